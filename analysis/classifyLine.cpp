@@ -1,0 +1,221 @@
+// Fixed-form line classifier: comment mark in column 1, label in columns 1-5, continuation mark
+// in column 6, statement text from column 7, keyword recognition on the statement text.
+#include "classifyLine.h"
+
+#include "fortranTypeTable.h"
+#include "textOps.h"
+
+namespace {
+
+struct Keyword {
+    QStringView word;
+    StatementKind kind;
+};
+
+// Tried in this order; a longer keyword stands before every shorter one that it begins with.
+static const Keyword keywordChain[] = {
+    {u"program", StatementKind::Program},
+    {u"subroutine", StatementKind::Subroutine},
+    {u"parameter", StatementKind::Parameter},
+    {u"write", StatementKind::Write},
+    {u"read", StatementKind::Read},
+    {u"open", StatementKind::Open},
+    {u"close", StatementKind::Close},
+    {u"data", StatementKind::Data},
+    {u"print", StatementKind::Print},
+    {u"format", StatementKind::Format},
+    {u"equivalence", StatementKind::Equivalence},
+    {u"implicit", StatementKind::Implicit},
+    {u"intrinsic", StatementKind::Intrinsic},
+    {u"pointer", StatementKind::Pointer},
+    {u"structure", StatementKind::Structure},
+    {u"endstructure", StatementKind::EndStructure},
+    {u"union", StatementKind::Union},
+    {u"endunion", StatementKind::EndUnion},
+    {u"block", StatementKind::Block},
+    {u"common", StatementKind::Common},
+    {u"external", StatementKind::External},
+    {u"if", StatementKind::If},
+    {u"elseif", StatementKind::ElseIf},
+    {u"else", StatementKind::Else},
+    {u"endif", StatementKind::EndIf},
+    {u"end if", StatementKind::EndIf},
+    {u"do while", StatementKind::DoWhile},
+    {u"do", StatementKind::Do},
+    {u"enddo", StatementKind::EndDo},
+    {u"end do", StatementKind::EndDo},
+    {u"continue", StatementKind::Continue},
+    {u"return", StatementKind::Return},
+    {u"call", StatementKind::Call},
+    {u"goto", StatementKind::Goto},
+    {u"go to", StatementKind::Goto},
+    {u"end", StatementKind::End},
+};
+
+static const Keyword preprocessorKeywords[] = {
+    {u"include", StatementKind::PpInclude},
+    {u"define", StatementKind::PpDefine},
+    {u"ifdef", StatementKind::PpIfdef},
+    {u"endif", StatementKind::PpEndif},
+};
+
+bool isAsciiLetter(char16_t u) { return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'); }
+bool isAsciiDigit(char16_t u) { return u >= u'0' && u <= u'9'; }
+
+// Moves i past a quoted text that starts at i; false when the quote never closes.
+bool skipQuoted(QStringView text, qsizetype& i) {
+    const QChar quote = text[i];
+    const qsizetype close = text.indexOf(quote, i + 1);
+    if (close < 0)
+        return false;
+    i = close + 1;
+    return true;
+}
+
+StatementKind keywordKind(QStringView text) {
+    if (text.isEmpty())
+        return StatementKind::Blank;
+    const char16_t first = foldAscii(text[0].unicode());
+    for (const Keyword& keyword : keywordChain) {
+        if (foldAscii(keyword.word[0].unicode()) == first && startsWithFold(text, keyword.word))
+            return keyword.kind;
+    }
+    return StatementKind::Blank;
+}
+
+} // namespace
+
+bool isAssignment(QStringView text) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    if (n == 0 || !isAsciiLetter(text[0].unicode()))
+        return false;
+    while (i < n) {
+        const char16_t u = text[i].unicode();
+        if (!(isAsciiLetter(u) || isAsciiDigit(u) || u == u'_' || u == u'$' || u == u' '))
+            break;
+        ++i;
+    }
+    for (int groups = 0; groups < 2 && i < n && text[i] == u'('; ++groups) {
+        int depth = 0;
+        bool closed = false;
+        while (i < n && !closed) {
+            const char16_t u = text[i].unicode();
+            if (u == u'\'' || u == u'"') {
+                if (!skipQuoted(text, i))
+                    return false;
+                continue;
+            }
+            if (u == u'(')
+                ++depth;
+            else if (u == u')' && --depth == 0)
+                closed = true;
+            ++i;
+        }
+        if (!closed)
+            return false;
+    }
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i >= n || text[i] != u'=' || (i + 1 < n && text[i + 1] == u'='))
+        return false;
+    int depth = 0;
+    for (++i; i < n;) {
+        const char16_t u = text[i].unicode();
+        if (u == u'\'' || u == u'"') {
+            if (!skipQuoted(text, i))
+                return true;
+            continue;
+        }
+        if (u == u'(')
+            ++depth;
+        else if (u == u')')
+            --depth;
+        else if (u == u',' && depth <= 0)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+StatementKind classifyLineView(QStringView line, QString* statementText, QString* label,
+                               bool& continuation) {
+    continuation = false;
+    if (statementText)
+        statementText->clear();
+    if (label)
+        label->clear();
+
+    QString expanded;
+    if (line.contains(u'\t')) {
+        expanded = line.toString();
+        expanded.replace(u'\t', QStringLiteral("      "));
+        line = expanded;
+    }
+    const qsizetype length = line.size();
+    if (length == 0)
+        return StatementKind::Blank;
+
+    const QChar mark = line[0];
+    if (mark == u'c' || mark == u'C' || mark == u'*') {
+        if (statementText && length > 2)
+            *statementText = line.mid(2).toString();
+        return StatementKind::Comment;
+    }
+    if (mark == u'#') {
+        if (statementText)
+            *statementText = line.toString();
+        const QStringView directive = line.mid(1);
+        for (const Keyword& keyword : preprocessorKeywords) {
+            if (startsWithFold(directive, keyword.word))
+                return keyword.kind;
+        }
+        return StatementKind::PpOther;
+    }
+
+    const QStringView labelField = line.left(5);
+    const QStringView text = length < 6 ? trimmedView(line) : trimmedView(line.mid(6));
+    const bool hasMark = length >= 6;
+    if (mark == u'&' || !hasMark || (line[5] != u'0' && line[5] != u' ')) {
+        continuation = true;
+        if (label && mark != u'&')
+            *label = trimmed(labelField);
+        if (statementText)
+            *statementText = text.toString();
+        return StatementKind::Other;
+    }
+
+    const QStringView labelText = trimmedView(labelField);
+    if (label)
+        *label = labelText.toString();
+    if (statementText)
+        *statementText = text.toString();
+
+    if (text.isEmpty())
+        return labelText.isEmpty() ? StatementKind::Blank : StatementKind::LabelOnly;
+    // An assignment to a variable whose name begins with a keyword (IFLAG = 0, DONE = .TRUE.)
+    // must not open blocks or lose its terminator.
+    if (isAssignment(text))
+        return StatementKind::Other;
+    if (startsWithFold(text, u"double precision") || startsWithFold(text, u"doubleprecision"))
+        return StatementKind::Declaration;
+    if (startsWithFold(text, u"else if"))
+        return StatementKind::ElseIf;
+    const StatementKind kind = keywordKind(text);
+    if (kind != StatementKind::Blank)
+        return kind;
+    for (QStringView typeName : fortranTypeTable) {
+        if (startsWithFold(text, typeName))
+            return StatementKind::Declaration;
+    }
+    return StatementKind::Other;
+}
+
+StatementKind classifyLine(QString line, QString& statementText, QString& label,
+                           bool& continuation) {
+    return classifyLineView(line, &statementText, &label, continuation);
+}
+
+StatementKind classifyLineKind(QStringView line, bool& continuation) {
+    return classifyLineView(line, nullptr, nullptr, continuation);
+}

@@ -1,0 +1,4 @@
+// The global settings record with its defaults.
+#include "conversionSettings.h"
+
+ConversionSettings conversionSettings;

@@ -1,0 +1,93 @@
+// File I/O around the pass: reads the input whole as 8-bit text, writes the output through a
+// temporary file that replaces the old output only when everything was written.
+#include "../app/outputFileName.h"
+#include "conversionPass.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// Buffered output is handed to the file in pieces of about this size.
+constexpr qsizetype flushThreshold = qsizetype(1) << 20;
+
+class FileSink : public LineSink {
+public:
+    explicit FileSink(QSaveFile& file) : file_(file) { buffer_.bytes.reserve(flushThreshold * 2); }
+    void writeLine(QStringView first, QStringView second) override {
+        buffer_.writeLine(first, second);
+        if (buffer_.bytes.size() >= flushThreshold)
+            flush();
+    }
+    bool flush() {
+        if (!buffer_.bytes.isEmpty()) {
+            if (file_.write(buffer_.bytes) != buffer_.bytes.size())
+                ok_ = false;
+            buffer_.bytes.clear();
+        }
+        return ok_;
+    }
+
+private:
+    QSaveFile& file_;
+    ByteSink buffer_;
+    bool ok_ = true;
+};
+
+bool sameFile(const QString& a, const QString& b) {
+#ifdef Q_OS_UNIX
+    struct stat sa;
+    struct stat sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#else
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+#endif
+}
+
+} // namespace
+
+bool convertFile(QString path) {
+    if (QFileInfo(path).isDir())
+        return false;
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = input.readAll();
+    const bool readOk = input.error() == QFileDevice::NoError;
+    input.close();
+    if (!readOk)
+        return false;
+
+    const QString outputPath = outputFileName(path);
+    qDebug().noquote() << outputPath;
+    // Writing over the input would destroy it; the same test catches links to it.
+    if (sameFile(path, outputPath))
+        return false;
+    const QFileInfo outputInfo(outputPath);
+    if (outputInfo.exists() && (!outputInfo.isFile() || !outputInfo.isWritable()))
+        return false;
+
+    const QString text = QString::fromLatin1(bytes);
+    bytes = QByteArray();
+    QSaveFile output(outputPath);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    FileSink sink(output);
+    const bool converted = convertText(text, sink);
+    // commit() alone can report success after a failed last flush, so every step is checked.
+    if (!converted || !sink.flush() || !output.flush() || output.error() != QFileDevice::NoError) {
+        output.cancelWriting();
+        return false;
+    }
+    return output.commit();
+}

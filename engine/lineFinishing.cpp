@@ -1,0 +1,134 @@
+// Line finishing: indentation, punctuation spacing, reserved-word escaping and line cutting.
+#include "lineFinishing.h"
+
+#include "../analysis/textOps.h"
+#include "../app/conversionSettings.h"
+#include "../rewrite/charMask.h"
+
+#include <algorithm>
+
+qint64 indentationSize(int level) {
+    const qint64 copies = qint64(conversionSettings.IndentLength) * qint64(level);
+    return copies < 1 ? 0 : copies * conversionSettings.IndentString.size();
+}
+
+QString indentation(int level) {
+    const qint64 copies = qint64(conversionSettings.IndentLength) * qint64(level);
+    if (copies < 1 || conversionSettings.IndentString.isEmpty())
+        return QString();
+    return conversionSettings.IndentString.repeated(qsizetype(copies));
+}
+
+QString spacePunctuation(QString text) {
+    const qsizetype n = text.size();
+    qsizetype extra = 0;
+    for (QChar c : std::as_const(text)) {
+        if (c == u'(' || c == u')' || c == u',')
+            ++extra;
+    }
+    if (extra == 0)
+        return text;
+    QString result;
+    result.reserve(n + extra);
+    const QChar* data = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = data[i];
+        // A missing neighbour counts as a non-blank character.
+        const bool nextBlank = i + 1 < n && data[i + 1] == u' ';
+        const bool previousBlank = i > 0 && data[i - 1] == u' ';
+        if (c == u'(') {
+            result += nextBlank ? QStringView(u"(") : QStringView(u"( ");
+        } else if (c == u')') {
+            result += previousBlank ? QStringView(u")") : QStringView(u" )");
+        } else if (c == u',') {
+            result += nextBlank ? QStringView(u",") : QStringView(u", ");
+        } else {
+            result += c;
+        }
+    }
+    replaceAll(result, u"(  )", u"()", false);
+    return result;
+}
+
+namespace {
+
+struct ReservedRow {
+    QStringView word;
+    QString upper;
+    QString guarded;
+    CharMask needs;
+};
+
+std::array<ReservedRow, 32> makeReservedRows() {
+    std::array<ReservedRow, 32> rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QStringView word = reservedWordTable[i];
+        rows[i] = {word, word.toString().toUpper(), u' ' + word.toString() + u' ',
+                   CharMask::of(word, false)};
+    }
+    return rows;
+}
+
+static const std::array<ReservedRow, 32> reservedRows = makeReservedRows();
+
+} // namespace
+
+void escapeReservedWords(QString& text) {
+    // Every word is lower case and needs a blank before it; upper-casing never creates a new
+    // occurrence, so a text without a blank before a lower-case letter has nothing to do.
+    bool candidate = false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (text[i] == u' ' && text[i + 1] >= u'a' && text[i + 1] <= u'z') {
+            candidate = true;
+            break;
+        }
+    }
+    if (!candidate)
+        return;
+    CharMask present = CharMask::of(text, false);
+    for (const ReservedRow& row : reservedRows) {
+        if (!present.covers(row.needs))
+            continue;
+        if (text.contains(row.guarded))
+            replaceAll(text, row.word, row.upper, false);
+    }
+}
+
+qsizetype findBreakChar(QChar c, QString text) {
+    const qsizetype start = std::max<qsizetype>(qsizetype(conversionSettings.MaxLineLength) - 15, 0);
+    if (start >= text.size())
+        return -1;
+    return text.indexOf(c, start);
+}
+
+qsizetype breakPosition(QStringView prefix, QStringView tail) {
+    const qint64 maxLength = conversionSettings.MaxLineLength;
+    const qint64 length = prefix.size() + tail.size();
+    const qint64 start = std::max<qint64>(maxLength - 15, 0);
+    // An occurrence after MaxLineLength is refused, so the search never needs to go further.
+    const qint64 stop = std::min<qint64>(length, maxLength + 1);
+    const auto at = [&](qint64 i) {
+        return i < prefix.size() ? prefix[qsizetype(i)] : tail[qsizetype(i - prefix.size())];
+    };
+    for (QChar c : {QChar(u')'), QChar(u','), QChar(u' ')}) {
+        for (qint64 i = start; i < stop; ++i) {
+            if (at(i) == c)
+                return qsizetype(i);
+        }
+    }
+    return qsizetype(maxLength - 5);
+}
+
+QString splitLongLine(QString text, QString& rest) {
+    rest.clear();
+    const qsizetype p = breakPosition(QStringView(), text);
+    // A MaxLineLength below 5 puts the fallback before the text: the head is then empty.
+    if (p < 0) {
+        rest = trimmed(text);
+        return QString();
+    }
+    if (p + 1 < text.size())
+        rest = trimmed(QStringView(text).mid(p + 1));
+    return text.left(p + 1);
+}

@@ -1,0 +1,32 @@
+// The statement rules, chosen by one dispatch on the statement's kind.
+#pragma once
+
+#include "passState.h"
+
+void applyStatementRule(PassState& state);
+
+// Rules of the pass itself.
+void commentRule(PassState& state);
+void defaultRule(PassState& state);
+
+// Program units, blocks, loops, jumps, calls and plain statements.
+void programRule(PassState& state);
+void subroutineRule(PassState& state);
+void endRule(PassState& state);
+void ifRule(PassState& state);
+void elseIfRule(PassState& state);
+void elseRule(PassState& state);
+void closeBlockRule(PassState& state);
+void doRule(PassState& state);
+void doWhileRule(PassState& state);
+void continueRule(PassState& state);
+void returnRule(PassState& state);
+void callRule(PassState& state);
+void gotoRule(PassState& state);
+void otherRule(PassState& state);
+
+// Declarations, COMMON blocks, include lines and BLOCK DATA.
+void declarationRule(PassState& state);
+void commonRule(PassState& state);
+void ppIncludeRule(PassState& state);
+void blockRule(PassState& state);

@@ -1,0 +1,18 @@
+C     A SMALL PROGRAM TO CONVERT: SUMS THE FIRST N NUMBERS
+C     AND TELLS WHETHER THE SUM IS LARGE.
+      PROGRAM HELLO
+      INTEGER N, I
+      REAL TOTAL
+      LOGICAL BIG
+      N = 10
+      TOTAL = 0.0
+      DO 10 I = 1, N
+         TOTAL = TOTAL + I
+   10 CONTINUE
+      IF (TOTAL .GT. 50.0 .AND. N .LT. 100) THEN
+         BIG = .TRUE.
+      ELSE
+         BIG = .FALSE.
+      END IF
+      CALL REPORT(TOTAL, BIG)
+      END

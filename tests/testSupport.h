@@ -1,0 +1,26 @@
+// Helpers shared by the test suites.
+#pragma once
+
+#include "app/conversionSettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Restores the global settings when the test ends, so settings never leak between tests.
+class SettingsGuard {
+public:
+    SettingsGuard() : saved_(conversionSettings) { conversionSettings = ConversionSettings(); }
+    ~SettingsGuard() { conversionSettings = saved_; }
+
+private:
+    ConversionSettings saved_;
+};
+
+QByteArray readBytes(const QString& path);
+bool writeBytes(const QString& path, const QByteArray& bytes);
+QString testDataPath(const QString& name);
+// The converter's output for source lines, as one text with "\n" after every line.
+QString convertToText(const QStringList& lines);
+// Folder of the LAPACK corpus, or empty when it cannot be had.
+QString corpusFolder();
