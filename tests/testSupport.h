@@ -24,3 +24,15 @@ QString testDataPath(const QString& name);
 QString convertToText(const QStringList& lines);
 // Folder of the LAPACK corpus, or empty when it cannot be had.
 QString corpusFolder();
+
+#include <ostream>
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toUtf8().constData() << '"';
+}
+inline void PrintTo(const QStringList& lines, std::ostream* os) {
+    *os << "[\n";
+    for (const QString& line : lines)
+        *os << "  \"" << line.toUtf8().constData() << "\"\n";
+    *os << "]";
+}

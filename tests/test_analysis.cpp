@@ -1,1 +1,238 @@
+// Line classifier and the shared text helpers.
+#include "analysis/classifyLine.h"
+#include "analysis/fortranTypeTable.h"
+#include "analysis/textOps.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using K = StatementKind;
+
+struct ClassifyCase {
+    const char* line;
+    K kind;
+    const char* text;
+    const char* label;
+    bool continuation;
+};
+
+void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+
+class ClassifyLineTest : public ::testing::TestWithParam<ClassifyCase> {};
+
+TEST_P(ClassifyLineTest, FieldsAndKind) {
+    const ClassifyCase& c = GetParam();
+    QString text = QStringLiteral("stale");
+    QString label = QStringLiteral("stale");
+    bool continuation = true;
+    const K kind = classifyLine(QString::fromLatin1(c.line), text, label, continuation);
+    EXPECT_EQ(statementKindName(kind), std::string(statementKindName(c.kind)));
+    EXPECT_EQ(text, QString::fromLatin1(c.text));
+    EXPECT_EQ(label, QString::fromLatin1(c.label));
+    EXPECT_EQ(continuation, c.continuation);
+
+    bool lookaheadContinuation = false;
+    EXPECT_EQ(classifyLineKind(QString::fromLatin1(c.line), lookaheadContinuation), kind);
+    EXPECT_EQ(lookaheadContinuation, continuation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, ClassifyLineTest,
+    ::testing::Values(
+        ClassifyCase{"", K::Blank, "", "", false},
+        ClassifyCase{"\t", K::Blank, "", "", false},
+        ClassifyCase{"       ", K::Blank, "", "", false},
+        ClassifyCase{"   ", K::Other, "", "", true},
+        ClassifyCase{"   10", K::Other, "10", "10", true},
+        ClassifyCase{"   10 ", K::LabelOnly, "", "10", false},
+        ClassifyCase{"   10 CONTINUE", K::Continue, "CONTINUE", "10", false},
+        ClassifyCase{"   100X = 1", K::Other, "X = 1", "10", false},
+        ClassifyCase{"     0X = 1", K::Other, "X = 1", "", false},
+        ClassifyCase{"20   +B", K::Other, "B", "20", true},
+        ClassifyCase{"&     X", K::Other, "X", "", true},
+        ClassifyCase{"&    0X", K::Other, "X", "", true},
+        ClassifyCase{"10\tX = 1", K::Other, "X = 1", "10", false},
+        ClassifyCase{"\t1X = 2", K::Other, "1X = 2", "", false},
+        ClassifyCase{"      X = 1                                                           00010",
+                     K::Other, "X = 1                                                           00010",
+                     "", false},
+        ClassifyCase{"C", K::Comment, "", "", false},
+        ClassifyCase{"C ", K::Comment, "", "", false},
+        ClassifyCase{"C HELLO", K::Comment, "HELLO", "", false},
+        ClassifyCase{"CHELLO", K::Comment, "ELLO", "", false},
+        ClassifyCase{"c\tNOTE", K::Comment, "     NOTE", "", false},
+        ClassifyCase{"* NOTE  ", K::Comment, "NOTE  ", "", false},
+        ClassifyCase{"CALL X", K::Comment, "LL X", "", false},
+        ClassifyCase{"!     X = 1", K::Other, "X = 1", "!", false},
+        ClassifyCase{"#include <x.h>", K::PpInclude, "#include <x.h>", "", false},
+        ClassifyCase{"#INCLUDE 'A'", K::PpInclude, "#INCLUDE 'A'", "", false},
+        ClassifyCase{"# include <x.h>", K::PpOther, "# include <x.h>", "", false},
+        ClassifyCase{"#define N 1", K::PpDefine, "#define N 1", "", false},
+        ClassifyCase{"#ifdef X", K::PpIfdef, "#ifdef X", "", false},
+        ClassifyCase{"#ifndef X", K::PpOther, "#ifndef X", "", false},
+        ClassifyCase{"#endif", K::PpEndif, "#endif", "", false},
+        ClassifyCase{"#else", K::PpOther, "#else", "", false}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, ClassifyLineTest,
+    ::testing::Values(
+        ClassifyCase{"      PROGRAM MAIN", K::Program, "PROGRAM MAIN", "", false},
+        ClassifyCase{"      subroutine foo(a)", K::Subroutine, "subroutine foo(a)", "", false},
+        ClassifyCase{"      PARAMETER (N = 10)", K::Parameter, "PARAMETER (N = 10)", "", false},
+        ClassifyCase{"      WRITE (6,*) X", K::Write, "WRITE (6,*) X", "", false},
+        ClassifyCase{"      READ (5,*) X", K::Read, "READ (5,*) X", "", false},
+        ClassifyCase{"      OPEN (UNIT=1)", K::Open, "OPEN (UNIT=1)", "", false},
+        ClassifyCase{"      CLOSE (1)", K::Close, "CLOSE (1)", "", false},
+        ClassifyCase{"      DATA X /1/", K::Data, "DATA X /1/", "", false},
+        ClassifyCase{"      PRINT *, X", K::Print, "PRINT *, X", "", false},
+        ClassifyCase{"  100 FORMAT (I5)", K::Format, "FORMAT (I5)", "100", false},
+        ClassifyCase{"      EQUIVALENCE (A, B)", K::Equivalence, "EQUIVALENCE (A, B)", "", false},
+        ClassifyCase{"      IMPLICIT NONE", K::Implicit, "IMPLICIT NONE", "", false},
+        ClassifyCase{"      INTRINSIC ABS", K::Intrinsic, "INTRINSIC ABS", "", false},
+        ClassifyCase{"      POINTER (P, X)", K::Pointer, "POINTER (P, X)", "", false},
+        ClassifyCase{"      STRUCTURE /S/", K::Structure, "STRUCTURE /S/", "", false},
+        ClassifyCase{"      ENDSTRUCTURE", K::EndStructure, "ENDSTRUCTURE", "", false},
+        ClassifyCase{"      END STRUCTURE", K::End, "END STRUCTURE", "", false},
+        ClassifyCase{"      UNION", K::Union, "UNION", "", false},
+        ClassifyCase{"      ENDUNION", K::EndUnion, "ENDUNION", "", false},
+        ClassifyCase{"      BLOCK DATA", K::Block, "BLOCK DATA", "", false},
+        ClassifyCase{"      COMMON /B/ X", K::Common, "COMMON /B/ X", "", false},
+        ClassifyCase{"      EXTERNAL F", K::External, "EXTERNAL F", "", false},
+        ClassifyCase{"      IF (X) GOTO 10", K::If, "IF (X) GOTO 10", "", false},
+        ClassifyCase{"      ELSEIF (A) THEN", K::ElseIf, "ELSEIF (A) THEN", "", false},
+        ClassifyCase{"      ELSE", K::Else, "ELSE", "", false},
+        ClassifyCase{"      ENDIF", K::EndIf, "ENDIF", "", false},
+        ClassifyCase{"      END IF", K::EndIf, "END IF", "", false},
+        ClassifyCase{"      END  IF", K::End, "END  IF", "", false},
+        ClassifyCase{"      DO WHILE (X)", K::DoWhile, "DO WHILE (X)", "", false},
+        ClassifyCase{"      DOWHILE (X)", K::Do, "DOWHILE (X)", "", false},
+        ClassifyCase{"      DO  WHILE (X)", K::Do, "DO  WHILE (X)", "", false},
+        ClassifyCase{"      DO 10 I = 1, N", K::Do, "DO 10 I = 1, N", "", false},
+        ClassifyCase{"      ENDDO", K::EndDo, "ENDDO", "", false},
+        ClassifyCase{"      end do", K::EndDo, "end do", "", false},
+        ClassifyCase{"      CONTINUE", K::Continue, "CONTINUE", "", false},
+        ClassifyCase{"      RETURN", K::Return, "RETURN", "", false},
+        ClassifyCase{"      CALL FOO", K::Call, "CALL FOO", "", false},
+        ClassifyCase{"      GOTO 10", K::Goto, "GOTO 10", "", false},
+        ClassifyCase{"      GO TO 10", K::Goto, "GO TO 10", "", false},
+        ClassifyCase{"      GO  TO 10", K::Other, "GO  TO 10", "", false},
+        ClassifyCase{"      END", K::End, "END", "", false},
+        ClassifyCase{"      END SUBROUTINE", K::End, "END SUBROUTINE", "", false},
+        ClassifyCase{"      ENDFILE 10", K::End, "ENDFILE 10", "", false},
+        ClassifyCase{"      REAL*8 X", K::Declaration, "REAL*8 X", "", false},
+        ClassifyCase{"      CHARACTER*8 S", K::Declaration, "CHARACTER*8 S", "", false},
+        ClassifyCase{"      INTEGER FUNCTION F(X)", K::Declaration, "INTEGER FUNCTION F(X)", "",
+                     false},
+        ClassifyCase{"      COMPLEX Z", K::Other, "COMPLEX Z", "", false},
+        ClassifyCase{"      DIMENSION A(10)", K::Other, "DIMENSION A(10)", "", false},
+        ClassifyCase{"      FUNCTION F(X)", K::Other, "FUNCTION F(X)", "", false},
+        ClassifyCase{"      STOP", K::Other, "STOP", "", false}));
+
+// Assignments to names that begin with a keyword, DOUBLE PRECISION and ELSE IF with one blank
+// would otherwise break the structure of the output.
+INSTANTIATE_TEST_SUITE_P(
+    StructureSafe, ClassifyLineTest,
+    ::testing::Values(
+        ClassifyCase{"      IFLAG = 0", K::Other, "IFLAG = 0", "", false},
+        ClassifyCase{"      READY = 1", K::Other, "READY = 1", "", false},
+        ClassifyCase{"      DOSE = 1", K::Other, "DOSE = 1", "", false},
+        ClassifyCase{"      DONE = .FALSE.", K::Other, "DONE = .FALSE.", "", false},
+        ClassifyCase{"      ENDD = STACK(2, K)", K::Other, "ENDD = STACK(2, K)", "", false},
+        ClassifyCase{"      CALLER(1:3) = 'ABC'", K::Other, "CALLER(1:3) = 'ABC'", "", false},
+        ClassifyCase{"      IF (X) = 1", K::Other, "IF (X) = 1", "", false},
+        ClassifyCase{"      DO 10 I = 1", K::Other, "DO 10 I = 1", "", false},
+        ClassifyCase{"      DATA(1, 2)(3:4) = 'A,B'", K::Other, "DATA(1, 2)(3:4) = 'A,B'", "",
+                     false},
+        ClassifyCase{"      IF (A(I) .GT. 0) B(I) = 1", K::If, "IF (A(I) .GT. 0) B(I) = 1", "",
+                     false},
+        ClassifyCase{"      DO 10 I = 1, MIN(N, M)", K::Do, "DO 10 I = 1, MIN(N, M)", "", false},
+        ClassifyCase{"      OPEN (UNIT=1)", K::Open, "OPEN (UNIT=1)", "", false},
+        ClassifyCase{"      CALL F('A=B')", K::Call, "CALL F('A=B')", "", false},
+        ClassifyCase{"      IF (X .EQ. 1) THEN", K::If, "IF (X .EQ. 1) THEN", "", false},
+        ClassifyCase{"      IF (A == B) X = 1", K::If, "IF (A == B) X = 1", "", false},
+        ClassifyCase{"      READ (5, '(A)') X", K::Read, "READ (5, '(A)') X", "", false},
+        ClassifyCase{"      IF (S(')') .EQ. 1) X = 1", K::If, "IF (S(')') .EQ. 1) X = 1", "",
+                     false},
+        ClassifyCase{"      CALL F(X(1) = 2", K::Call, "CALL F(X(1) = 2", "", false},
+        ClassifyCase{"      A(1)(2)(3) = 4", K::Other, "A(1)(2)(3) = 4", "", false},
+        ClassifyCase{"      DOUBLE PRECISION X", K::Declaration, "DOUBLE PRECISION X", "", false},
+        ClassifyCase{"      doubleprecision x", K::Declaration, "doubleprecision x", "", false},
+        ClassifyCase{"      DOUBLE  PRECISION X", K::Do, "DOUBLE  PRECISION X", "", false},
+        ClassifyCase{"      ELSE IF (A) THEN", K::ElseIf, "ELSE IF (A) THEN", "", false},
+        ClassifyCase{"      ELSE  IF (A) THEN", K::Else, "ELSE  IF (A) THEN", "", false}));
+
+TEST(ClassifyLine, SameStringAsLineAndText) {
+    QString line = QStringLiteral("   10 CONTINUE");
+    QString label;
+    bool continuation = false;
+    EXPECT_EQ(classifyLine(line, line, label, continuation), K::Continue);
+    EXPECT_EQ(line, QStringLiteral("CONTINUE"));
+}
+
+TEST(ClassifyLine, InvariantsHoldForEveryByteInEveryColumn) {
+    for (int column = 0; column < 8; ++column) {
+        for (int byte = 0; byte < 256; ++byte) {
+            QString line = QStringLiteral("      X = 1");
+            line[column < line.size() ? column : line.size() - 1] = QChar(char16_t(byte));
+            QString text;
+            QString label;
+            bool continuation = false;
+            const K kind = classifyLine(line, text, label, continuation);
+            if (continuation)
+                EXPECT_EQ(kind, K::Other);
+            if (kind == K::Comment || (kind >= K::PpInclude && kind <= K::PpEndif) ||
+                kind == K::PpOther || kind == K::Blank)
+                EXPECT_TRUE(label.isEmpty());
+            if (kind == K::LabelOnly)
+                EXPECT_FALSE(label.isEmpty());
+            const int value = int(kind);
+            EXPECT_TRUE(value != 8 && value != 9 && value != 12 && value != 14 && value != 16 &&
+                        value != 17 && value != 40);
+        }
+    }
+}
+
+TEST(FortranTypeTable, OrderAndSpelling) {
+    ASSERT_EQ(fortranTypeTable.size(), 15u);
+    EXPECT_EQ(fortranTypeTable[0], u"CHARACTER");
+    EXPECT_EQ(fortranTypeTable[13], u"DOUBLEPRECISION");
+    EXPECT_EQ(fortranTypeTable[14], u"DOUBLE PRECISION");
+}
+
+TEST(TextOps, WhiteSpaceIsTheNamedSetOnly) {
+    const QString nel = QString(QChar(0x85)) + u'X' + QChar(0x85);
+    EXPECT_EQ(trimmed(nel), nel);
+    EXPECT_EQ(trimmed(QString(QChar(0xA0)) + QStringLiteral("\t X \r\n\v\f")), QStringLiteral("X"));
+    EXPECT_EQ(simplified(QStringLiteral("  A \t\t B  C ")), QStringLiteral("A B C"));
+    EXPECT_EQ(simplified(QString(QChar(0x2003)) + u'A'), QString(QChar(0x2003)) + u'A');
+}
+
+TEST(TextOps, ReadInteger) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {{"12", 12},           {" -7 ", -7},         {"+3", 3},          {"", 0},
+                 {"-", 0},             {"1.5", 0},           {"100 # wide", 0},  {"\"4\"", 0},
+                 {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+                 {"2147483648", 0},    {"-2147483649", 0},   {"99999999999999999999", 0},
+                 {"1 2", 0},           {"0x10", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(readInteger(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(TextOps, Latin1CaseStaysWithinLatin1) {
+    EXPECT_EQ(toLatin1Upper(QString::fromLatin1("abc\xe9\xdf\xff\xb5\xf7")),
+              QString::fromLatin1("ABC\xc9\xdf\xff\xb5\xf7"));
+    EXPECT_EQ(toLatin1Lower(QString::fromLatin1("ABC\xc9\xd7")), QString::fromLatin1("abc\xe9\xd7"));
+}
+
+TEST(TextOps, ReplaceDoesNotRescanInsertedOrJoinedText) {
+    EXPECT_EQ(replaced(QStringLiteral("ddoo"), u"do", u"", true), QStringLiteral("do"));
+    EXPECT_EQ(replaced(QStringLiteral("aaaa"), u"aa", u"a", false), QStringLiteral("aa"));
+    EXPECT_EQ(replaced(QStringLiteral("CaLl x call"), u"call", u"", true), QStringLiteral(" x "));
+    EXPECT_EQ(replaced(QStringLiteral("Call"), u"call", u"", false), QStringLiteral("Call"));
+    EXPECT_EQ(splitNonEmpty(u"==a= =b==", u'=').size(), 3);
+}
+
+} // namespace
