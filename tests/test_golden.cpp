@@ -1,1 +1,43 @@
+// Whole files converted and compared byte for byte with their expected C++.
+#include "engine/conversionPass.h"
+#include "testSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+class GoldenTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenTest, ConvertsToExactlyTheExpectedBytes) {
+    SettingsGuard guard;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = QString::fromLatin1(GetParam());
+    const QString input = dir.filePath(name + QStringLiteral(".f"));
+    ASSERT_TRUE(QFile::copy(testDataPath(name + QStringLiteral(".f")), input));
+    ASSERT_TRUE(convertFile(input));
+    EXPECT_EQ(readBytes(dir.filePath(name + QStringLiteral(".cpp"))),
+              readBytes(testDataPath(name + QStringLiteral(".cpp"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GoldenTest,
+                         ::testing::Values("sum", "common", "parameter", "solver"));
+
+TEST(Golden, TheProgramWritesTheSameBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")), dir.filePath(QStringLiteral("solver.f"))));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(F77CXX_PROGRAM), {QStringLiteral("solver.f")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("solver.cpp"))),
+              readBytes(testDataPath(QStringLiteral("solver.cpp"))));
+}
+
+} // namespace
