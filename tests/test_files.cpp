@@ -1,1 +1,181 @@
+// File level: output naming, reading and writing bytes exactly, and every way a file can fail
+// without harming the input or an earlier output.
+#include "app/outputFileName.h"
+#include "engine/conversionPass.h"
+#include "testSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(OutputFileName, Table) {
+    const struct {
+        const char* input;
+        const char* output;
+    } cases[] = {
+        {"src/a.b.f", "src/a.b.cpp"},
+        {"x.f", "./x.cpp"},
+        {"C:/work/PROG.F", "C:/work/PROG.cpp"},
+        {"my.dir/prog", "my.dir/prog.cpp"},
+        {"/home/u/lib/util.h", "/home/u/lib/util.cpp"},
+        {"/x.f", "/x.cpp"},
+        {"a/./b.f", "a/./b.cpp"},
+        {"dir/", "dir/.cpp"},
+        {".hidden", "./.cpp"},
+        {"a%s b.f", "./a%s b.cpp"},
+        {"", "./.cpp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outputFileName(QString::fromLatin1(c.input)), QString::fromLatin1(c.output)) << c.input;
+}
+
+class FileTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    SettingsGuard guard;
+    QTemporaryDir dir;
+};
+
+TEST_F(FileTest, EmptyInputGivesOnlyTheFileHeader) {
+    conversionSettings.FileHeader = QStringList({"// generated", ""});
+    ASSERT_TRUE(writeBytes(path("e.f"), QByteArray()));
+    EXPECT_TRUE(convertFile(path("e.f")));
+    EXPECT_EQ(readBytes(path("e.cpp")), QByteArray("// generated\n\n"));
+}
+
+TEST_F(FileTest, EveryByteButLineFeedPassesThroughUnchanged) {
+    QByteArray comment("C ");
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte != '\n')
+            comment.append(char(byte));
+    }
+    // CR LF ends the first line; the last line has no line end at all.
+    ASSERT_TRUE(writeBytes(path("b.f"), comment + "\r\n      X = '\xe9\xc3\xa9'"));
+    ASSERT_TRUE(convertFile(path("b.f")));
+    // Tabs are the one exception: the fixed-form reader expands them to six blanks.
+    EXPECT_EQ(readBytes(path("b.cpp")), QByteArray("/*\n**") + comment.mid(2).replace("\t", "      ") +
+                                            "\n*/\nX = \"\xe9\xc3\xa9\";\n");
+}
+
+TEST_F(FileTest, ExistingOutputIsReplacedWithTheInputsPermissionsKept) {
+    ASSERT_TRUE(writeBytes(path("p.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeBytes(path("p.cpp"), "old content that is longer than the new one\n"));
+    ASSERT_TRUE(QFile::setPermissions(path("p.cpp"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(convertFile(path("p.f")));
+    EXPECT_EQ(readBytes(path("p.cpp")), QByteArray("X = 1;\n"));
+    EXPECT_EQ(QFile::permissions(path("p.cpp")) & (QFile::ReadOther | QFile::ReadGroup), QFile::ReadGroup);
+}
+
+TEST_F(FileTest, MissingInputDirectoryInputAndOddNamesFail) {
+    EXPECT_FALSE(convertFile(path("missing.f")));
+    EXPECT_FALSE(QFile::exists(path("missing.cpp")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d.f")));
+    EXPECT_FALSE(convertFile(path("d.f")));
+    EXPECT_FALSE(QFile::exists(path("d.cpp")));
+    ASSERT_TRUE(writeBytes(path("%s %n \xc3\xa9.f"), "      X = 1\n"));
+    EXPECT_TRUE(convertFile(path("%s %n \xc3\xa9.f")));
+    EXPECT_EQ(readBytes(path("%s %n \xc3\xa9.cpp")), QByteArray("X = 1;\n"));
+}
+
+TEST_F(FileTest, OutputThatWouldReplaceTheInputIsRefused) {
+    const QByteArray source("      X = 1\n");
+    ASSERT_TRUE(writeBytes(path("x.cpp"), source));
+    EXPECT_FALSE(convertFile(path("x.cpp")));
+    EXPECT_EQ(readBytes(path("x.cpp")), source);
+
+    ASSERT_TRUE(writeBytes(path("real.cpp"), source));
+    ASSERT_TRUE(QFile::link(path("real.cpp"), path("real.f")));
+    EXPECT_FALSE(convertFile(path("real.f")));
+    EXPECT_EQ(readBytes(path("real.cpp")), source);
+
+    ASSERT_TRUE(writeBytes(path("hard.cpp"), source));
+    ASSERT_EQ(::link(QFile::encodeName(path("hard.cpp")).constData(),
+                     QFile::encodeName(path("hard.f")).constData()),
+              0);
+    EXPECT_FALSE(convertFile(path("hard.f")));
+    EXPECT_EQ(readBytes(path("hard.cpp")), source);
+}
+
+TEST_F(FileTest, OutputThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+    ASSERT_TRUE(writeBytes(path("o.f"), "      X = 1\n"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("o.cpp")));
+    EXPECT_FALSE(convertFile(path("o.f")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"o.f"}));
+}
+
+TEST_F(FileTest, PermissionFaults) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    ASSERT_TRUE(writeBytes(path("r.f"), "      X = 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(path("r.f"), QFileDevice::Permissions()));
+    EXPECT_FALSE(convertFile(path("r.f")));
+    EXPECT_FALSE(QFile::exists(path("r.cpp")));
+
+    ASSERT_TRUE(writeBytes(path("w.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeBytes(path("w.cpp"), "earlier\n"));
+    ASSERT_TRUE(QFile::setPermissions(path("w.cpp"), QFile::ReadOwner));
+    EXPECT_FALSE(convertFile(path("w.f")));
+    EXPECT_EQ(readBytes(path("w.cpp")), QByteArray("earlier\n"));
+
+    QTemporaryDir locked;
+    const QString input = locked.filePath(QStringLiteral("l.f"));
+    ASSERT_TRUE(writeBytes(input, "      X = 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_FALSE(convertFile(input));
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(QFile::exists(locked.filePath(QStringLiteral("l.cpp"))));
+}
+
+// A small tmpfs fills up during the write: the conversion fails, the earlier output survives
+// and no temporary file is left.
+TEST_F(FileTest, FullDiskFailsTheFileAndKeepsTheEarlierOutput) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString mountPoint = path("disk");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint});
+    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    struct Unmount {
+        QString point;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {point}); }
+    } unmount{mountPoint};
+
+    const QString input = path("big.f");
+    QByteArray source;
+    for (int i = 0; i < 20000; ++i)
+        source += "      CALL F(A, B, C, D, E)\n";
+    ASSERT_TRUE(writeBytes(input, source));
+    const QString inDisk = mountPoint + QStringLiteral("/big.f");
+    ASSERT_TRUE(QFile::link(input, inDisk));
+    ASSERT_TRUE(writeBytes(mountPoint + QStringLiteral("/big.cpp"), "earlier\n"));
+    // Several fill levels put the failure at different points of the write.
+    for (int filler : {0, 64, 200, 250}) {
+        const QString fill = mountPoint + QStringLiteral("/fill");
+        QFile::remove(fill);
+        if (filler > 0)
+            writeBytes(fill, QByteArray(filler * 1024, 'x'));
+        EXPECT_FALSE(convertFile(inDisk)) << filler;
+        EXPECT_EQ(readBytes(mountPoint + QStringLiteral("/big.cpp")), QByteArray("earlier\n"));
+        QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeAll(QStringLiteral("fill"));
+        EXPECT_EQ(left, QStringList({"big.cpp", "big.f"})) << filler;
+    }
+    EXPECT_EQ(readBytes(input), source);
+}
+
+TEST_F(FileTest, SameInputTwiceGivesTheSameBytes) {
+    ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")), path("s.f")));
+    ASSERT_TRUE(convertFile(path("s.f")));
+    const QByteArray first = readBytes(path("s.cpp"));
+    ASSERT_TRUE(convertFile(path("s.f")));
+    EXPECT_EQ(readBytes(path("s.cpp")), first);
+}
+
+} // namespace

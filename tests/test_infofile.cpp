@@ -1,1 +1,140 @@
+// The settings file: setting lines, value forms, header blocks and the messages.
+#include "app/infoFile.h"
+#include "messageCapture.h"
+#include "testSupport.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+class InfoFileTest : public ::testing::Test {
+protected:
+    bool read(const QByteArray& content) {
+        const QString path = dir.filePath(QStringLiteral("convert.info"));
+        if (!writeBytes(path, content))
+            return false;
+        return readInfoFile(path);
+    }
+    SettingsGuard guard;
+    QTemporaryDir dir;
+};
+
+TEST(StripQuotes, DropsFirstAndLastWhateverTheyAre) {
+    EXPECT_EQ(stripQuotes(QStringLiteral("\"ab\"")), QStringLiteral("ab"));
+    EXPECT_EQ(stripQuotes(QStringLiteral("xaby")), QStringLiteral("ab"));
+    EXPECT_EQ(stripQuotes(QStringLiteral("\"\"")), QString());
+    EXPECT_EQ(stripQuotes(QStringLiteral(";")), QString());
+    EXPECT_EQ(stripQuotes(QString()), QString());
+}
+
+TEST_F(InfoFileTest, SingleSettingLines) {
+    const struct {
+        const char* line;
+        const char* endOfStatement;
+        const char* gotoLabel;
+        const char* indentString;
+        int indentLength;
+        int maxLineLength;
+        const char* message;
+    } cases[] = {
+        {"EndOfStatement = ;", "", "cont", " ", 2, 85, nullptr},
+        {"GotoLabel = cont", ";", "on", " ", 2, 85, nullptr},
+        {"IndentString = \"\\t\"", ";", "cont", "\\t", 2, 85, nullptr},
+        {"IndentLength = \"4\"", ";", "cont", " ", 0, 85, nullptr},
+        {"MaxLineLength = 100 # wide", ";", "cont", " ", 2, 0, nullptr},
+        {"MaxLineLength == 100", ";", "cont", " ", 2, 100, nullptr},
+        {"  MaxLineLength =  -7  ", ";", "cont", " ", 2, -7, nullptr},
+        {"MaxLineLength = 2147483648", ";", "cont", " ", 2, 0, nullptr},
+        {"maxlinelength = 100", ";", "cont", " ", 2, 85, "Ignoring info file command maxlinelength = 100"},
+        {"a = b = c", ";", "cont", " ", 2, 85, nullptr},
+        {"=GotoLabel=\"L\"=", ";", "L", " ", 2, 85, nullptr},
+        {"# GotoLabel = \"L\"", ";", "cont", " ", 2, 85, nullptr},
+        {" x ", ";", "cont", " ", 2, 85, nullptr},
+        {"Version = anything", ";", "cont", " ", 2, 85, nullptr},
+        {"Odd%s%n = 50% done", ";", "cont", " ", 2, 85, "Ignoring info file command Odd%s%n = 50% done"},
+        {"IndentLength = = 3", ";", "cont", " ", 2, 85, nullptr},
+        {"IndentLength == ", ";", "cont", " ", 2, 85, nullptr},
+        {"IndentLength = \t", ";", "cont", " ", 2, 85, nullptr},
+        {"IndentLength =\xa0 ", ";", "cont", " ", 2, 85, nullptr},
+        {"IndentLength = =", ";", "cont", " ", 0, 85, nullptr},
+        {"IndentString = \"\"", ";", "cont", "", 2, 85, nullptr},
+    };
+    for (const auto& c : cases) {
+        conversionSettings = ConversionSettings();
+        MessageCapture messages;
+        ASSERT_TRUE(read(QByteArray(c.line) + '\n')) << c.line;
+        EXPECT_EQ(conversionSettings.EndOfStatement, QString::fromLatin1(c.endOfStatement)) << c.line;
+        EXPECT_EQ(conversionSettings.GotoLabel, QString::fromLatin1(c.gotoLabel)) << c.line;
+        EXPECT_EQ(conversionSettings.IndentString, QString::fromLatin1(c.indentString)) << c.line;
+        EXPECT_EQ(conversionSettings.IndentLength, c.indentLength) << c.line;
+        EXPECT_EQ(conversionSettings.MaxLineLength, c.maxLineLength) << c.line;
+        EXPECT_EQ(messages.lines(), c.message ? QStringList({QString::fromLatin1(c.message)}) : QStringList())
+            << c.line;
+    }
+}
+
+TEST_F(InfoFileTest, TheExampleFile) {
+    ASSERT_TRUE(read("# settings for the converter\n"
+                     "Version = 1\n"
+                     "EndOfStatement = \";\"\n"
+                     "GotoLabel = \"L\"\n"
+                     "IndentString = \"    \"\n"
+                     "IndentLength = 1\n"
+                     "AutoDecIndex = 0\n"
+                     "MaxLineLength = 100\n"
+                     "FileHeader = */\n"
+                     "/*\n"
+                     " * Converted from FORTRAN.\n"
+                     "*/\n"
+                     "ProgramHeader = //\r\n"
+                     "// -------------------------------------------------\r\n"
+                     "//\r\n"));
+    const ConversionSettings& s = conversionSettings;
+    EXPECT_EQ(s.EndOfStatement, QStringLiteral(";"));
+    EXPECT_EQ(s.GotoLabel, QStringLiteral("L"));
+    EXPECT_EQ(s.IndentString, QStringLiteral("    "));
+    EXPECT_EQ(s.IndentLength, 1);
+    EXPECT_EQ(s.AutoDecIndex, 0);
+    EXPECT_EQ(s.MaxLineLength, 100);
+    EXPECT_EQ(s.FileHeader, QStringList({"/*", " * Converted from FORTRAN.", "*/"}));
+    EXPECT_EQ(s.ProgramHeader,
+              QStringList({"// -------------------------------------------------", "//"}));
+}
+
+TEST_F(InfoFileTest, HeaderBlocks) {
+    ASSERT_TRUE(read("FileHeader = END\n// a\nEND\nFileHeader = END\n\n#\n  END\nEND\nGotoLabel = \"x\"\n"));
+    EXPECT_EQ(conversionSettings.FileHeader, QStringList({"// a", "END", "", "#", "  END", "END"}));
+    EXPECT_EQ(conversionSettings.GotoLabel, QStringLiteral("x"));
+
+    conversionSettings = ConversionSettings();
+    ASSERT_TRUE(read("ProgramHeader = #end\n// one\n#include <x.h>\n#end\nIndentLength = 5\n"));
+    EXPECT_EQ(conversionSettings.ProgramHeader, QStringList({"// one"}));
+    EXPECT_EQ(conversionSettings.IndentLength, 5);
+
+    conversionSettings = ConversionSettings();
+    ASSERT_TRUE(read("FileHeader = STOP\n// one\nIndentLength = 5\n"));
+    EXPECT_EQ(conversionSettings.FileHeader, QStringList({"// one", "IndentLength = 5"}));
+    EXPECT_EQ(conversionSettings.IndentLength, 2);
+
+    // An empty terminator ends the block at once.
+    conversionSettings = ConversionSettings();
+    ASSERT_TRUE(read("FileHeader = = \nIndentLength = 5\n"));
+    EXPECT_TRUE(conversionSettings.FileHeader.isEmpty());
+    EXPECT_EQ(conversionSettings.IndentLength, 5);
+}
+
+TEST_F(InfoFileTest, BytesAreReadExactly) {
+    ASSERT_TRUE(read("GotoLabel = \"\xe9\xc3\xa9\x85\"\nFileHeader = x\n\xff\r\rx\n"));
+    EXPECT_EQ(conversionSettings.GotoLabel, QString::fromLatin1("\xe9\xc3\xa9\x85"));
+    EXPECT_EQ(conversionSettings.FileHeader, QStringList({QString::fromLatin1("\xff\r\rx")}));
+}
+
+TEST_F(InfoFileTest, EmptyAndMissingFiles) {
+    EXPECT_TRUE(read(QByteArray()));
+    EXPECT_EQ(conversionSettings.MaxLineLength, 85);
+    EXPECT_FALSE(readInfoFile(dir.filePath(QStringLiteral("none.info"))));
+    EXPECT_FALSE(readInfoFile(dir.path()));
+}
+
+} // namespace
