@@ -10,9 +10,6 @@
 
 namespace {
 
-// Longest output line the pass will build; beyond it the file fails instead of the process.
-constexpr qint64 maxLineCharacters = qint64(1) << 28;
-
 bool inDeclarationSectionKinds(StatementKind kind) {
     using K = StatementKind;
     switch (kind) {
@@ -152,6 +149,7 @@ void writeStatementLine(PassState& state) {
 }
 
 bool runPass(PassState& state) {
+    takeIndentationOverflow();
     for (const QString& line : std::as_const(conversionSettings.FileHeader))
         state.writeLine(line);
 
@@ -190,11 +188,6 @@ bool runPass(PassState& state) {
             state.currentKind == StatementKind::Subroutine)
             state.declarationSection = true;
 
-        if (indentationSize(state.indentLevel + 2) > maxLineCharacters) {
-            state.failed = true;
-            return false;
-        }
-
         applyStatementRule(state);
         if (state.currentKind != StatementKind::Comment && state.currentKind != StatementKind::Blank)
             record(state);
@@ -208,6 +201,10 @@ bool runPass(PassState& state) {
         if (state.openBraceAfter) {
             state.writeLine(indentation(state.indentLevel), u"{");
             ++state.indentLevel;
+        }
+        if (takeIndentationOverflow()) {
+            state.failed = true;
+            return false;
         }
     }
     closeCommentBlock(state);

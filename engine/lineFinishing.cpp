@@ -6,17 +6,45 @@
 #include "../rewrite/charMask.h"
 
 #include <algorithm>
+#include <limits>
 
 qint64 indentationSize(int level) {
     const qint64 copies = qint64(conversionSettings.IndentLength) * qint64(level);
-    return copies < 1 ? 0 : copies * conversionSettings.IndentString.size();
+    const qint64 unit = conversionSettings.IndentString.size();
+    if (copies < 1 || unit == 0)
+        return 0;
+    return copies > std::numeric_limits<qint64>::max() / unit ? std::numeric_limits<qint64>::max()
+                                                              : copies * unit;
+}
+
+namespace {
+thread_local bool indentationTooLarge = false;
+}
+
+bool takeIndentationOverflow() {
+    const bool overflowed = indentationTooLarge;
+    indentationTooLarge = false;
+    return overflowed;
 }
 
 QString indentation(int level) {
     const qint64 copies = qint64(conversionSettings.IndentLength) * qint64(level);
     if (copies < 1 || conversionSettings.IndentString.isEmpty())
         return QString();
-    return conversionSettings.IndentString.repeated(qsizetype(copies));
+    if (indentationSize(level) > maxIndentationCharacters) {
+        indentationTooLarge = true;
+        return QString();
+    }
+    // Most calls ask for the level of the call before; the copy shares the cached text.
+    thread_local QString cached;
+    thread_local qint64 cachedCopies = -1;
+    thread_local QString cachedUnit;
+    if (copies != cachedCopies || cachedUnit != conversionSettings.IndentString) {
+        cachedUnit = conversionSettings.IndentString;
+        cachedCopies = copies;
+        cached = cachedUnit.repeated(qsizetype(copies));
+    }
+    return cached;
 }
 
 QString spacePunctuation(QString text) {

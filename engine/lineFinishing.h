@@ -18,6 +18,10 @@ inline constexpr std::array<QStringView, 32> reservedWordTable = {
 QString indentation(int level);
 // Number of characters indentation(level) would have, computed without building it.
 qint64 indentationSize(int level);
+// Longest indentation that is built; a longer one gives the empty text and is reported once by
+// takeIndentationOverflow, so the file can fail instead of the process.
+inline constexpr qint64 maxIndentationCharacters = qint64(1) << 26;
+bool takeIndentationOverflow();
 
 QString spacePunctuation(QString text);
 // Upper-cases every occurrence of a reserved word that somewhere stands between two blanks.

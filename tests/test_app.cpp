@@ -256,6 +256,21 @@ TEST_F(ProgramTest, SettingsComeFromTheWorkingDirectoryOnly) {
               QByteArray("/*\n * Converted.\n*/\n//\nA()\n{\n  goto L5 ;\n}\n"));
 }
 
+TEST_F(ProgramTest, ExtremeSettingsFailTheFileOrConvertIt) {
+    ASSERT_TRUE(writeBytes(path("a.f"), "      IF (X) THEN\n      CALL F(A, B)\n      END IF\n"));
+    ASSERT_TRUE(writeBytes(path("convert.info"), "IndentLength = 2000000000\n"));
+    ProgramRun run = runProgram(dir.path(), {"a.f"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError, QStringLiteral("./a.cpp\nFile IO error during a.f\n"));
+    EXPECT_FALSE(QFile::exists(path("a.cpp")));
+
+    ASSERT_TRUE(writeBytes(path("convert.info"), "MaxLineLength = -5\nIndentLength = 300\n"));
+    run = runProgram(dir.path(), {"a.f"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(readBytes(path("a.cpp")), QByteArray("if ( X ) \n{\n") + QByteArray(300, ' ') +
+                                            "F( A, B );\n}\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

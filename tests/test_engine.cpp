@@ -224,12 +224,21 @@ TEST(ConversionPass, ExtremeLineLengthsAndIndentationEnd) {
 TEST(ConversionPass, HugeIndentationFailsTheFileInsteadOfTheProcess) {
     SettingsGuard guard;
     conversionSettings.IndentLength = 2000000000;
-    PassState state;
     const QString line = QStringLiteral("      IF (X) THEN");
-    state.sourceLines = {line, line};
-    ListSink sink;
-    state.output = &sink;
-    EXPECT_FALSE(runPass(state));
+    const QString flat = QStringLiteral("      X = 1");
+    for (const QString& unit : {QStringLiteral(" "), QString(1000, u'x')}) {
+        conversionSettings.IndentString = unit;
+        PassState state;
+        state.sourceLines = {line, line};
+        ListSink sink;
+        state.output = &sink;
+        EXPECT_FALSE(runPass(state));
+        // Level 0 needs no indentation, so such a file still converts.
+        PassState flatState;
+        flatState.sourceLines = {flat, flat};
+        flatState.output = &sink;
+        EXPECT_TRUE(runPass(flatState));
+    }
 }
 
 TEST(ConversionPass, FileHeaderComesFirstAndEmptyInputHasNothingElse) {
