@@ -41,7 +41,11 @@ bool readInfoFile(QString path) {
         return false;
     const QString text = QString::fromLatin1(file.readAll());
     file.close();
+    readInfoText(text);
+    return true;
+}
 
+void readInfoText(QStringView text) {
     ConversionSettings& settings = conversionSettings;
     const std::vector<QStringView> lines = splitSourceLines(text);
     std::size_t next = 0;
@@ -76,5 +80,4 @@ bool readInfoFile(QString path) {
                                           QStringLiteral(" = ") + value);
         }
     }
-    return true;
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // False when the file does not exist or cannot be read; the settings are then untouched.
 bool readInfoFile(QString path);
+// The same on the decoded text of such a file.
+void readInfoText(QStringView text);
 // The text without its first and last character; empty for fewer than 2 characters.
 QString stripQuotes(QString text);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -168,6 +169,93 @@ TEST_F(FileTest, FullDiskFailsTheFileAndKeepsTheEarlierOutput) {
         EXPECT_EQ(left, QStringList({"big.cpp", "big.f"})) << filler;
     }
     EXPECT_EQ(readBytes(input), source);
+}
+
+// The same faults for a user whom permissions bind, run as "nobody" when the tests run as root.
+TEST_F(FileTest, PermissionFaultsForAnOrdinaryUser) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    const QFileDevice::Permissions all = QFileDevice::Permissions(0x7777);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), all));
+    const QString open = path("open");
+    const QString locked = path("locked");
+    ASSERT_TRUE(QDir().mkpath(open) && QDir().mkpath(locked));
+    ASSERT_TRUE(QFile::setPermissions(open, all));
+    ASSERT_TRUE(writeBytes(open + QStringLiteral("/r.f"), "      X = 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/r.f"), QFileDevice::Permissions()));
+    ASSERT_TRUE(writeBytes(open + QStringLiteral("/w.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeBytes(open + QStringLiteral("/w.cpp"), "earlier\n"));
+    ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/w.f"), all));
+    ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/w.cpp"), QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(writeBytes(locked + QStringLiteral("/l.f"), "      X = 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(locked + QStringLiteral("/l.f"), all));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOther | QFile::ExeOther | QFile::ReadOwner |
+                                                  QFile::ExeOwner | QFile::WriteOwner));
+    const auto runAsNobody = [](const QString& input) {
+        QProcess process;
+        process.start(QStringLiteral("setpriv"),
+                      {"--reuid=65534", "--regid=65534", "--clear-groups", F77CXX_PROGRAM, input});
+        process.waitForFinished(30000);
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    };
+    EXPECT_TRUE(runAsNobody(open + QStringLiteral("/r.f")).contains(QStringLiteral("File IO error during ")));
+    EXPECT_FALSE(QFile::exists(open + QStringLiteral("/r.cpp")));
+    EXPECT_TRUE(runAsNobody(open + QStringLiteral("/w.f")).contains(QStringLiteral("File IO error during ")));
+    EXPECT_EQ(readBytes(open + QStringLiteral("/w.cpp")), QByteArray("earlier\n"));
+    EXPECT_TRUE(runAsNobody(locked + QStringLiteral("/l.f")).contains(QStringLiteral("File IO error during ")));
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList({"l.f"}));
+    EXPECT_EQ(QDir(open).entryList(QDir::Files | QDir::Hidden), QStringList({"r.f", "w.cpp", "w.f"}));
+}
+
+TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
+    QByteArray allBytes;
+    for (int byte = 0; byte < 256; ++byte)
+        allBytes.append(char(byte));
+    ASSERT_TRUE(writeBytes(path("binary.f"), allBytes.repeated(64)));
+    EXPECT_TRUE(convertFile(path("binary.f")));
+
+    ASSERT_TRUE(writeBytes(path("crs.f"), QByteArray(100000, '\r')));
+    EXPECT_TRUE(convertFile(path("crs.f")));
+    // A CR is white space: the line is an empty continuation line and gives nothing.
+    EXPECT_EQ(readBytes(path("crs.cpp")), QByteArray());
+
+    // One line of 1 MB without a break character is cut into pieces of 81 characters.
+    QByteArray longLine("      X = ");
+    longLine += QByteArray(1 << 20, 'A');
+    ASSERT_TRUE(writeBytes(path("long.f"), longLine));
+    ASSERT_TRUE(convertFile(path("long.f")));
+    const QByteArray longOutput = readBytes(path("long.cpp"));
+    EXPECT_EQ(longOutput.count('A'), 1 << 20);
+    EXPECT_EQ(longOutput.left(81), QByteArray("X = ") + QByteArray(77, 'A'));
+
+    // A statement of 10,000 continuation lines is one statement.
+    QByteArray continued("      X = 1\n");
+    for (int i = 0; i < 10000; ++i)
+        continued += "     & + 1\n";
+    ASSERT_TRUE(writeBytes(path("cont.f"), continued));
+    ASSERT_TRUE(convertFile(path("cont.f")));
+    const QByteArray contOutput = readBytes(path("cont.cpp"));
+    EXPECT_EQ(contOutput.count('+'), 10000);
+    EXPECT_EQ(contOutput.count(';'), 1);
+    EXPECT_TRUE(contOutput.endsWith("+ 1;\n"));
+}
+
+TEST_F(FileTest, AHundredMegabyteFileConverts) {
+    QByteArray block;
+    for (int i = 0; i < 1000; ++i)
+        block += "C     COMMENT LINE\n      DO 10 I = 1, N\n      X(I) = Y(I) .AND. Z\n   10 CONTINUE\n";
+    const int copies = int((100 << 20) / block.size()) + 1;
+    {
+        QFile file(path("big.f"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < copies; ++i)
+            ASSERT_EQ(file.write(block), block.size());
+    }
+    ASSERT_TRUE(convertFile(path("big.f")));
+    QFile output(path("big.cpp"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    EXPECT_GT(output.size(), qint64(100) << 20);
+    EXPECT_EQ(output.read(63), QByteArray("/*\n**    COMMENT LINE\n*/\nfor ( I = 0; I < N; I++ )\n{\n  X( I ) ="));
 }
 
 TEST_F(FileTest, SameInputTwiceGivesTheSameBytes) {

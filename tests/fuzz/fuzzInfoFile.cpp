@@ -1,0 +1,19 @@
+// Fuzz target over the settings-file reader, followed by a short conversion with whatever
+// settings it left behind.
+#include "app/infoFile.h"
+#include "engine/conversionPass.h"
+#include "fuzzInput.h"
+
+namespace {
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qInstallMessageHandler(quiet);
+    conversionSettings = ConversionSettings();
+    readInfoText(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)));
+    boundSettingsForSample();
+    CountingSink sink;
+    convertText(fuzzSampleSource(), sink);
+    return 0;
+}

@@ -1,0 +1,12 @@
+// Fuzz target over the in-memory pass.
+#include "engine/conversionPass.h"
+#include "fuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QString text;
+    if (!decodeFuzzInput(data, size, text))
+        return 0;
+    CountingSink sink;
+    convertText(text, sink);
+    return 0;
+}
