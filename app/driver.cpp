@@ -7,42 +7,26 @@
 #include "outputFileName.h"
 
 #include <QDebug>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 
-namespace {
-
-// Only a click on "&Yes" continues; Enter takes "&Abort" and Escape is bound to nothing.
-bool confirmOverwrite() {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("FORTRAN to Cpp:"),
-                    QStringLiteral("Overwrite existing Cpp file(s)?"), QMessageBox::NoButton,
-                    nullptr);
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
-    QPushButton* abort = box.addButton(QStringLiteral("&Abort"), QMessageBox::ActionRole);
-    box.setDefaultButton(abort);
-    box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
-} // namespace
-
-int runConverter(int argc, char** argv) {
+int runConverter(int argc, char** argv, const DriverDialogs* dialogs) {
     readInfoFile(QStringLiteral("convert.info"));
 
     QStringList inputs;
     if (argc < 2) {
-        inputs = QFileDialog::getOpenFileNames(nullptr, QString(), QString(),
-                                               QStringLiteral("Program File (*.F *.f *.h)"));
+        if (!dialogs) {
+            qDebug().noquote() << QStringLiteral("No file given and no dialog to choose one");
+            return 1;
+        }
+        inputs = dialogs->chooseFiles();
     } else {
         inputs.append(QString::fromLocal8Bit(argv[1]));
     }
     if (inputs.isEmpty())
         return 0;
 
-    if (argc == 1 && QFileInfo::exists(outputFileName(inputs.first())) && !confirmOverwrite())
+    if (argc == 1 && QFileInfo::exists(outputFileName(inputs.first())) &&
+        !dialogs->confirmOverwrite())
         return -1;
 
     for (const QString& path : std::as_const(inputs)) {

@@ -2,11 +2,11 @@
 // temporary file that replaces the old output only when everything was written.
 #include "../app/outputFileName.h"
 #include "conversionPass.h"
+#include "replacingFile.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -19,7 +19,7 @@ constexpr qsizetype flushThreshold = qsizetype(1) << 20;
 
 class FileSink : public LineSink {
 public:
-    explicit FileSink(QSaveFile& file) : file_(file) { buffer_.bytes.reserve(flushThreshold * 2); }
+    explicit FileSink(ReplacingFile& file) : file_(file) { buffer_.bytes.reserve(flushThreshold * 2); }
     void writeLine(QStringView first, QStringView second) override {
         buffer_.writeLine(first, second);
         if (buffer_.bytes.size() >= flushThreshold)
@@ -27,7 +27,7 @@ public:
     }
     bool flush() {
         if (!buffer_.bytes.isEmpty()) {
-            if (file_.write(buffer_.bytes) != buffer_.bytes.size())
+            if (!file_.write(buffer_.bytes))
                 ok_ = false;
             buffer_.bytes.clear();
         }
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    QSaveFile& file_;
+    ReplacingFile& file_;
     ByteSink buffer_;
     bool ok_ = true;
 };
@@ -79,14 +79,12 @@ bool convertFile(QString path) {
 
     const QString text = QString::fromLatin1(bytes);
     bytes = QByteArray();
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly))
+    ReplacingFile output(outputPath);
+    if (!output.open())
         return false;
     FileSink sink(output);
-    const bool converted = convertText(text, sink);
-    // commit() alone can report success after a failed last flush, so every step is checked.
-    if (!converted || !sink.flush() || !output.flush() || output.error() != QFileDevice::NoError) {
-        output.cancelWriting();
+    if (!convertText(text, sink) || !sink.flush()) {
+        output.cancel();
         return false;
     }
     return output.commit();

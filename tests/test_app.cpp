@@ -1,6 +1,6 @@
 // The program end to end: the dialog and the question box driven under the offscreen platform,
 // and the built program run as a process.
-#include "app/driver.h"
+#include "app/dialogs.h"
 #include "messageCapture.h"
 #include "testSupport.h"
 
@@ -114,7 +114,7 @@ protected:
     int runWithoutArguments() {
         char program[] = "f77cxx";
         char* argv[] = {program, nullptr};
-        return runConverter(1, argv);
+        return runConverter(1, argv, &desktopDialogs());
     }
     SettingsGuard guard;
     QTemporaryDir dir;
