@@ -83,6 +83,12 @@ StatementKind keywordKind(QStringView text) {
     return StatementKind::Blank;
 }
 
+// Copies the view into target, reusing target's buffer when it is its own and large enough.
+void assignView(QString& target, QStringView view) {
+    target.resize(0);
+    target.append(view);
+}
+
 } // namespace
 
 bool isAssignment(QStringView text) {
@@ -142,9 +148,9 @@ StatementKind classifyLineView(QStringView line, QString* statementText, QString
                                bool& continuation) {
     continuation = false;
     if (statementText)
-        statementText->clear();
+        statementText->resize(0);
     if (label)
-        label->clear();
+        label->resize(0);
 
     QString expanded;
     if (line.contains(u'\t')) {
@@ -159,12 +165,12 @@ StatementKind classifyLineView(QStringView line, QString* statementText, QString
     const QChar mark = line[0];
     if (mark == u'c' || mark == u'C' || mark == u'*') {
         if (statementText && length > 2)
-            *statementText = line.mid(2).toString();
+            assignView(*statementText, line.mid(2));
         return StatementKind::Comment;
     }
     if (mark == u'#') {
         if (statementText)
-            *statementText = line.toString();
+            assignView(*statementText, line);
         const QStringView directive = line.mid(1);
         for (const Keyword& keyword : preprocessorKeywords) {
             if (startsWithFold(directive, keyword.word))
@@ -179,17 +185,17 @@ StatementKind classifyLineView(QStringView line, QString* statementText, QString
     if (mark == u'&' || !hasMark || (line[5] != u'0' && line[5] != u' ')) {
         continuation = true;
         if (label && mark != u'&')
-            *label = trimmed(labelField);
+            assignView(*label, trimmedView(labelField));
         if (statementText)
-            *statementText = text.toString();
+            assignView(*statementText, text);
         return StatementKind::Other;
     }
 
     const QStringView labelText = trimmedView(labelField);
     if (label)
-        *label = labelText.toString();
+        assignView(*label, labelText);
     if (statementText)
-        *statementText = text.toString();
+        assignView(*statementText, text);
 
     if (text.isEmpty())
         return labelText.isEmpty() ? StatementKind::Blank : StatementKind::LabelOnly;
@@ -218,4 +224,28 @@ StatementKind classifyLine(QString line, QString& statementText, QString& label,
 
 StatementKind classifyLineKind(QStringView line, bool& continuation) {
     return classifyLineView(line, nullptr, nullptr, continuation);
+}
+
+LineShape lineShape(QStringView line) {
+    // Tabs move column 6; such lines take the full path.
+    const qsizetype head = qMin<qsizetype>(line.size(), 6);
+    for (qsizetype i = 0; i < head; ++i) {
+        if (line[i] == u'\t') {
+            bool continuation = false;
+            const StatementKind kind = classifyLineKind(line, continuation);
+            return kind == StatementKind::Comment ? LineShape::Comment
+                   : continuation                 ? LineShape::Continuation
+                                                  : LineShape::Initial;
+        }
+    }
+    if (line.isEmpty())
+        return LineShape::Initial;
+    const QChar mark = line[0];
+    if (mark == u'c' || mark == u'C' || mark == u'*')
+        return LineShape::Comment;
+    if (mark == u'#')
+        return LineShape::Initial;
+    if (mark == u'&' || line.size() < 6 || (line[5] != u'0' && line[5] != u' '))
+        return LineShape::Continuation;
+    return LineShape::Initial;
 }

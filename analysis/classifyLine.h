@@ -13,6 +13,11 @@ StatementKind classifyLine(QString line, QString& statementText, QString& label,
 // The same classification without building the texts, for look-ahead over later lines.
 StatementKind classifyLineKind(QStringView line, bool& continuation);
 
+// What the joining of continuation lines needs to know of a later line, found without the
+// keyword tests; always agrees with classifyLine.
+enum class LineShape { Comment, Continuation, Initial };
+LineShape lineShape(QStringView line);
+
 // The statement text alone, as classifyLine would hand it back.
 StatementKind classifyLineView(QStringView line, QString* statementText, QString* label,
                                bool& continuation);

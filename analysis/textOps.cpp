@@ -111,12 +111,23 @@ qsizetype indexOfText(QStringView text, QStringView pattern, qsizetype from, boo
     if (n == 0)
         return from <= text.size() ? from : -1;
     const qsizetype last = text.size() - n;
+    const QChar* data = text.data();
     if (!ignoreCase) {
-        return text.indexOf(pattern, from);
+        // Short patterns in short texts: a plain scan beats the library's general search.
+        const char16_t first = pattern[0].unicode();
+        for (qsizetype i = from; i <= last; ++i) {
+            if (data[i].unicode() != first)
+                continue;
+            qsizetype j = 1;
+            while (j < n && data[i + j] == pattern[j])
+                ++j;
+            if (j == n)
+                return i;
+        }
+        return -1;
     }
     const char16_t first = foldAscii(pattern[0].unicode());
     const char16_t firstLower = (first >= u'A' && first <= u'Z') ? char16_t(first + 32) : first;
-    const QChar* data = text.data();
     for (qsizetype i = from; i <= last; ++i) {
         const char16_t u = data[i].unicode();
         if (u != first && u != firstLower)

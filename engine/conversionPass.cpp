@@ -47,13 +47,13 @@ qsizetype joinContinuationLines(PassState& state) {
     qsizetype lastJoined = state.current;
     const qsizetype count = qsizetype(state.sourceLines.size());
     for (qsizetype j = state.current + 1; j < count; ++j) {
-        bool continuation = false;
-        const StatementKind kind = classifyLineKind(state.sourceLines[j], continuation);
-        if (kind == StatementKind::Comment)
+        const LineShape shape = lineShape(state.sourceLines[j]);
+        if (shape == LineShape::Comment)
             continue;
-        if (!continuation)
+        if (shape != LineShape::Continuation)
             break;
         QString text;
+        bool continuation = false;
         classifyLineView(state.sourceLines[j], &text, nullptr, continuation);
         state.statementText += u' ';
         state.statementText += text;
@@ -112,7 +112,7 @@ QString finishStatement(StatementKind kind, QString text, int level) {
         return text;
     if (kind != K::PpInclude && kind != K::PpDefine && kind != K::PpIfdef && kind != K::PpEndif &&
         kind != K::Declaration)
-        text = spacePunctuation(indentation(level) + text);
+        text = spacePunctuationAfter(indentation(level), text);
     if (kind == K::Blank)
         return text;
     text.replace(u'\'', u'"');

@@ -96,7 +96,7 @@ void continueRule(PassState& state) {
         state.statementText = QStringLiteral("}");
     }
     if (containsText(state.statementText, u"CONTINUE", true)) {
-        state.statementText = QStringLiteral("//") + state.statementText;
+        state.statementText.prepend(u"//");
         state.statementConverted = false;
     }
 }

@@ -47,36 +47,51 @@ QString indentation(int level) {
     return cached;
 }
 
-QString spacePunctuation(QString text) {
-    const qsizetype n = text.size();
-    qsizetype extra = 0;
-    for (QChar c : std::as_const(text)) {
-        if (c == u'(' || c == u')' || c == u',')
-            ++extra;
-    }
-    if (extra == 0)
-        return text;
-    QString result;
-    result.reserve(n + extra);
-    const QChar* data = text.constData();
+QString spacePunctuationAfter(QStringView prefix, QStringView text) {
+    const qsizetype n = prefix.size() + text.size();
+    QString result(n * 2, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
+    // The joined text goes to the back half of the buffer; the spaced text is written from the
+    // front and never overtakes the character being read, since it grows by at most one blank
+    // per character.
+    char16_t* const source = begin + n;
+    std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), source);
+    std::copy(text.utf16(), text.utf16() + text.size(), source + prefix.size());
+    char16_t* out = begin;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = data[i];
+        const char16_t c = source[i];
+        if (c != u'(' && c != u')' && c != u',') {
+            *out++ = c;
+            continue;
+        }
         // A missing neighbour counts as a non-blank character.
-        const bool nextBlank = i + 1 < n && data[i + 1] == u' ';
-        const bool previousBlank = i > 0 && data[i - 1] == u' ';
-        if (c == u'(') {
-            result += nextBlank ? QStringView(u"(") : QStringView(u"( ");
-        } else if (c == u')') {
-            result += previousBlank ? QStringView(u")") : QStringView(u" )");
-        } else if (c == u',') {
-            result += nextBlank ? QStringView(u",") : QStringView(u", ");
+        if (c == u')') {
+            if (!(i > 0 && source[i - 1] == u' '))
+                *out++ = u' ';
+            *out++ = c;
         } else {
-            result += c;
+            *out++ = c;
+            if (!(i + 1 < n && source[i + 1] == u' '))
+                *out++ = u' ';
         }
     }
-    replaceAll(result, u"(  )", u"()", false);
+    // Every "(  )" becomes "()", left to right, in one pass over the spaced text.
+    char16_t* write = begin;
+    for (char16_t* read = begin; read < out;) {
+        if (read[0] == u'(' && out - read >= 4 && read[1] == u' ' && read[2] == u' ' &&
+            read[3] == u')') {
+            *write++ = u'(';
+            *write++ = u')';
+            read += 4;
+        } else {
+            *write++ = *read++;
+        }
+    }
+    result.resize(write - begin);
     return result;
 }
+
+QString spacePunctuation(QString text) { return spacePunctuationAfter(QStringView(), text); }
 
 namespace {
 
@@ -118,7 +133,7 @@ void escapeReservedWords(QString& text) {
     for (const ReservedRow& row : reservedRows) {
         if (!present.covers(row.needs))
             continue;
-        if (text.contains(row.guarded))
+        if (indexOfText(text, row.guarded, 0, false) >= 0)
             replaceAll(text, row.word, row.upper, false);
     }
 }

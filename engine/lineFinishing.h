@@ -24,6 +24,8 @@ inline constexpr qint64 maxIndentationCharacters = qint64(1) << 26;
 bool takeIndentationOverflow();
 
 QString spacePunctuation(QString text);
+// spacePunctuation(prefix + text) without building the joined text first.
+QString spacePunctuationAfter(QStringView prefix, QStringView text);
 // Upper-cases every occurrence of a reserved word that somewhere stands between two blanks.
 void escapeReservedWords(QString& text);
 

@@ -49,7 +49,7 @@ void declarationRule(PassState& state) {
 
 void commonRule(PassState& state) {
     QString& text = state.statementText;
-    text = QStringLiteral("//") + text;
+    text.prepend(u"//");
     // The comment line is never cut, like every other comment line.
     state.noWrap = true;
     const QList<QStringView> pieces = splitNonEmpty(text, u'/');

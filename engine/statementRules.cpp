@@ -6,12 +6,12 @@ void commentRule(PassState& state) {
         state.writeLine(u"/*");
         state.commentBlockOpen = true;
     }
-    state.statementText = QStringLiteral("**") + state.statementText;
+    state.statementText.prepend(u"**");
     state.noWrap = true;
 }
 
 void defaultRule(PassState& state) {
-    state.statementText = QStringLiteral("//") + state.statementText;
+    state.statementText.prepend(u"//");
     state.noWrap = true;
     state.statementConverted = false;
 }

@@ -35,6 +35,9 @@ TEST_P(ClassifyLineTest, FieldsAndKind) {
     bool lookaheadContinuation = false;
     EXPECT_EQ(classifyLineKind(QString::fromLatin1(c.line), lookaheadContinuation), kind);
     EXPECT_EQ(lookaheadContinuation, continuation);
+    const LineShape shape = lineShape(QString::fromLatin1(c.line));
+    EXPECT_EQ(shape == LineShape::Comment, kind == StatementKind::Comment);
+    EXPECT_EQ(shape == LineShape::Continuation, continuation);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,6 +189,9 @@ TEST(ClassifyLine, InvariantsHoldForEveryByteInEveryColumn) {
                 EXPECT_TRUE(label.isEmpty());
             if (kind == K::LabelOnly)
                 EXPECT_FALSE(label.isEmpty());
+            const LineShape shape = lineShape(line);
+            EXPECT_EQ(shape == LineShape::Comment, kind == K::Comment);
+            EXPECT_EQ(shape == LineShape::Continuation, continuation);
             const int value = int(kind);
             EXPECT_TRUE(value != 8 && value != 9 && value != 12 && value != 14 && value != 16 &&
                         value != 17 && value != 40);

@@ -1,0 +1,342 @@
+// Benchmarks: the LAPACK corpus converted in memory against the floor of merely reading and
+// writing the same lines, the single stages on the corpus statements, scaling with input size
+// (a linear step takes 4 times as long for 4 times the input) and peak memory for one file.
+// Prints a summary table with the goals after the usual benchmark output.
+#include "analysis/classifyLine.h"
+#include "app/conversionSettings.h"
+#include "engine/conversionPass.h"
+#include "engine/lineFinishing.h"
+#include "rewrite/rewriteTables.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+struct Corpus {
+    bool real = false;
+    std::vector<QByteArray> files;
+    qint64 bytes = 0;
+    qint64 lines = 0;
+    std::vector<QString> sourceLines;
+    std::vector<QString> statements;
+    std::vector<QString> longStatements;
+};
+
+QString corpusFolder() {
+    QByteArray folder = qgetenv("F77CXX_CORPUS_DIR");
+    if (folder.isEmpty()) {
+        QProcess process;
+        process.start(QStringLiteral(F77CXX_SOURCE_DIR "/../shared/corpus/get-lapack"), QStringList());
+        if (process.waitForFinished(600000) && process.exitCode() == 0)
+            folder = process.readAllStandardOutput().trimmed();
+    }
+    return QString::fromLocal8Bit(folder);
+}
+
+QByteArray generatedFile(int copies) {
+    QByteArray text;
+    for (const char* name : {"solver.f", "sum.f", "common.f", "parameter.f"}) {
+        QFile file(QStringLiteral(F77CXX_SOURCE_DIR "/tests/data/") + QString::fromLatin1(name));
+        if (file.open(QIODevice::ReadOnly))
+            text += file.readAll();
+    }
+    return text.repeated(copies);
+}
+
+const Corpus& corpus() {
+    static const Corpus data = [] {
+        Corpus c;
+        const QString folder = corpusFolder();
+        if (!folder.isEmpty() && QDir(folder).exists()) {
+            QStringList names;
+            QDirIterator it(folder, {"*.f", "*.F"}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                names.append(it.next());
+            names.sort();
+            for (const QString& name : names) {
+                QFile file(name);
+                if (file.open(QIODevice::ReadOnly))
+                    c.files.push_back(file.readAll());
+            }
+            c.real = !c.files.empty();
+        }
+        if (!c.real) {
+            for (int i = 0; i < 2000; ++i)
+                c.files.push_back(generatedFile(8));
+        }
+        for (const QByteArray& file : c.files) {
+            c.bytes += file.size();
+            const QString text = QString::fromLatin1(file);
+            for (QStringView line : splitSourceLines(text)) {
+                ++c.lines;
+                c.sourceLines.push_back(line.toString());
+                QString statement;
+                QString label;
+                bool continuation = false;
+                const StatementKind kind = classifyLine(line.toString(), statement, label, continuation);
+                if (kind != StatementKind::Comment && kind != StatementKind::Blank && !statement.isEmpty())
+                    c.statements.push_back(statement);
+            }
+        }
+        for (const QString& statement : c.statements) {
+            QString finished = spacePunctuation(QStringLiteral("    ") + statement);
+            if (finished.size() > 60)
+                c.longStatements.push_back(finished + finished);
+        }
+        return c;
+    }();
+    return data;
+}
+
+void setCorpusCounters(benchmark::State& state) {
+    const Corpus& c = corpus();
+    state.SetBytesProcessed(state.iterations() * c.bytes);
+    state.SetItemsProcessed(state.iterations() * c.lines);
+}
+
+void corpusConvert(benchmark::State& state) {
+    conversionSettings = ConversionSettings();
+    const Corpus& c = corpus();
+    for (auto _ : state) {
+        for (const QByteArray& file : c.files) {
+            ByteSink sink;
+            sink.bytes.reserve(file.size() + file.size() / 4);
+            convertText(QString::fromLatin1(file), sink);
+            benchmark::DoNotOptimize(sink.bytes.data());
+        }
+    }
+    setCorpusCounters(state);
+}
+
+// The same data through the same path with no conversion: decode, split, write each line.
+void corpusFloor(benchmark::State& state) {
+    const Corpus& c = corpus();
+    for (auto _ : state) {
+        for (const QByteArray& file : c.files) {
+            ByteSink sink;
+            sink.bytes.reserve(file.size() + file.size() / 4);
+            const QString text = QString::fromLatin1(file);
+            for (QStringView line : splitSourceLines(text))
+                sink.writeLine(line);
+            benchmark::DoNotOptimize(sink.bytes.data());
+        }
+    }
+    setCorpusCounters(state);
+}
+
+void stageClassify(benchmark::State& state) {
+    const Corpus& c = corpus();
+    QString text;
+    QString label;
+    bool continuation = false;
+    for (auto _ : state) {
+        for (const QString& line : c.sourceLines)
+            benchmark::DoNotOptimize(classifyLine(line, text, label, continuation));
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(c.sourceLines.size()));
+}
+
+template <typename Stage>
+void runStage(benchmark::State& state, const std::vector<QString>& texts, Stage stage) {
+    conversionSettings = ConversionSettings();
+    for (auto _ : state) {
+        for (const QString& text : texts) {
+            QString result = stage(text);
+            benchmark::DoNotOptimize(result.constData());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(texts.size()));
+}
+
+void stageOperators(benchmark::State& state) {
+    runStage(state, corpus().statements, [](const QString& t) { return convertLogicalOperators(t); });
+}
+void stageTypes(benchmark::State& state) {
+    runStage(state, corpus().statements, [](const QString& t) { return convertTypeNames(t, true); });
+}
+void stageEscape(benchmark::State& state) {
+    runStage(state, corpus().statements, [](QString t) {
+        escapeReservedWords(t);
+        return t;
+    });
+}
+void stageSpacing(benchmark::State& state) {
+    runStage(state, corpus().statements, [](const QString& t) { return spacePunctuation(t); });
+}
+void stageSplit(benchmark::State& state) {
+    runStage(state, corpus().longStatements, [](const QString& t) {
+        QString rest;
+        return splitLongLine(t, rest);
+    });
+}
+
+// Scaling inputs, each made of n units.
+QString continuationStatement(qint64 n) {
+    QString text = QStringLiteral("      X = 1\n");
+    for (qint64 i = 0; i < n; ++i)
+        text += QStringLiteral("     & + A(I, J)\n");
+    return text;
+}
+QString longLine(qint64 n, bool breaks) {
+    QString text = QStringLiteral("      X = ");
+    text.reserve(n + 10);
+    for (qint64 i = 0; i < n; ++i)
+        text += (breaks && i % 7 == 6) ? u',' : u'A';
+    return text;
+}
+QString ordinaryFile(qint64 n) {
+    const QString block = QString::fromLatin1(generatedFile(1));
+    const qint64 blockLines = block.count(u'\n');
+    return block.repeated(qsizetype(n / blockLines + 1));
+}
+
+template <typename Make>
+void scaling(benchmark::State& state, Make make) {
+    conversionSettings = ConversionSettings();
+    const QString input = make(state.range(0));
+    for (auto _ : state) {
+        ByteSink sink;
+        convertText(input, sink);
+        benchmark::DoNotOptimize(sink.bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * input.size());
+}
+
+void scaleContinuation(benchmark::State& state) { scaling(state, continuationStatement); }
+void scaleLongLineBreaks(benchmark::State& state) {
+    scaling(state, [](qint64 n) { return longLine(n, true); });
+}
+void scaleLongLineNoBreaks(benchmark::State& state) {
+    scaling(state, [](qint64 n) { return longLine(n, false); });
+}
+void scaleFile(benchmark::State& state) { scaling(state, ordinaryFile); }
+
+BENCHMARK(corpusConvert)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(corpusFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(stageClassify)->Unit(benchmark::kMillisecond);
+BENCHMARK(stageOperators)->Unit(benchmark::kMillisecond);
+BENCHMARK(stageTypes)->Unit(benchmark::kMillisecond);
+BENCHMARK(stageEscape)->Unit(benchmark::kMillisecond);
+BENCHMARK(stageSpacing)->Unit(benchmark::kMillisecond);
+BENCHMARK(stageSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(scaleContinuation)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(scaleLongLineBreaks)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(scaleLongLineNoBreaks)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(scaleFile)->Arg(50000)->Arg(200000)->Arg(800000)->Unit(benchmark::kMillisecond);
+
+// Keeps every run's time per iteration for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds; // benchmarks report in milliseconds
+};
+
+// Peak resident memory of the program converting one file, in kilobytes.
+long peakKilobytes(const QString& input) {
+    const QByteArray program = QByteArrayLiteral(F77CXX_PROGRAM);
+    const QByteArray argument = QFile::encodeName(input);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.constData()), nullptr};
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0)
+        return -1;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    struct rusage usage;
+    if (wait4(pid, &status, 0, &usage) < 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // Measured first, while this process is still small: a spawned child starts out sharing it.
+    char memoryLine[256] = "";
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.f"));
+    const QString empty = dir.filePath(QStringLiteral("empty.f"));
+    QFile bigFile(big);
+    QFile emptyFile(empty);
+    if (bigFile.open(QIODevice::WriteOnly) && emptyFile.open(QIODevice::WriteOnly)) {
+        const QByteArray block = generatedFile(200);
+        qint64 size = 0;
+        while (size < (qint64(64) << 20))
+            size += bigFile.write(block);
+        bigFile.close();
+        emptyFile.close();
+        const long baseline = peakKilobytes(empty);
+        const long peak = peakKilobytes(big);
+        if (baseline > 0 && peak > 0) {
+            const double ratio = double(peak - baseline) * 1024.0 / double(size);
+            std::snprintf(memoryLine, sizeof memoryLine,
+                          "  %-44s %6.1f MB peak, %.1f MB baseline: %.2f x the file   goal <= 4: %s\n",
+                          "memory converting one 64 MB file", peak / 1024.0, baseline / 1024.0, ratio,
+                          verdict(ratio <= 4));
+        }
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const Corpus& c = corpus();
+    auto time = [&](const std::string& name) {
+        auto it = reporter.seconds.find(name);
+        return it == reporter.seconds.end() ? 0.0 : it->second;
+    };
+    std::printf("\nSummary (%s: %zu files, %lld lines, %.1f MB)\n", c.real ? "LAPACK corpus" : "generated input",
+                c.files.size(), static_cast<long long>(c.lines), c.bytes / 1e6);
+    const double convert = time("corpusConvert/min_time:2.000");
+    const double floor = time("corpusFloor/min_time:2.000");
+    if (convert > 0 && floor > 0) {
+        const double mbps = c.bytes / 1e6 / convert;
+        std::printf("  %-44s %10.3f s  %8.1f MB/s  %10.0f lines/s   goal >= 100 MB/s: %s\n",
+                    "whole corpus in memory", convert, mbps, c.lines / convert, verdict(mbps >= 100));
+        std::printf("  %-44s %10.3f s  ratio conversion/floor %.2f   goal <= 3: %s\n", "floor (read and write unchanged)",
+                    floor, convert / floor, verdict(convert / floor <= 3));
+    }
+    for (const char* stage : {"stageClassify", "stageOperators", "stageTypes", "stageEscape", "stageSpacing", "stageSplit"})
+        std::printf("  %-44s %10.3f s per pass over the corpus\n", stage, time(stage));
+    const struct {
+        const char* name;
+        long n;
+    } scales[] = {{"scaleContinuation", 5000}, {"scaleLongLineBreaks", 250000},
+                  {"scaleLongLineNoBreaks", 250000}, {"scaleFile", 50000}};
+    for (const auto& s : scales) {
+        const double t1 = time(std::string(s.name) + "/" + std::to_string(s.n));
+        const double t4 = time(std::string(s.name) + "/" + std::to_string(s.n * 4));
+        const double t16 = time(std::string(s.name) + "/" + std::to_string(s.n * 16));
+        if (t1 <= 0 || t4 <= 0)
+            continue;
+        const double r1 = t4 / t1;
+        const double r2 = t16 / t4;
+        std::printf("  %-44s ratios per 4x input %.2f, %.2f        goal <= 4.5: %s\n", s.name, r1, r2,
+                    verdict(r1 <= 4.5 && r2 <= 4.5));
+    }
+
+    std::fputs(memoryLine, stdout);
+    benchmark::Shutdown();
+    return 0;
+}
