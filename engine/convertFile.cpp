@@ -2,15 +2,14 @@
 // temporary file that replaces the old output only when everything was written.
 #include "../app/outputFileName.h"
 #include "conversionPass.h"
+#include "fileIo.h"
 #include "replacingFile.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -40,41 +39,46 @@ private:
     bool ok_ = true;
 };
 
+} // namespace
+
+bool readInputBytes(const QString& path, QByteArray& bytes) {
+    if (QFileInfo(path).isDir())
+        return false;
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    bytes = input.readAll();
+    return input.error() == QFileDevice::NoError;
+}
+
 bool sameFile(const QString& a, const QString& b) {
-#ifdef Q_OS_UNIX
     struct stat sa;
     struct stat sb;
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
         ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-#else
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-#endif
 }
 
-} // namespace
+bool outputReplaceable(const QString& outputPath) {
+    const QFileInfo info(outputPath);
+    return !info.exists() || (info.isFile() && info.isWritable());
+}
+
+bool writeOutputFile(const QString& outputPath, const QByteArray& bytes) {
+    ReplacingFile output(outputPath);
+    return output.open() && output.write(bytes) && output.commit();
+}
 
 bool convertFile(QString path) {
-    if (QFileInfo(path).isDir())
-        return false;
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = input.readAll();
-    const bool readOk = input.error() == QFileDevice::NoError;
-    input.close();
-    if (!readOk)
+    QByteArray bytes;
+    if (!readInputBytes(path, bytes))
         return false;
 
     const QString outputPath = outputFileName(path);
     qDebug().noquote() << outputPath;
     // Writing over the input would destroy it; the same test catches links to it.
-    if (sameFile(path, outputPath))
-        return false;
-    const QFileInfo outputInfo(outputPath);
-    if (outputInfo.exists() && (!outputInfo.isFile() || !outputInfo.isWritable()))
+    if (sameFile(path, outputPath) || !outputReplaceable(outputPath))
         return false;
 
     const QString text = QString::fromLatin1(bytes);

@@ -53,8 +53,10 @@ void commonRule(PassState& state) {
     // The comment line is never cut, like every other comment line.
     state.noWrap = true;
     const QList<QStringView> pieces = splitNonEmpty(text, u'/');
-    if (pieces.size() != 3)
+    if (pieces.size() != 3) {
+        state.statementConverted = false;
         return;
+    }
 
     const QString& end = conversionSettings.EndOfStatement;
     int level = state.indentLevel;

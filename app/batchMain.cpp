@@ -1,0 +1,49 @@
+// Entry point of f77cxx-batch: the same conversion as f77cxx for whole trees from the command
+// line, in parallel, without a display.
+#include "batchOptions.h"
+#include "batchRun.h"
+#include "conversionSettings.h"
+#include "infoFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+void writeTo(FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    BatchOptions options;
+    QString text;
+    switch (parseBatchOptions(QCoreApplication::arguments(), options, text)) {
+    case ParseOutcome::ExitSuccess:
+        writeTo(stdout, text);
+        return 0;
+    case ParseOutcome::UsageError:
+        writeTo(stderr, QStringLiteral("f77cxx-batch: ") + text +
+                            QStringLiteral("\nTry 'f77cxx-batch --help' for more information.\n"));
+        return 2;
+    case ParseOutcome::Run: break;
+    }
+    // The settings are read once, before any worker starts, and only read afterwards.
+    if (!options.noInfo) {
+        if (!options.infoFile.isEmpty()) {
+            if (!readInfoFile(options.infoFile)) {
+                writeTo(stderr, QStringLiteral("f77cxx-batch: ") + options.infoFile +
+                                    QStringLiteral(": the settings file cannot be read\n"));
+                return 2;
+            }
+        } else {
+            readInfoFile(QStringLiteral("convert.info"));
+        }
+    }
+    return runBatch(options);
+}

@@ -1,0 +1,16 @@
+// The file-level steps of a conversion, shared by convertFile and the batch program: reading an
+// input whole as 8-bit text, and the checks and the write that keep inputs and earlier outputs
+// safe.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reads the whole file; false for a directory or when it cannot be opened or read.
+bool readInputBytes(const QString& path, QByteArray& bytes);
+// True when both paths name one file (also through a link).
+bool sameFile(const QString& a, const QString& b);
+// False when an existing output cannot be replaced: not a plain file, or not writable.
+bool outputReplaceable(const QString& outputPath);
+// Writes bytes through a temporary file that replaces outputPath only when all was written.
+bool writeOutputFile(const QString& outputPath, const QByteArray& bytes);
