@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -20,6 +21,10 @@ void writeTo(FILE* stream, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Per-file buffers of a few hundred kilobytes would otherwise be mapped and unmapped for
+    // every file, and each unmapping stalls every worker thread of the process.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     QCoreApplication app(argc, argv);
     BatchOptions options;
     QString text;

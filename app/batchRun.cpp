@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <atomic>
 #include <condition_variable>
@@ -42,6 +43,17 @@ QString message(const QString& path, const QString& reason) {
     return QStringLiteral("f77cxx-batch: ") + path + QStringLiteral(": ") + reason;
 }
 
+// Creates each output folder once per run, not once per file.
+void makeDirectory(const QString& directory) {
+    static std::mutex mutex;
+    static QSet<QString> made;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (made.contains(directory))
+        return;
+    QDir().mkpath(directory);
+    made.insert(directory);
+}
+
 void convertItem(const BatchOptions& options, BatchItem& item) {
     if (!item.error.isEmpty()) {
         item.messages.append(message(item.path, item.error));
@@ -67,8 +79,17 @@ void convertItem(const BatchOptions& options, BatchItem& item) {
         item.messages.append(message(item.path, QStringLiteral("an output line would be too large to hold in memory")));
         return;
     }
+    item.output = std::move(sink.bytes);
+    item.converted = true;
+}
+
+// Writes one converted item. Runs on one thread, in input order: parallel creation of files in
+// one directory only queues on the directory's lock.
+void writeItem(const BatchOptions& options, BatchItem& item) {
+    if (!item.converted)
+        return;
     if (options.toStdout) {
-        item.output = std::move(sink.bytes);
+        std::fwrite(item.output.constData(), 1, std::size_t(item.output.size()), stdout);
         item.ok = true;
         return;
     }
@@ -81,14 +102,15 @@ void convertItem(const BatchOptions& options, BatchItem& item) {
         item.ok = true;
         return;
     }
-    if (sameFile(item.path, item.outputPath)) {
+    const OutputCheck check = checkOutput(item.path, item.outputPath);
+    if (check == OutputCheck::ReplacesInput) {
         item.messages.append(message(item.path, QStringLiteral("its output ") + item.outputPath +
                                                     QStringLiteral(" would replace it; nothing written")));
         return;
     }
     if (!options.outputDirectory.isEmpty())
-        QDir().mkpath(QFileInfo(item.outputPath).path());
-    if (!outputReplaceable(item.outputPath) || !writeOutputFile(item.outputPath, sink.bytes)) {
+        makeDirectory(QFileInfo(item.outputPath).path());
+    if (check != OutputCheck::Writable || !writeOutputFile(item.outputPath, item.output)) {
         item.messages.append(message(item.path, QStringLiteral("cannot write ") + item.outputPath));
         return;
     }
@@ -199,18 +221,30 @@ int runBatch(const BatchOptions& options) {
                                            : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min(workers, std::max<std::size_t>(count, 1));
 
-    std::vector<char> done(count, 0);
+    // Each slot is set by its worker and read by the writer; the mutex only guards the waits.
+    std::vector<std::atomic<bool>> done(count);
     std::mutex mutex;
     std::condition_variable finished;
+    std::condition_variable drained;
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> written{0};
+    std::atomic<int> workersWaiting{0};
+    // Workers run ahead of the writer by a bounded number of files, so memory stays bounded.
+    const std::size_t window = workers * 16;
     const auto work = [&] {
         for (std::size_t i = next++; i < count; i = next++) {
+            if (i >= written.load() + window) {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++workersWaiting;
+                drained.wait(lock, [&] { return i < written.load() + window; });
+                --workersWaiting;
+            }
             convertItem(options, items[i]);
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                done[i] = 1;
+                done[i].store(true);
             }
-            finished.notify_all();
+            finished.notify_one();
         }
     };
     std::vector<std::thread> pool;
@@ -225,11 +259,17 @@ int runBatch(const BatchOptions& options) {
     for (std::size_t i = 0; i < count; ++i) {
         if (workers <= 1) {
             convertItem(options, items[i]);
-        } else {
+        } else if (!done[i].load()) {
             std::unique_lock<std::mutex> lock(mutex);
-            finished.wait(lock, [&] { return done[i] != 0; });
+            finished.wait(lock, [&] { return done[i].load(); });
         }
         BatchItem& item = items[i];
+        writeItem(options, item);
+        written.store(i + 1);
+        if (workersWaiting.load() > 0) {
+            std::lock_guard<std::mutex> lock(mutex);
+            drained.notify_all();
+        }
         progress.show(i + 1, item.path);
         if (!item.messages.isEmpty()) {
             progress.clear();
@@ -237,8 +277,6 @@ int runBatch(const BatchOptions& options) {
                 writeError(line);
         }
         allOk = allOk && item.ok;
-        if (item.ok && options.toStdout)
-            std::fwrite(item.output.constData(), 1, std::size_t(item.output.size()), stdout);
         if (item.ok)
             report.push_back({item.path, std::move(item.records)});
         item.output = QByteArray();

@@ -13,9 +13,10 @@ struct BatchItem {
     QString path;       // as given or found; "-" is standard input
     QString outputPath; // empty for standard input
     QString error;      // set when the input cannot even be tried
+    bool converted = false;
     bool ok = false;
     QStringList messages;
-    QByteArray output; // kept for --stdout only
+    QByteArray output; // the converted bytes until they are written
     std::vector<StatementRecord> records;
 };
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +66,19 @@ bool outputReplaceable(const QString& outputPath) {
     return !info.exists() || (info.isFile() && info.isWritable());
 }
 
+OutputCheck checkOutput(const QString& inputPath, const QString& outputPath) {
+    struct stat output;
+    if (::stat(QFile::encodeName(outputPath).constData(), &output) != 0)
+        return OutputCheck::Writable;
+    struct stat input;
+    if (::stat(QFile::encodeName(inputPath).constData(), &input) == 0 &&
+        input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+        return OutputCheck::ReplacesInput;
+    if (!S_ISREG(output.st_mode) || ::access(QFile::encodeName(outputPath).constData(), W_OK) != 0)
+        return OutputCheck::NotReplaceable;
+    return OutputCheck::Writable;
+}
+
 bool writeOutputFile(const QString& outputPath, const QByteArray& bytes) {
     ReplacingFile output(outputPath);
     return output.open() && output.write(bytes) && output.commit();
@@ -78,7 +92,7 @@ bool convertFile(QString path) {
     const QString outputPath = outputFileName(path);
     qDebug().noquote() << outputPath;
     // Writing over the input would destroy it; the same test catches links to it.
-    if (sameFile(path, outputPath) || !outputReplaceable(outputPath))
+    if (checkOutput(path, outputPath) != OutputCheck::Writable)
         return false;
 
     const QString text = QString::fromLatin1(bytes);

@@ -23,20 +23,22 @@ mode_t newFileMode() {
 
 } // namespace
 
-ReplacingFile::ReplacingFile(QString path) : path_(std::move(path)) {
-    // A link is followed, so the file it points to is replaced and the link stays.
-    const QFileInfo info(path_);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            path_ = target;
-    }
-}
+ReplacingFile::ReplacingFile(QString path) : path_(std::move(path)) {}
 
 ReplacingFile::~ReplacingFile() { cancel(); }
 
 bool ReplacingFile::open() {
     newFileMode();
+    // One look-up of the target: its mode, and whether it is a link, which is followed so that
+    // the file it points to is replaced and the link stays.
+    struct stat existing;
+    bool exists = ::lstat(QFile::encodeName(path_).constData(), &existing) == 0;
+    if (exists && S_ISLNK(existing.st_mode)) {
+        const QString target = QFileInfo(path_).canonicalFilePath();
+        if (!target.isEmpty())
+            path_ = target;
+        exists = ::stat(QFile::encodeName(path_).constData(), &existing) == 0;
+    }
     const QFileInfo info(path_);
     QByteArray pattern = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() +
                                            QStringLiteral(".XXXXXX"));
@@ -44,10 +46,7 @@ bool ReplacingFile::open() {
     if (descriptor_ < 0)
         return false;
     temporaryPath_ = QFile::decodeName(pattern);
-    struct stat existing;
-    const mode_t mode = ::stat(QFile::encodeName(path_).constData(), &existing) == 0
-                            ? mode_t(existing.st_mode & 07777)
-                            : newFileMode();
+    const mode_t mode = exists ? mode_t(existing.st_mode & 07777) : newFileMode();
     if (::fchmod(descriptor_, mode) != 0)
         ok_ = false;
     return true;
