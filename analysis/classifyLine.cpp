@@ -85,8 +85,16 @@ StatementKind keywordKind(QStringView text) {
 
 // Copies the view into target, reusing target's buffer when it is its own and large enough.
 void assignView(QString& target, QStringView view) {
-    target.resize(0);
-    target.append(view);
+    target.resize(view.size());
+    std::copy(view.utf16(), view.utf16() + view.size(), reinterpret_cast<char16_t*>(target.data()));
+}
+
+bool containsTab(QStringView line) {
+    for (QChar c : line) {
+        if (c == u'\t')
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -149,11 +157,11 @@ StatementKind classifyLineView(QStringView line, QString* statementText, QString
     continuation = false;
     if (statementText)
         statementText->resize(0);
-    if (label)
+    if (label && !label->isEmpty())
         label->resize(0);
 
     QString expanded;
-    if (line.contains(u'\t')) {
+    if (containsTab(line)) {
         expanded = line.toString();
         expanded.replace(u'\t', QStringLiteral("      "));
         line = expanded;
