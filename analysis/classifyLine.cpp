@@ -5,6 +5,9 @@
 #include "fortranTypeTable.h"
 #include "textOps.h"
 
+#include <array>
+#include <vector>
+
 namespace {
 
 struct Keyword {
@@ -72,13 +75,26 @@ bool skipQuoted(QStringView text, qsizetype& i) {
     return true;
 }
 
+// For each initial letter, the keywords that begin with it, in chain order; the chain order is
+// kept, so the first match is the same as with a walk over the whole chain.
+struct KeywordIndex {
+    std::array<std::vector<const Keyword*>, 26> byLetter;
+    KeywordIndex() {
+        for (const Keyword& keyword : keywordChain)
+            byLetter[std::size_t(foldAscii(keyword.word[0].unicode()) - u'A')].push_back(&keyword);
+    }
+};
+
 StatementKind keywordKind(QStringView text) {
+    static const KeywordIndex index;
     if (text.isEmpty())
         return StatementKind::Blank;
     const char16_t first = foldAscii(text[0].unicode());
-    for (const Keyword& keyword : keywordChain) {
-        if (foldAscii(keyword.word[0].unicode()) == first && startsWithFold(text, keyword.word))
-            return keyword.kind;
+    if (first < u'A' || first > u'Z')
+        return StatementKind::Blank;
+    for (const Keyword* keyword : index.byLetter[std::size_t(first - u'A')]) {
+        if (startsWithFold(text, keyword->word))
+            return keyword->kind;
     }
     return StatementKind::Blank;
 }
@@ -218,9 +234,14 @@ StatementKind classifyLineView(QStringView line, QString* statementText, QString
     const StatementKind kind = keywordKind(text);
     if (kind != StatementKind::Blank)
         return kind;
-    for (QStringView typeName : fortranTypeTable) {
-        if (startsWithFold(text, typeName))
-            return StatementKind::Declaration;
+    // Every type name begins with one of these letters.
+    const char16_t first = foldAscii(text[0].unicode());
+    if (first == u'C' || first == u'B' || first == u'L' || first == u'I' || first == u'R' ||
+        first == u'D') {
+        for (QStringView typeName : fortranTypeTable) {
+            if (startsWithFold(text, typeName))
+                return StatementKind::Declaration;
+        }
     }
     return StatementKind::Other;
 }

@@ -242,3 +242,11 @@ TEST(TextOps, ReplaceDoesNotRescanInsertedOrJoinedText) {
 }
 
 } // namespace
+
+namespace {
+// Every type name must begin with a letter that the classifier tries for declarations.
+TEST(FortranTypeTable, InitialLettersAreThoseTheClassifierTries) {
+    for (QStringView name : fortranTypeTable)
+        EXPECT_TRUE(QStringView(u"CBLIRD").contains(name[0])) << name.toString().toStdString();
+}
+} // namespace
