@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{K::Other, "Y = new + int", 1, 0, "Y = NEW + int;", 1, 0, false, {}}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Specification, RuleTest,
+    Declarations, RuleTest,
     ::testing::Values(
         RuleCase{K::PpInclude, "#INCLUDE 'COMMON.INC'", 0, 0, "#include 'COMMON.INC'", 0, 0, false,
                  {}},
