@@ -256,6 +256,23 @@ TEST_F(ProgramTest, SettingsComeFromTheWorkingDirectoryOnly) {
               QByteArray("/*\n * Converted.\n*/\n//\nA()\n{\n  goto L5 ;\n}\n"));
 }
 
+TEST_F(ProgramTest, SameInputInAnotherWorkingDirectoryGivesTheSameBytes) {
+    const QByteArray settings("IndentLength = 3\nFileHeader = //\n// generated\n//\n");
+    QByteArray outputs[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString work = path(QStringLiteral("work%1").arg(i));
+        ASSERT_TRUE(QDir().mkpath(work));
+        ASSERT_TRUE(writeBytes(work + QStringLiteral("/convert.info"), settings));
+        ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")), path(QStringLiteral("in.f"))) || i > 0);
+        ASSERT_EQ(runProgram(work, {path(QStringLiteral("in.f"))}).exitCode, 0);
+        outputs[i] = readBytes(path(QStringLiteral("in.cpp")));
+        QFile::remove(path(QStringLiteral("in.cpp")));
+    }
+    EXPECT_FALSE(outputs[0].isEmpty());
+    EXPECT_TRUE(outputs[0].startsWith("// generated\n//\n"));
+    EXPECT_EQ(outputs[0], outputs[1]);
+}
+
 TEST_F(ProgramTest, ExtremeSettingsFailTheFileOrConvertIt) {
     ASSERT_TRUE(writeBytes(path("a.f"), "      IF (X) THEN\n      CALL F(A, B)\n      END IF\n"));
     ASSERT_TRUE(writeBytes(path("convert.info"), "IndentLength = 2000000000\n"));
