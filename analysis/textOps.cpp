@@ -1,6 +1,7 @@
 // Text helpers shared by every stage.
 #include "textOps.h"
 
+#include <algorithm>
 #include <limits>
 
 QStringView trimmedView(QStringView text) {
@@ -20,6 +21,34 @@ QString trimmedRight(QStringView text) {
     while (end > 0 && isWhiteSpace(text[end - 1]))
         --end;
     return text.left(end).toString();
+}
+
+void simplifyInPlace(QString& text) {
+    const qsizetype n = text.size();
+    qsizetype begin = 0;
+    while (begin < n && isWhiteSpace(text[begin]))
+        ++begin;
+    bool changed = begin > 0;
+    for (qsizetype i = begin; i < n && !changed; ++i) {
+        if (isWhiteSpace(text[i]) && (text[i] != u' ' || i + 1 == n || isWhiteSpace(text[i + 1])))
+            changed = true;
+    }
+    if (!changed)
+        return;
+    QChar* data = text.data();
+    qsizetype write = 0;
+    bool inSpace = false;
+    for (qsizetype i = begin; i < n; ++i) {
+        if (isWhiteSpace(data[i])) {
+            inSpace = true;
+            continue;
+        }
+        if (inSpace)
+            data[write++] = u' ';
+        inSpace = false;
+        data[write++] = data[i];
+    }
+    text.resize(write);
 }
 
 QString simplified(QStringView text) {
@@ -151,8 +180,29 @@ bool replaceAll(QString& text, QStringView pattern, QStringView replacement, boo
     qsizetype pos = indexOfText(text, pattern, 0, ignoreCase);
     if (pos < 0)
         return false;
+    if (replacement.size() <= pattern.size()) {
+        // In place: the write position never passes the read position, so the text still to be
+        // searched is always the text as it stood before the call.
+        QChar* data = text.data();
+        qsizetype write = pos;
+        qsizetype read = pos;
+        while (pos >= 0) {
+            if (write != read)
+                std::copy(data + read, data + pos, data + write);
+            write += pos - read;
+            std::copy(replacement.begin(), replacement.end(), data + write);
+            write += replacement.size();
+            read = pos + pattern.size();
+            pos = indexOfText(QStringView(data, text.size()), pattern, read, ignoreCase);
+        }
+        const qsizetype tail = text.size() - read;
+        if (write != read)
+            std::copy(data + read, data + text.size(), data + write);
+        text.resize(write + tail);
+        return true;
+    }
     QString result;
-    result.reserve(text.size() + (replacement.size() > pattern.size() ? 16 : 0));
+    result.reserve(text.size() + 16);
     qsizetype done = 0;
     const QStringView source(text);
     while (pos >= 0) {

@@ -16,6 +16,8 @@ inline bool isWhiteSpace(QChar c) {
 QStringView trimmedView(QStringView text);
 QString trimmed(QStringView text);
 QString simplified(QStringView text);
+// simplified without a new string when the text is its own.
+void simplifyInPlace(QString& text);
 QString trimmedRight(QStringView text);
 
 // Optional white space, optional sign, decimal digits, optional white space; anything else,

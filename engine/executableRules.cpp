@@ -44,7 +44,8 @@ void endRule(PassState& state) {
 void ifRule(PassState& state) {
     QString& text = state.statementText;
     replaceAll(text, u"IF", u"if", false);
-    text = simplified(convertLogicalOperators(std::move(text)));
+    text = convertLogicalOperators(std::move(text));
+    simplifyInPlace(text);
     if (containsText(text, u"THEN", true)) {
         replaceAll(text, u"then", u"", true);
         state.openBraceAfter = true;
@@ -59,7 +60,7 @@ void elseIfRule(PassState& state) {
     text = convertLogicalOperators(std::move(text));
     replaceAll(text, u"ELSEIF", u"else if", true);
     replaceAll(text, u"then", u"", true);
-    text = simplified(text);
+    simplifyInPlace(text);
     state.openBraceAfter = true;
 }
 
@@ -85,7 +86,7 @@ void doWhileRule(PassState& state) {
     replaceAll(text, u"WHILE", u"while", false);
     text = convertLogicalOperators(std::move(text));
     replaceAll(text, u"then", u"", true);
-    text = simplified(text);
+    simplifyInPlace(text);
     state.openBraceAfter = true;
 }
 

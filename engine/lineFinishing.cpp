@@ -3,9 +3,9 @@
 
 #include "../analysis/textOps.h"
 #include "../app/conversionSettings.h"
-#include "../rewrite/charMask.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 qint64 indentationSize(int level) {
@@ -49,45 +49,55 @@ QString indentation(int level) {
 
 QString spacePunctuationAfter(QStringView prefix, QStringView text) {
     const qsizetype n = prefix.size() + text.size();
+    // Every punctuation character grows by at most one blank.
     QString result(n * 2, Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
-    // The joined text goes to the back half of the buffer; the spaced text is written from the
-    // front and never overtakes the character being read, since it grows by at most one blank
-    // per character.
-    char16_t* const source = begin + n;
-    std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), source);
-    std::copy(text.utf16(), text.utf16() + text.size(), source + prefix.size());
     char16_t* out = begin;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = source[i];
-        if (c != u'(' && c != u')' && c != u',') {
+    bool emptyParentheses = false;
+    // The two parts are read as one text: a neighbour across the seam comes from the other
+    // part, and a missing neighbour counts as a non-blank character.
+    const auto spaceRun = [&](const char16_t* run, qsizetype length, int before, int after) {
+        for (qsizetype i = 0; i < length; ++i) {
+            const char16_t c = run[i];
+            if (c != u'(' && c != u')' && c != u',') {
+                *out++ = c;
+                continue;
+            }
+            const int next = i + 1 < length ? run[i + 1] : after;
+            if (c == u')') {
+                const int previous = i > 0 ? run[i - 1] : before;
+                if (previous != u' ')
+                    *out++ = u' ';
+                *out++ = c;
+                continue;
+            }
             *out++ = c;
-            continue;
-        }
-        // A missing neighbour counts as a non-blank character.
-        if (c == u')') {
-            if (!(i > 0 && source[i - 1] == u' '))
+            if (next != u' ')
                 *out++ = u' ';
-            *out++ = c;
-        } else {
-            *out++ = c;
-            if (!(i + 1 < n && source[i + 1] == u' '))
-                *out++ = u' ';
+            if (c == u'(' && (next == u')' || next == u' '))
+                emptyParentheses = true;
         }
-    }
-    // Every "(  )" becomes "()", left to right, in one pass over the spaced text.
-    char16_t* write = begin;
-    for (char16_t* read = begin; read < out;) {
-        if (read[0] == u'(' && out - read >= 4 && read[1] == u' ' && read[2] == u' ' &&
-            read[3] == u')') {
-            *write++ = u'(';
-            *write++ = u')';
-            read += 4;
-        } else {
-            *write++ = *read++;
+    };
+    const char16_t* p = prefix.utf16();
+    const char16_t* t = text.utf16();
+    spaceRun(p, prefix.size(), -1, text.isEmpty() ? -1 : t[0]);
+    spaceRun(t, text.size(), prefix.isEmpty() ? -1 : p[prefix.size() - 1], -1);
+    if (emptyParentheses) {
+        // Every "(  )" becomes "()", left to right, in one pass over the spaced text.
+        char16_t* write = begin;
+        for (char16_t* read = begin; read < out;) {
+            if (read[0] == u'(' && out - read >= 4 && read[1] == u' ' && read[2] == u' ' &&
+                read[3] == u')') {
+                *write++ = u'(';
+                *write++ = u')';
+                read += 4;
+            } else {
+                *write++ = *read++;
+            }
         }
+        out = write;
     }
-    result.resize(write - begin);
+    result.resize(out - begin);
     return result;
 }
 
@@ -99,40 +109,53 @@ struct ReservedRow {
     QStringView word;
     QString upper;
     QString guarded;
-    CharMask needs;
 };
 
 std::array<ReservedRow, 32> makeReservedRows() {
     std::array<ReservedRow, 32> rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QStringView word = reservedWordTable[i];
-        rows[i] = {word, word.toString().toUpper(), u' ' + word.toString() + u' ',
-                   CharMask::of(word, false)};
+        rows[i] = {word, word.toString().toUpper(), u' ' + word.toString() + u' '};
     }
     return rows;
 }
 
 static const std::array<ReservedRow, 32> reservedRows = makeReservedRows();
 
+// Which words stand between two blanks: exactly the lower-case runs with a blank on each side.
+std::uint32_t guardedWords(QStringView text) {
+    std::uint32_t found = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (text[i] != u' ' || text[i + 1] < u'a' || text[i + 1] > u'z')
+            continue;
+        qsizetype end = i + 1;
+        while (end < n && text[end] >= u'a' && text[end] <= u'z')
+            ++end;
+        if (end < n && text[end] == u' ') {
+            const QStringView run = text.mid(i + 1, end - i - 1);
+            for (std::size_t w = 0; w < reservedRows.size(); ++w) {
+                if (reservedRows[w].word == run)
+                    found |= std::uint32_t(1) << w;
+            }
+        }
+        i = end - 1;
+    }
+    return found;
+}
+
 } // namespace
 
 void escapeReservedWords(QString& text) {
-    // Every word is lower case and needs a blank before it; upper-casing never creates a new
-    // occurrence, so a text without a blank before a lower-case letter has nothing to do.
-    bool candidate = false;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (text[i] == u' ' && text[i + 1] >= u'a' && text[i + 1] <= u'z') {
-            candidate = true;
-            break;
-        }
-    }
-    if (!candidate)
+    // Upper-casing never creates a new blank-delimited lower-case word, so only the words found
+    // here can apply; each is tested again against the text as the earlier words left it.
+    const std::uint32_t candidates = guardedWords(text);
+    if (candidates == 0)
         return;
-    CharMask present = CharMask::of(text, false);
-    for (const ReservedRow& row : reservedRows) {
-        if (!present.covers(row.needs))
+    for (std::size_t w = 0; w < reservedRows.size(); ++w) {
+        if (!(candidates & (std::uint32_t(1) << w)))
             continue;
+        const ReservedRow& row = reservedRows[w];
         if (indexOfText(text, row.guarded, 0, false) >= 0)
             replaceAll(text, row.word, row.upper, false);
     }

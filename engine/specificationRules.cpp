@@ -35,7 +35,8 @@ void declarationRule(PassState& state) {
     }
 
     escapeReservedWords(text);
-    text = simplified(convertTypeNames(std::move(text), true));
+    text = convertTypeNames(std::move(text), true);
+    simplifyInPlace(text);
     const qsizetype blank = text.indexOf(u' ');
     const qsizetype typeLength = blank < 0 ? text.size() : blank;
     QString entry = text.left(typeLength);

@@ -250,3 +250,35 @@ TEST(FortranTypeTable, InitialLettersAreThoseTheClassifierTries) {
         EXPECT_TRUE(QStringView(u"CBLIRD").contains(name[0])) << name.toString().toStdString();
 }
 } // namespace
+
+namespace {
+TEST(TextOps, InPlaceReplacementAndSimplifyingMatchTheCopyingForms) {
+    const struct {
+        const char* text;
+        const char* pattern;
+        const char* replacement;
+        bool ignoreCase;
+        const char* expected;
+    } cases[] = {
+        {"IF (A) IF", "IF", "if", false, "if (A) if"},
+        {"a.EQ.b.eq.c", ".EQ.", "==", true, "a==b==c"},
+        {"thenTHENthen x", "then", "", true, " x"},
+        {"xxxx", "xx", "y", false, "yy"},
+        {"abc", "abc", "", false, ""},
+        {"ELSEIF", "ELSEIF", "else if", true, "else if"},
+        {"no match", "zz", "", false, "no match"},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromLatin1(c.text);
+        const QString shared = text; // a shared copy must stay as it was
+        replaceAll(text, QString::fromLatin1(c.pattern), QString::fromLatin1(c.replacement), c.ignoreCase);
+        EXPECT_EQ(text, QString::fromLatin1(c.expected)) << c.text;
+        EXPECT_EQ(shared, QString::fromLatin1(c.text));
+    }
+    for (const char* text : {"  A \t\t B  C ", "A B", "", "   ", "A  B", " A", "A ", "\xa0X\x85"}) {
+        QString inPlace = QString::fromLatin1(text);
+        simplifyInPlace(inPlace);
+        EXPECT_EQ(inPlace, simplified(QString::fromLatin1(text))) << text;
+    }
+}
+} // namespace
