@@ -201,10 +201,9 @@ bool runPass(PassState& state) {
             state.writeLine(indentation(state.indentLevel), u"{");
             ++state.indentLevel;
         }
-        if (takeIndentationOverflow()) {
-            state.failed = true;
+        // An indentation too large to hold was asked for: the file fails, not the process.
+        if (takeIndentationOverflow())
             return false;
-        }
     }
     closeCommentBlock(state);
     return true;

@@ -52,20 +52,6 @@ bool readInputBytes(const QString& path, QByteArray& bytes) {
     return input.error() == QFileDevice::NoError;
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa;
-    struct stat sb;
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-bool outputReplaceable(const QString& outputPath) {
-    const QFileInfo info(outputPath);
-    return !info.exists() || (info.isFile() && info.isWritable());
-}
-
 OutputCheck checkOutput(const QString& inputPath, const QString& outputPath) {
     struct stat output;
     if (::stat(QFile::encodeName(outputPath).constData(), &output) != 0)

@@ -8,14 +8,10 @@
 
 // Reads the whole file; false for a directory or when it cannot be opened or read.
 bool readInputBytes(const QString& path, QByteArray& bytes);
-// True when both paths name one file (also through a link).
-bool sameFile(const QString& a, const QString& b);
-// False when an existing output cannot be replaced: not a plain file, or not writable.
-bool outputReplaceable(const QString& outputPath);
-
 enum class OutputCheck { Writable, ReplacesInput, NotReplaceable };
-// Both tests above with one look-up of the output, which usually does not exist yet: parallel
-// workers writing into one directory otherwise queue on its lock.
+// Whether the output names the input itself (also through a link), or an existing file that
+// cannot be replaced (not a plain file, or not writable). One look-up of the output, which
+// usually does not exist yet.
 OutputCheck checkOutput(const QString& inputPath, const QString& outputPath);
 // Writes bytes through a temporary file that replaces outputPath only when all was written.
 bool writeOutputFile(const QString& outputPath, const QByteArray& bytes);

@@ -33,8 +33,6 @@ struct PassState {
     bool noWrap = false;
     bool withheld = false;
     LineSink* output = nullptr;
-    // Set when an output line would be too large to hold; the file then fails.
-    bool failed = false;
     // Optional: one record per statement, when a caller wants a report.
     std::vector<StatementRecord>* records = nullptr;
     bool statementConverted = true;
