@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -225,18 +226,28 @@ void scaleLongLineNoBreaks(benchmark::State& state) {
 }
 void scaleFile(benchmark::State& state) { scaling(state, ordinaryFile); }
 
-BENCHMARK(corpusConvert)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(corpusFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(stageClassify)->Unit(benchmark::kMillisecond);
-BENCHMARK(stageOperators)->Unit(benchmark::kMillisecond);
-BENCHMARK(stageTypes)->Unit(benchmark::kMillisecond);
-BENCHMARK(stageEscape)->Unit(benchmark::kMillisecond);
-BENCHMARK(stageSpacing)->Unit(benchmark::kMillisecond);
-BENCHMARK(stageSplit)->Unit(benchmark::kMillisecond);
-BENCHMARK(scaleContinuation)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
-BENCHMARK(scaleLongLineBreaks)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(scaleLongLineNoBreaks)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(scaleFile)->Arg(50000)->Arg(200000)->Arg(800000)->Unit(benchmark::kMillisecond);
+// Each benchmark runs several times and the summary uses the fastest run: on a shared machine
+// the minimum is the figure least disturbed by other work.
+double fastest(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+#define F77_BENCH(function) \
+    BENCHMARK(function)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true) \
+        ->ComputeStatistics("min", fastest)
+
+F77_BENCH(corpusConvert);
+F77_BENCH(corpusFloor);
+F77_BENCH(stageClassify);
+F77_BENCH(stageOperators);
+F77_BENCH(stageTypes);
+F77_BENCH(stageEscape);
+F77_BENCH(stageSpacing);
+F77_BENCH(stageSplit);
+F77_BENCH(scaleContinuation)->Arg(5000)->Arg(20000)->Arg(80000);
+F77_BENCH(scaleLongLineBreaks)->Arg(250000)->Arg(1000000)->Arg(4000000);
+F77_BENCH(scaleLongLineNoBreaks)->Arg(250000)->Arg(1000000)->Arg(4000000);
+F77_BENCH(scaleFile)->Arg(50000)->Arg(200000)->Arg(800000);
 
 // Keeps every run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -244,6 +255,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+        // Aggregates are named after the runs with the statistic appended, e.g. "x/repeats:5_min".
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds; // benchmarks report in milliseconds
@@ -303,13 +315,13 @@ int main(int argc, char** argv) {
 
     const Corpus& c = corpus();
     auto time = [&](const std::string& name) {
-        auto it = reporter.seconds.find(name);
+        auto it = reporter.seconds.find(name + "_min");
         return it == reporter.seconds.end() ? 0.0 : it->second;
     };
-    std::printf("\nSummary (%s: %zu files, %lld lines, %.1f MB)\n", c.real ? "LAPACK corpus" : "generated input",
+    std::printf("\nSummary, fastest of 5 runs (%s: %zu files, %lld lines, %.1f MB)\n", c.real ? "LAPACK corpus" : "generated input",
                 c.files.size(), static_cast<long long>(c.lines), c.bytes / 1e6);
-    const double convert = time("corpusConvert/min_time:2.000");
-    const double floor = time("corpusFloor/min_time:2.000");
+    const double convert = time("corpusConvert/repeats:5");
+    const double floor = time("corpusFloor/repeats:5");
     if (convert > 0 && floor > 0) {
         const double mbps = c.bytes / 1e6 / convert;
         std::printf("  %-44s %10.3f s  %8.1f MB/s  %10.0f lines/s   goal >= 100 MB/s: %s\n",
@@ -318,16 +330,17 @@ int main(int argc, char** argv) {
                     floor, convert / floor, verdict(convert / floor <= 3));
     }
     for (const char* stage : {"stageClassify", "stageOperators", "stageTypes", "stageEscape", "stageSpacing", "stageSplit"})
-        std::printf("  %-44s %10.3f s per pass over the corpus\n", stage, time(stage));
+        std::printf("  %-44s %10.3f s per pass over the corpus\n", stage, time(std::string(stage) + "/repeats:5"));
     const struct {
         const char* name;
         long n;
     } scales[] = {{"scaleContinuation", 5000}, {"scaleLongLineBreaks", 250000},
                   {"scaleLongLineNoBreaks", 250000}, {"scaleFile", 50000}};
     for (const auto& s : scales) {
-        const double t1 = time(std::string(s.name) + "/" + std::to_string(s.n));
-        const double t4 = time(std::string(s.name) + "/" + std::to_string(s.n * 4));
-        const double t16 = time(std::string(s.name) + "/" + std::to_string(s.n * 16));
+        const auto at = [&](long n) { return time(std::string(s.name) + "/" + std::to_string(n) + "/repeats:5"); };
+        const double t1 = at(s.n);
+        const double t4 = at(s.n * 4);
+        const double t16 = at(s.n * 16);
         if (t1 <= 0 || t4 <= 0)
             continue;
         const double r1 = t4 / t1;
