@@ -29,7 +29,30 @@ QString convertLogicalOperators(QString text) {
                                 true);
 }
 
+namespace {
+
+// True when some type name starts at some position. When none does, no row can match, and
+// since only a match changes the text, no later row can match either.
+bool mayHoldTypeName(QStringView text) {
+    static const QStringView heads[] = {u"CHAR", u"BYTE", u"LOGI", u"INTE", u"REAL", u"DOUB"};
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 4 <= n; ++i) {
+        const char16_t c = foldAscii(text[i].unicode());
+        if (c != u'C' && c != u'B' && c != u'L' && c != u'I' && c != u'R' && c != u'D')
+            continue;
+        for (QStringView head : heads) {
+            if (head[0] == c && startsWithFold(text.mid(i), head))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QString convertTypeNames(QString text, bool toC) {
+    if (!mayHoldTypeName(text))
+        return text;
     const auto& rows = toC ? typeRowsToC : typeRowsDeleted;
     return applyReplacementRows(std::move(text), rows.data(), int(rows.size()), true);
 }

@@ -4,6 +4,7 @@
 #include "analysis/textOps.h"
 #include "engine/conversionPass.h"
 #include "engine/lineFinishing.h"
+#include "rewrite/rewriteTables.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,53 @@ TEST(Reference, LineShapeAgreesWithTheClassifier) {
     }
 }
 
+} // namespace
+
+namespace {
+// The type rows applied one after another with the plain replacement, as the rules say.
+QString referenceTypes(QString text, bool toC) {
+    static const char* const fortran[] = {"CHARACTER", "BYTE", "LOGICAL*4", "LOGICAL*2", "LOGICAL*1",
+                                          "LOGICAL", "INTEGER*4", "INTEGER*2", "INTEGER", "REAL*16",
+                                          "REAL*8", "REAL*4", "REAL", "DOUBLEPRECISION", "DOUBLE PRECISION"};
+    static const char* const c[] = {"char", "char", "int", "short", "char", "int", "int", "short",
+                                    "int", "long double", "double", "float", "float", "double", "double"};
+    for (int row = 0; row < 15; ++row)
+        text = referenceReplace(text, QString::fromLatin1(fortran[row]),
+                                toC ? QString::fromLatin1(c[row]) : QString(), true);
+    return text;
+}
+
+TEST(Reference, TypeNames) {
+    std::mt19937 random(23);
+    const QStringList pieces = {"REAL", "*8", "*16", " ", "PRECISION", "DOUBLE", "int", "eger",
+                                "INTEG", "ER", "byte", "Character", "LOGICAL", "*1", "X", "real"};
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int i = round % 7; i >= 0; --i)
+            text += pieces[pick(random)];
+        ASSERT_EQ(convertTypeNames(text, true), referenceTypes(text, true)) << text.toStdString();
+        ASSERT_EQ(convertTypeNames(text, false), referenceTypes(text, false)) << text.toStdString();
+    }
+}
+} // namespace
+
+namespace {
+TEST(Reference, LogicalOperators) {
+    static const char* const fortran[] = {".AND.", ".EQ.", ".OR.", ".NE.", ".LT.", ".LE.",
+                                          ".GT.", ".GE.", ".NOT.", ".TRUE.", ".FALSE."};
+    static const char* const c[] = {"&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE"};
+    std::mt19937 random(29);
+    const QStringList pieces = {".", "EQ", "ne", "AND", "TRUE", "false", ".NOT.", "x", "GE", "Lt", "OR"};
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int i = round % 9; i >= 0; --i)
+            text += pieces[pick(random)];
+        QString expected = text;
+        for (int row = 0; row < 11; ++row)
+            expected = referenceReplace(expected, QString::fromLatin1(fortran[row]), QString::fromLatin1(c[row]), true);
+        ASSERT_EQ(convertLogicalOperators(text), expected) << text.toStdString();
+    }
+}
 } // namespace
