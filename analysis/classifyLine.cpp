@@ -62,8 +62,12 @@ static const Keyword preprocessorKeywords[] = {
     {u"endif", StatementKind::PpEndif},
 };
 
-bool isAsciiLetter(char16_t u) { return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'); }
-bool isAsciiDigit(char16_t u) { return u >= u'0' && u <= u'9'; }
+bool isAsciiLetter(char16_t u) {
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+bool isAsciiDigit(char16_t u) {
+    return u >= u'0' && u <= u'9';
+}
 
 // Moves i past a quoted text that starts at i; false when the quote never closes.
 bool skipQuoted(QStringView text, qsizetype& i) {

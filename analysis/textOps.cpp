@@ -14,7 +14,9 @@ QStringView trimmedView(QStringView text) {
     return text.mid(begin, end - begin);
 }
 
-QString trimmed(QStringView text) { return trimmedView(text).toString(); }
+QString trimmed(QStringView text) {
+    return trimmedView(text).toString();
+}
 
 QString trimmedRight(QStringView text) {
     qsizetype end = text.size();

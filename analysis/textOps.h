@@ -3,8 +3,8 @@
 // rescanning of inserted text).
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 // Blank, no-break space and the control characters 9 to 13; nothing else counts as white space.
@@ -31,7 +31,9 @@ QString toLatin1Upper(QString text);
 QString toLatin1Lower(QString text);
 
 // ASCII letters fold to upper case; used for case-insensitive matching against ASCII patterns.
-inline char16_t foldAscii(char16_t u) { return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u; }
+inline char16_t foldAscii(char16_t u) {
+    return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+}
 
 bool startsWithFold(QStringView text, QStringView pattern);
 qsizetype indexOfText(QStringView text, QStringView pattern, qsizetype from, bool ignoreCase);

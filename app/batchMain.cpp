@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         writeTo(stderr, QStringLiteral("f77cxx-batch: ") + text +
                             QStringLiteral("\nTry 'f77cxx-batch --help' for more information.\n"));
         return 2;
-    case ParseOutcome::Run: break;
+    case ParseOutcome::Run:
+        break;
     }
     // The settings are read once, before any worker starts, and only read afterwards.
     if (!options.noInfo) {

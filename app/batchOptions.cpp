@@ -13,30 +13,40 @@ ParseOutcome parseBatchOptions(const QStringList& arguments, BatchOptions& optio
         "Converts fixed-form FORTRAN files (*.F, *.f, *.h) into C++ files to finish by hand.\n"
         "Each PATH is a file, or a directory searched recursively; \"-\" reads standard input."));
     const QCommandLineOption help({"h", "help"}, QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
-    const QCommandLineOption outputDir({"o", "output-dir"},
-                                       QStringLiteral("Write the outputs under DIR, keeping each input's path "
-                                                      "relative to the PATH it was found under."),
-                                       QStringLiteral("DIR"));
-    const QCommandLineOption toStdout(QStringLiteral("stdout"),
-                                      QStringLiteral("Write the C++ of a single input to standard output."));
-    const QCommandLineOption noClobber({"n", "no-clobber"}, QStringLiteral("Leave existing outputs alone."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption outputDir(
+        {"o", "output-dir"},
+        QStringLiteral("Write the outputs under DIR, keeping each input's path "
+                       "relative to the PATH it was found under."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption toStdout(
+        QStringLiteral("stdout"),
+        QStringLiteral("Write the C++ of a single input to standard output."));
+    const QCommandLineOption noClobber({"n", "no-clobber"},
+                                       QStringLiteral("Leave existing outputs alone."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QStringLiteral("Convert in memory and report; write nothing."));
-    const QCommandLineOption info(QStringLiteral("info"),
-                                  QStringLiteral("Read the settings from FILE instead of convert.info in the "
-                                                 "working directory."),
-                                  QStringLiteral("FILE"));
-    const QCommandLineOption noInfo(QStringLiteral("no-info"), QStringLiteral("Use the built-in settings."));
-    const QCommandLineOption jobs({"j", "jobs"}, QStringLiteral("Convert with N workers (default: one per core)."),
+    const QCommandLineOption info(
+        QStringLiteral("info"),
+        QStringLiteral("Read the settings from FILE instead of convert.info in the "
+                       "working directory."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption noInfo(QStringLiteral("no-info"),
+                                    QStringLiteral("Use the built-in settings."));
+    const QCommandLineOption jobs({"j", "jobs"},
+                                  QStringLiteral("Convert with N workers (default: one per core)."),
                                   QStringLiteral("N"));
     const QCommandLineOption quiet({"q", "quiet"}, QStringLiteral("Show no progress."));
-    const QCommandLineOption report(QStringLiteral("report"),
-                                    QStringLiteral("Write a Markdown summary of what is left to finish by hand "
-                                                   "to FILE (\"-\": standard output)."),
-                                    QStringLiteral("FILE"));
-    parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, info, noInfo, jobs, quiet, report});
-    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Files or directories to convert."),
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("Write a Markdown summary of what is left to finish by hand "
+                       "to FILE (\"-\": standard output)."),
+        QStringLiteral("FILE"));
+    parser.addOptions(
+        {help, version, outputDir, toStdout, noClobber, dryRun, info, noInfo, jobs, quiet, report});
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
 
     if (!parser.parse(arguments)) {

@@ -12,7 +12,9 @@ struct KindCount {
     QStringList keptLines;
 };
 
-QString escapeCell(QString text) { return text.replace(u'|', QStringLiteral("\\|")); }
+QString escapeCell(QString text) {
+    return text.replace(u'|', QStringLiteral("\\|"));
+}
 
 } // namespace
 

@@ -63,7 +63,8 @@ void convertItem(const BatchOptions& options, BatchItem& item) {
     if (item.path == u"-") {
         QFile input;
         if (!input.open(stdin, QIODevice::ReadOnly)) {
-            item.messages.append(message(item.path, QStringLiteral("standard input cannot be read")));
+            item.messages.append(
+                message(item.path, QStringLiteral("standard input cannot be read")));
             return;
         }
         bytes = input.readAll();
@@ -76,7 +77,8 @@ void convertItem(const BatchOptions& options, BatchItem& item) {
     const bool converted = convertText(QString::fromLatin1(bytes), sink, &item.records);
     bytes = QByteArray();
     if (!converted) {
-        item.messages.append(message(item.path, QStringLiteral("an output line would be too large to hold in memory")));
+        item.messages.append(message(
+            item.path, QStringLiteral("an output line would be too large to hold in memory")));
         return;
     }
     item.output = std::move(sink.bytes);
@@ -98,14 +100,16 @@ void writeItem(const BatchOptions& options, BatchItem& item) {
         return;
     }
     if (options.noClobber && QFileInfo::exists(item.outputPath)) {
-        item.messages.append(message(item.path, item.outputPath + QStringLiteral(" exists, left alone")));
+        item.messages.append(
+            message(item.path, item.outputPath + QStringLiteral(" exists, left alone")));
         item.ok = true;
         return;
     }
     const OutputCheck check = checkOutput(item.path, item.outputPath);
     if (check == OutputCheck::ReplacesInput) {
-        item.messages.append(message(item.path, QStringLiteral("its output ") + item.outputPath +
-                                                    QStringLiteral(" would replace it; nothing written")));
+        item.messages.append(
+            message(item.path, QStringLiteral("its output ") + item.outputPath +
+                                   QStringLiteral(" would replace it; nothing written")));
         return;
     }
     if (!options.outputDirectory.isEmpty())
@@ -119,7 +123,7 @@ void writeItem(const BatchOptions& options, BatchItem& item) {
 
 // Progress on standard error: one line redrawn in place on a terminal, plain lines otherwise.
 class Progress {
-public:
+  public:
     Progress(bool enabled, std::size_t total)
         : enabled_(enabled && total > 1), terminal_(::isatty(2) == 1), total_(total) {}
     void show(std::size_t done, const QString& path) {
@@ -142,7 +146,7 @@ public:
         }
     }
 
-private:
+  private:
     bool enabled_;
     bool terminal_;
     std::size_t total_;
@@ -214,7 +218,8 @@ int runBatch(const BatchOptions& options) {
     std::vector<BatchItem> items = planBatch(options);
     const std::size_t count = items.size();
     if (options.toStdout && count != 1) {
-        writeError(QStringLiteral("f77cxx-batch: --stdout needs exactly one input, not %1").arg(count));
+        writeError(
+            QStringLiteral("f77cxx-batch: --stdout needs exactly one input, not %1").arg(count));
         return 2;
     }
     std::size_t workers = options.jobs > 0 ? std::size_t(options.jobs)

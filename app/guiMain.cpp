@@ -18,8 +18,8 @@ bool hasDisplay() {
 extern "C" Q_DECL_EXPORT int f77cxxGuiMain(int argc, char** argv, RunConverterFunction run) {
     if (!hasDisplay()) {
         if (argc < 2) {
-            qDebug().noquote() << QStringLiteral(
-                "No display: the file dialog cannot be shown; give the file to convert as argument");
+            qDebug().noquote() << QStringLiteral("No display: the file dialog cannot be shown; "
+                                                 "give the file to convert as argument");
             return 1;
         }
         // A file argument needs no window; the offscreen platform lets it run on a server.

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     }
     const GuiMain guiMain = loadGuiMain();
     if (!guiMain) {
-        qDebug().noquote() << QStringLiteral("The desktop part of f77cxx (libf77cxx-gui.so) cannot be loaded");
+        qDebug().noquote() << QStringLiteral(
+            "The desktop part of f77cxx (libf77cxx-gui.so) cannot be loaded");
         return 1;
     }
     return guiMain(argc, argv, &runConverter);

@@ -41,7 +41,8 @@ QString corpusFolder() {
     QByteArray folder = qgetenv("F77CXX_CORPUS_DIR");
     if (folder.isEmpty()) {
         QProcess process;
-        process.start(QStringLiteral(F77CXX_SOURCE_DIR "/../shared/corpus/get-lapack"), QStringList());
+        process.start(QStringLiteral(F77CXX_SOURCE_DIR "/../shared/corpus/get-lapack"),
+                      QStringList());
         if (process.waitForFinished(600000) && process.exitCode() == 0)
             folder = process.readAllStandardOutput().trimmed();
     }
@@ -88,8 +89,10 @@ const Corpus& corpus() {
                 QString statement;
                 QString label;
                 bool continuation = false;
-                const StatementKind kind = classifyLine(line.toString(), statement, label, continuation);
-                if (kind != StatementKind::Comment && kind != StatementKind::Blank && !statement.isEmpty())
+                const StatementKind kind =
+                    classifyLine(line.toString(), statement, label, continuation);
+                if (kind != StatementKind::Comment && kind != StatementKind::Blank &&
+                    !statement.isEmpty())
                     c.statements.push_back(statement);
             }
         }
@@ -164,10 +167,12 @@ void runStage(benchmark::State& state, const std::vector<QString>& texts, Stage 
 }
 
 void stageOperators(benchmark::State& state) {
-    runStage(state, corpus().statements, [](const QString& t) { return convertLogicalOperators(t); });
+    runStage(state, corpus().statements,
+             [](const QString& t) { return convertLogicalOperators(t); });
 }
 void stageTypes(benchmark::State& state) {
-    runStage(state, corpus().statements, [](const QString& t) { return convertTypeNames(t, true); });
+    runStage(state, corpus().statements,
+             [](const QString& t) { return convertTypeNames(t, true); });
 }
 void stageEscape(benchmark::State& state) {
     runStage(state, corpus().statements, [](QString t) {
@@ -205,8 +210,7 @@ QString ordinaryFile(qint64 n) {
     return block.repeated(qsizetype(n / blockLines + 1));
 }
 
-template <typename Make>
-void scaling(benchmark::State& state, Make make) {
+template <typename Make> void scaling(benchmark::State& state, Make make) {
     conversionSettings = ConversionSettings();
     const QString input = make(state.range(0));
     for (auto _ : state) {
@@ -217,14 +221,18 @@ void scaling(benchmark::State& state, Make make) {
     state.SetBytesProcessed(state.iterations() * input.size());
 }
 
-void scaleContinuation(benchmark::State& state) { scaling(state, continuationStatement); }
+void scaleContinuation(benchmark::State& state) {
+    scaling(state, continuationStatement);
+}
 void scaleLongLineBreaks(benchmark::State& state) {
     scaling(state, [](qint64 n) { return longLine(n, true); });
 }
 void scaleLongLineNoBreaks(benchmark::State& state) {
     scaling(state, [](qint64 n) { return longLine(n, false); });
 }
-void scaleFile(benchmark::State& state) { scaling(state, ordinaryFile); }
+void scaleFile(benchmark::State& state) {
+    scaling(state, ordinaryFile);
+}
 
 // Each benchmark runs several times and the summary uses the fastest run: on a shared machine
 // the minimum is the figure least disturbed by other work.
@@ -232,8 +240,11 @@ double fastest(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
-#define F77_BENCH(function) \
-    BENCHMARK(function)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true) \
+#define F77_BENCH(function)                                                                        \
+    BENCHMARK(function)                                                                            \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Repetitions(5)                                                                           \
+        ->ReportAggregatesOnly(true)                                                               \
         ->ComputeStatistics("min", fastest)
 
 F77_BENCH(corpusConvert);
@@ -251,7 +262,7 @@ F77_BENCH(scaleFile)->Arg(50000)->Arg(200000)->Arg(800000);
 
 // Keeps every run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
@@ -265,7 +276,8 @@ public:
 long peakKilobytes(const QString& input) {
     const QByteArray program = QByteArrayLiteral(F77CXX_PROGRAM);
     const QByteArray argument = QFile::encodeName(input);
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.constData()), nullptr};
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.constData()),
+                    nullptr};
     pid_t pid = 0;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -280,7 +292,9 @@ long peakKilobytes(const QString& input) {
     return usage.ru_maxrss;
 }
 
-const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+const char* verdict(bool met) {
+    return met ? "met" : "NOT MET";
+}
 
 } // namespace
 
@@ -304,10 +318,11 @@ int main(int argc, char** argv) {
         const long peak = peakKilobytes(big);
         if (baseline > 0 && peak > 0) {
             const double ratio = double(peak - baseline) * 1024.0 / double(size);
-            std::snprintf(memoryLine, sizeof memoryLine,
-                          "  %-44s %6.1f MB peak, %.1f MB baseline: %.2f x the file   goal <= 4: %s\n",
-                          "memory converting one 64 MB file", peak / 1024.0, baseline / 1024.0, ratio,
-                          verdict(ratio <= 4));
+            std::snprintf(
+                memoryLine, sizeof memoryLine,
+                "  %-44s %6.1f MB peak, %.1f MB baseline: %.2f x the file   goal <= 4: %s\n",
+                "memory converting one 64 MB file", peak / 1024.0, baseline / 1024.0, ratio,
+                verdict(ratio <= 4));
         }
     }
     SummaryReporter reporter;
@@ -318,26 +333,35 @@ int main(int argc, char** argv) {
         auto it = reporter.seconds.find(name + "_min");
         return it == reporter.seconds.end() ? 0.0 : it->second;
     };
-    std::printf("\nSummary, fastest of 5 runs (%s: %zu files, %lld lines, %.1f MB)\n", c.real ? "LAPACK corpus" : "generated input",
-                c.files.size(), static_cast<long long>(c.lines), c.bytes / 1e6);
+    std::printf("\nSummary, fastest of 5 runs (%s: %zu files, %lld lines, %.1f MB)\n",
+                c.real ? "LAPACK corpus" : "generated input", c.files.size(),
+                static_cast<long long>(c.lines), c.bytes / 1e6);
     const double convert = time("corpusConvert/repeats:5");
     const double floor = time("corpusFloor/repeats:5");
     if (convert > 0 && floor > 0) {
         const double mbps = c.bytes / 1e6 / convert;
         std::printf("  %-44s %10.3f s  %8.1f MB/s  %10.0f lines/s   goal >= 100 MB/s: %s\n",
-                    "whole corpus in memory", convert, mbps, c.lines / convert, verdict(mbps >= 100));
-        std::printf("  %-44s %10.3f s  ratio conversion/floor %.2f   goal <= 3: %s\n", "floor (read and write unchanged)",
-                    floor, convert / floor, verdict(convert / floor <= 3));
+                    "whole corpus in memory", convert, mbps, c.lines / convert,
+                    verdict(mbps >= 100));
+        std::printf("  %-44s %10.3f s  ratio conversion/floor %.2f   goal <= 3: %s\n",
+                    "floor (read and write unchanged)", floor, convert / floor,
+                    verdict(convert / floor <= 3));
     }
-    for (const char* stage : {"stageClassify", "stageOperators", "stageTypes", "stageEscape", "stageSpacing", "stageSplit"})
-        std::printf("  %-44s %10.3f s per pass over the corpus\n", stage, time(std::string(stage) + "/repeats:5"));
+    for (const char* stage : {"stageClassify", "stageOperators", "stageTypes", "stageEscape",
+                              "stageSpacing", "stageSplit"})
+        std::printf("  %-44s %10.3f s per pass over the corpus\n", stage,
+                    time(std::string(stage) + "/repeats:5"));
     const struct {
         const char* name;
         long n;
-    } scales[] = {{"scaleContinuation", 5000}, {"scaleLongLineBreaks", 250000},
-                  {"scaleLongLineNoBreaks", 250000}, {"scaleFile", 50000}};
+    } scales[] = {{"scaleContinuation", 5000},
+                  {"scaleLongLineBreaks", 250000},
+                  {"scaleLongLineNoBreaks", 250000},
+                  {"scaleFile", 50000}};
     for (const auto& s : scales) {
-        const auto at = [&](long n) { return time(std::string(s.name) + "/" + std::to_string(n) + "/repeats:5"); };
+        const auto at = [&](long n) {
+            return time(std::string(s.name) + "/" + std::to_string(n) + "/repeats:5");
+        };
         const double t1 = at(s.n);
         const double t4 = at(s.n * 4);
         const double t16 = at(s.n * 16);
@@ -345,8 +369,8 @@ int main(int argc, char** argv) {
             continue;
         const double r1 = t4 / t1;
         const double r2 = t16 / t4;
-        std::printf("  %-44s ratios per 4x input %.2f, %.2f        goal <= 4.5: %s\n", s.name, r1, r2,
-                    verdict(r1 <= 4.5 && r2 <= 4.5));
+        std::printf("  %-44s ratios per 4x input %.2f, %.2f        goal <= 4.5: %s\n", s.name, r1,
+                    r2, verdict(r1 <= 4.5 && r2 <= 4.5));
     }
 
     std::fputs(memoryLine, stdout);

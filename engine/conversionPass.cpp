@@ -28,8 +28,10 @@ bool inDeclarationSectionKinds(StatementKind kind) {
     case K::External:
     case K::PpInclude:
     case K::Declaration:
-    case K::Parameter: return true;
-    default: return false;
+    case K::Parameter:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -188,7 +190,8 @@ bool runPass(PassState& state) {
             state.declarationSection = true;
 
         applyStatementRule(state);
-        if (state.currentKind != StatementKind::Comment && state.currentKind != StatementKind::Blank)
+        if (state.currentKind != StatementKind::Comment &&
+            state.currentKind != StatementKind::Blank)
             record(state);
         if (state.withheld)
             continue;

@@ -18,8 +18,10 @@ namespace {
 constexpr qsizetype flushThreshold = qsizetype(1) << 20;
 
 class FileSink : public LineSink {
-public:
-    explicit FileSink(ReplacingFile& file) : file_(file) { buffer_.bytes.reserve(flushThreshold * 2); }
+  public:
+    explicit FileSink(ReplacingFile& file) : file_(file) {
+        buffer_.bytes.reserve(flushThreshold * 2);
+    }
     void writeLine(QStringView first, QStringView second) override {
         buffer_.writeLine(first, second);
         if (buffer_.bytes.size() >= flushThreshold)
@@ -34,7 +36,7 @@ public:
         return ok_;
     }
 
-private:
+  private:
     ReplacingFile& file_;
     ByteSink buffer_;
     bool ok_ = true;

@@ -101,7 +101,9 @@ QString spacePunctuationAfter(QStringView prefix, QStringView text) {
     return result;
 }
 
-QString spacePunctuation(QString text) { return spacePunctuationAfter(QStringView(), text); }
+QString spacePunctuation(QString text) {
+    return spacePunctuationAfter(QStringView(), text);
+}
 
 namespace {
 
@@ -162,7 +164,8 @@ void escapeReservedWords(QString& text) {
 }
 
 qsizetype findBreakChar(QChar c, QString text) {
-    const qsizetype start = std::max<qsizetype>(qsizetype(conversionSettings.MaxLineLength) - 15, 0);
+    const qsizetype start =
+        std::max<qsizetype>(qsizetype(conversionSettings.MaxLineLength) - 15, 0);
     if (start >= text.size())
         return -1;
     return text.indexOf(c, start);

@@ -7,11 +7,11 @@
 #include <array>
 
 inline constexpr std::array<QStringView, 32> reservedWordTable = {
-    u"auto",     u"break",    u"case",     u"char",     u"class",    u"const",   u"default",
-    u"delete",   u"double",   u"enum",     u"extern",   u"float",    u"friend",  u"int",
-    u"long",     u"new",      u"private",  u"public",   u"protected", u"register", u"short",
-    u"signed",   u"sizeof",   u"static",   u"struct",   u"switch",   u"typedef", u"union",
-    u"unsigned", u"void",     u"volatile", u"virtual",
+    u"auto",     u"break",  u"case",     u"char",    u"class",     u"const",    u"default",
+    u"delete",   u"double", u"enum",     u"extern",  u"float",     u"friend",   u"int",
+    u"long",     u"new",    u"private",  u"public",  u"protected", u"register", u"short",
+    u"signed",   u"sizeof", u"static",   u"struct",  u"switch",    u"typedef",  u"union",
+    u"unsigned", u"void",   u"volatile", u"virtual",
 };
 
 // IndentString repeated IndentLength x level times; empty when that product is below 1.

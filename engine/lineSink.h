@@ -7,7 +7,7 @@
 #include <QStringView>
 
 class LineSink {
-public:
+  public:
     virtual ~LineSink() = default;
     // Writes first + second as one line followed by a line feed.
     virtual void writeLine(QStringView first, QStringView second = QStringView()) = 0;
@@ -15,13 +15,13 @@ public:
 
 // Appends Latin-1 bytes, one "\n" per line; a character outside Latin-1 is written as "?".
 class ByteSink : public LineSink {
-public:
+  public:
     void writeLine(QStringView first, QStringView second = QStringView()) override;
     QByteArray bytes;
 };
 
 class ListSink : public LineSink {
-public:
+  public:
     void writeLine(QStringView first, QStringView second = QStringView()) override;
     QStringList lines;
 };

@@ -25,7 +25,9 @@ mode_t newFileMode() {
 
 ReplacingFile::ReplacingFile(QString path) : path_(std::move(path)) {}
 
-ReplacingFile::~ReplacingFile() { cancel(); }
+ReplacingFile::~ReplacingFile() {
+    cancel();
+}
 
 bool ReplacingFile::open() {
     newFileMode();

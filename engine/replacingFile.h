@@ -6,7 +6,7 @@
 #include <QString>
 
 class ReplacingFile {
-public:
+  public:
     explicit ReplacingFile(QString path);
     ~ReplacingFile(); // removes the temporary file unless committed
     ReplacingFile(const ReplacingFile&) = delete;
@@ -19,7 +19,7 @@ public:
     bool commit();
     void cancel();
 
-private:
+  private:
     QString path_;
     QString temporaryPath_;
     int descriptor_ = -1;

@@ -95,4 +95,6 @@ void ppIncludeRule(PassState& state) {
     replaceAll(state.statementText, u"INCLUDE", u"include", false);
 }
 
-void blockRule(PassState& state) { state.openBraceAfter = true; }
+void blockRule(PassState& state) {
+    state.openBraceAfter = true;
+}

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 class MessageCapture {
-public:
+  public:
     MessageCapture() {
         lines().clear();
         previous_ = qInstallMessageHandler(&MessageCapture::handle);
@@ -16,7 +16,7 @@ public:
         return collected;
     }
 
-private:
+  private:
     static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
         lines().append(message);
     }

@@ -9,11 +9,11 @@
 
 // Restores the global settings when the test ends, so settings never leak between tests.
 class SettingsGuard {
-public:
+  public:
     SettingsGuard() : saved_(conversionSettings) { conversionSettings = ConversionSettings(); }
     ~SettingsGuard() { conversionSettings = saved_; }
 
-private:
+  private:
     ConversionSettings saved_;
 };
 

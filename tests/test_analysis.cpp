@@ -17,7 +17,9 @@ struct ClassifyCase {
     bool continuation;
 };
 
-void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+void PrintTo(const ClassifyCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
 
 class ClassifyLineTest : public ::testing::TestWithParam<ClassifyCase> {};
 
@@ -43,8 +45,7 @@ TEST_P(ClassifyLineTest, FieldsAndKind) {
 INSTANTIATE_TEST_SUITE_P(
     Layout, ClassifyLineTest,
     ::testing::Values(
-        ClassifyCase{"", K::Blank, "", "", false},
-        ClassifyCase{"\t", K::Blank, "", "", false},
+        ClassifyCase{"", K::Blank, "", "", false}, ClassifyCase{"\t", K::Blank, "", "", false},
         ClassifyCase{"       ", K::Blank, "", "", false},
         ClassifyCase{"   ", K::Other, "", "", true},
         ClassifyCase{"   10", K::Other, "10", "10", true},
@@ -57,11 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"&    0X", K::Other, "X", "", true},
         ClassifyCase{"10\tX = 1", K::Other, "X = 1", "10", false},
         ClassifyCase{"\t1X = 2", K::Other, "1X = 2", "", false},
-        ClassifyCase{"      X = 1                                                           00010",
-                     K::Other, "X = 1                                                           00010",
-                     "", false},
-        ClassifyCase{"C", K::Comment, "", "", false},
-        ClassifyCase{"C ", K::Comment, "", "", false},
+        ClassifyCase{
+            "      X = 1                                                           00010", K::Other,
+            "X = 1                                                           00010", "", false},
+        ClassifyCase{"C", K::Comment, "", "", false}, ClassifyCase{"C ", K::Comment, "", "", false},
         ClassifyCase{"C HELLO", K::Comment, "HELLO", "", false},
         ClassifyCase{"CHELLO", K::Comment, "ELLO", "", false},
         ClassifyCase{"c\tNOTE", K::Comment, "     NOTE", "", false},
@@ -218,11 +218,21 @@ TEST(TextOps, ReadInteger) {
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"12", 12},           {" -7 ", -7},         {"+3", 3},          {"", 0},
-                 {"-", 0},             {"1.5", 0},           {"100 # wide", 0},  {"\"4\"", 0},
-                 {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-                 {"2147483648", 0},    {"-2147483649", 0},   {"99999999999999999999", 0},
-                 {"1 2", 0},           {"0x10", 0}};
+    } cases[] = {{"12", 12},
+                 {" -7 ", -7},
+                 {"+3", 3},
+                 {"", 0},
+                 {"-", 0},
+                 {"1.5", 0},
+                 {"100 # wide", 0},
+                 {"\"4\"", 0},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"2147483648", 0},
+                 {"-2147483649", 0},
+                 {"99999999999999999999", 0},
+                 {"1 2", 0},
+                 {"0x10", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(readInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }
@@ -230,7 +240,8 @@ TEST(TextOps, ReadInteger) {
 TEST(TextOps, Latin1CaseStaysWithinLatin1) {
     EXPECT_EQ(toLatin1Upper(QString::fromLatin1("abc\xe9\xdf\xff\xb5\xf7")),
               QString::fromLatin1("ABC\xc9\xdf\xff\xb5\xf7"));
-    EXPECT_EQ(toLatin1Lower(QString::fromLatin1("ABC\xc9\xd7")), QString::fromLatin1("abc\xe9\xd7"));
+    EXPECT_EQ(toLatin1Lower(QString::fromLatin1("ABC\xc9\xd7")),
+              QString::fromLatin1("abc\xe9\xd7"));
 }
 
 TEST(TextOps, ReplaceDoesNotRescanInsertedOrJoinedText) {
@@ -271,7 +282,8 @@ TEST(TextOps, InPlaceReplacementAndSimplifyingMatchTheCopyingForms) {
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.text);
         const QString shared = text; // a shared copy must stay as it was
-        replaceAll(text, QString::fromLatin1(c.pattern), QString::fromLatin1(c.replacement), c.ignoreCase);
+        replaceAll(text, QString::fromLatin1(c.pattern), QString::fromLatin1(c.replacement),
+                   c.ignoreCase);
         EXPECT_EQ(text, QString::fromLatin1(c.expected)) << c.text;
         EXPECT_EQ(shared, QString::fromLatin1(c.text));
     }

@@ -21,7 +21,7 @@ namespace {
 // Answers the modal widgets as they come up, one handler per widget, in order. A widget that
 // no handler expects is closed, so a failing test never hangs in a dialog.
 class ModalDriver {
-public:
+  public:
     using Handler = std::function<void(QWidget*)>;
     explicit ModalDriver(QList<Handler> handlers) : handlers_(std::move(handlers)) {
         timer_.setInterval(20);
@@ -31,7 +31,7 @@ public:
     int handled() const { return handled_; }
     bool unexpected() const { return unexpected_; }
 
-private:
+  private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
@@ -103,7 +103,7 @@ ModalDriver::Handler answer(const QString& buttonText) {
 }
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         previous = QDir::currentPath();
@@ -182,7 +182,8 @@ struct ProgramRun {
     QString standardError;
 };
 
-ProgramRun runProgram(const QString& workingDirectory, const QStringList& arguments, bool display = false) {
+ProgramRun runProgram(const QString& workingDirectory, const QStringList& arguments,
+                      bool display = false) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -203,7 +204,7 @@ ProgramRun runProgram(const QString& workingDirectory, const QStringList& argume
 }
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
 };
@@ -263,7 +264,9 @@ TEST_F(ProgramTest, SameInputInAnotherWorkingDirectoryGivesTheSameBytes) {
         const QString work = path(QStringLiteral("work%1").arg(i));
         ASSERT_TRUE(QDir().mkpath(work));
         ASSERT_TRUE(writeBytes(work + QStringLiteral("/convert.info"), settings));
-        ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")), path(QStringLiteral("in.f"))) || i > 0);
+        ASSERT_TRUE(
+            QFile::copy(testDataPath(QStringLiteral("solver.f")), path(QStringLiteral("in.f"))) ||
+            i > 0);
         ASSERT_EQ(runProgram(work, {path(QStringLiteral("in.f"))}).exitCode, 0);
         outputs[i] = readBytes(path(QStringLiteral("in.cpp")));
         QFile::remove(path(QStringLiteral("in.cpp")));
@@ -284,8 +287,8 @@ TEST_F(ProgramTest, ExtremeSettingsFailTheFileOrConvertIt) {
     ASSERT_TRUE(writeBytes(path("convert.info"), "MaxLineLength = -5\nIndentLength = 300\n"));
     run = runProgram(dir.path(), {"a.f"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(readBytes(path("a.cpp")), QByteArray("if ( X ) \n{\n") + QByteArray(300, ' ') +
-                                            "F( A, B );\n}\n");
+    EXPECT_EQ(readBytes(path("a.cpp")),
+              QByteArray("if ( X ) \n{\n") + QByteArray(300, ' ') + "F( A, B );\n}\n");
 }
 
 } // namespace

@@ -18,8 +18,8 @@ struct BatchRun {
     QString standardError;
 };
 
-BatchRun runTool(const QString& program, const QString& workingDirectory, const QStringList& arguments,
-                 const QByteArray& input = QByteArray()) {
+BatchRun runTool(const QString& program, const QString& workingDirectory,
+                 const QStringList& arguments, const QByteArray& input = QByteArray()) {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
@@ -42,7 +42,7 @@ BatchRun runBatch(const QString& workingDirectory, const QStringList& arguments,
 }
 
 class BatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         root = dir.path();
@@ -76,11 +76,14 @@ TEST_F(BatchTest, OutputsEqualWhatTheDesktopProgramWrites) {
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError, QString());
     for (const char* input : {"src/a/x.f", "src/b/x.f", "src/b/deep/c.F", "src/p.h"}) {
-        const QString output = QString::fromLatin1(input).section(u'.', 0, 0) + QStringLiteral(".cpp");
+        const QString output =
+            QString::fromLatin1(input).section(u'.', 0, 0) + QStringLiteral(".cpp");
         const QByteArray batchBytes = readBytes(root + u'/' + output);
         ASSERT_FALSE(batchBytes.isEmpty()) << input;
         QFile::remove(root + u'/' + output);
-        ASSERT_EQ(runTool(QStringLiteral(F77CXX_PROGRAM), root, {QString::fromLatin1(input)}).exitCode, 0);
+        ASSERT_EQ(
+            runTool(QStringLiteral(F77CXX_PROGRAM), root, {QString::fromLatin1(input)}).exitCode,
+            0);
         EXPECT_EQ(readBytes(root + u'/' + output), batchBytes) << input;
     }
     EXPECT_FALSE(QFile::exists(path("src/notes.cpp")));
@@ -90,32 +93,38 @@ TEST_F(BatchTest, OutputDirectoryKeepsRelativePathsAndRefusesCollisions) {
     const BatchRun run = runBatch(root, {"-q", "-o", "out", "src", "other"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(filesUnder("out"), QStringList({"a/x.cpp", "b/deep/c.cpp", "b/x.cpp", "p.cpp"}));
-    EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: other/a/x.f: its output out/a/x.cpp is also the output of "
-                             "src/a/x.f; nothing written\n"));
-    EXPECT_EQ(readBytes(path("out/a/x.cpp")), readBytes(testDataPath(QStringLiteral("solver.cpp"))));
+    EXPECT_EQ(
+        run.standardError,
+        QStringLiteral("f77cxx-batch: other/a/x.f: its output out/a/x.cpp is also the output of "
+                       "src/a/x.f; nothing written\n"));
+    EXPECT_EQ(readBytes(path("out/a/x.cpp")),
+              readBytes(testDataPath(QStringLiteral("solver.cpp"))));
     EXPECT_EQ(readBytes(path("out/b/x.cpp")), readBytes(testDataPath(QStringLiteral("sum.cpp"))));
 }
 
 TEST_F(BatchTest, WorkerCountChangesNeitherOutputsNorMessages) {
     const BatchRun one = runBatch(root, {"-j", "1", "-o", "one", "src", "missing", "src/a/x.f"});
-    const BatchRun eight = runBatch(root, {"-j", "8", "-o", "eight", "src", "missing", "src/a/x.f"});
+    const BatchRun eight =
+        runBatch(root, {"-j", "8", "-o", "eight", "src", "missing", "src/a/x.f"});
     EXPECT_EQ(one.exitCode, 1);
     EXPECT_EQ(eight.exitCode, 1);
     EXPECT_EQ(QString(one.standardError).replace(QStringLiteral("one/"), QStringLiteral("eight/")),
               eight.standardError);
-    EXPECT_TRUE(one.standardError.contains(QStringLiteral("f77cxx-batch: missing: No such file or directory\n")));
+    EXPECT_TRUE(one.standardError.contains(
+        QStringLiteral("f77cxx-batch: missing: No such file or directory\n")));
     EXPECT_TRUE(one.standardError.startsWith(QStringLiteral("[1/6] src/a/x.f\n")));
     EXPECT_EQ(filesUnder("one"), filesUnder("eight"));
     for (const QString& file : filesUnder("one"))
-        EXPECT_EQ(readBytes(root + QStringLiteral("/one/") + file), readBytes(root + QStringLiteral("/eight/") + file));
+        EXPECT_EQ(readBytes(root + QStringLiteral("/one/") + file),
+                  readBytes(root + QStringLiteral("/eight/") + file));
 }
 
 TEST_F(BatchTest, NoClobberAndDryRunLeaveFilesAlone) {
     ASSERT_TRUE(writeBytes(path("src/a/x.cpp"), "earlier\n"));
     BatchRun run = runBatch(root, {"-q", "-n", "src/a/x.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.standardError, QStringLiteral("f77cxx-batch: src/a/x.f: src/a/x.cpp exists, left alone\n"));
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: src/a/x.f: src/a/x.cpp exists, left alone\n"));
     EXPECT_EQ(readBytes(path("src/a/x.cpp")), QByteArray("earlier\n"));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
 
@@ -145,8 +154,10 @@ TEST_F(BatchTest, SettingsFileChoices) {
     ASSERT_TRUE(writeBytes(path("convert.info"), "GotoLabel = \"HERE\"\n"));
     ASSERT_TRUE(writeBytes(path("other.info"), "GotoLabel = \"THERE\"\n"));
     EXPECT_TRUE(runBatch(root, {"--stdout", "src/b/x.f"}).standardOutput.contains("HERE10:"));
-    EXPECT_TRUE(runBatch(root, {"--stdout", "--info", "other.info", "src/b/x.f"}).standardOutput.contains("THERE10:"));
-    EXPECT_TRUE(runBatch(root, {"--stdout", "--no-info", "src/b/x.f"}).standardOutput.contains("cont10:"));
+    EXPECT_TRUE(runBatch(root, {"--stdout", "--info", "other.info", "src/b/x.f"})
+                    .standardOutput.contains("THERE10:"));
+    EXPECT_TRUE(
+        runBatch(root, {"--stdout", "--no-info", "src/b/x.f"}).standardOutput.contains("cont10:"));
     EXPECT_EQ(runBatch(root, {"--info", "absent.info", "src"}).exitCode, 2);
 }
 
@@ -171,7 +182,8 @@ TEST_F(BatchTest, UnwritableOutputFailsThatFileOnly) {
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("src/a/x.cpp")));
     const BatchRun run = runBatch(root, {"-q", "src/a/x.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError, QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp\n"));
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp\n"));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
 
     ASSERT_TRUE(writeBytes(path("self.cpp"), "      X = 1\n"));
@@ -191,10 +203,11 @@ TEST_F(BatchTest, ReportCountsWhatWasKeptAsComments) {
 }
 
 TEST(BatchReport, CountsPerKindAndLine) {
-    std::vector<ReportEntry> entries = {
-        {"a|b.f",
-         {{3, StatementKind::Write, false}, {4, StatementKind::Other, true}, {9, StatementKind::Write, false}}},
-        {"c.f", {{1, StatementKind::Other, true}}}};
+    std::vector<ReportEntry> entries = {{"a|b.f",
+                                         {{3, StatementKind::Write, false},
+                                          {4, StatementKind::Other, true},
+                                          {9, StatementKind::Write, false}}},
+                                        {"c.f", {{1, StatementKind::Other, true}}}};
     const QString report = batchReport(entries);
     EXPECT_TRUE(report.contains(QStringLiteral("| a\\|b.f | 3 | 2 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Write | 2 | 3, 9 |")));

@@ -33,10 +33,18 @@ TEST(SpacePunctuation, Table) {
         const char* input;
         const char* expected;
     } cases[] = {
-        {"F(A,B)", "F( A, B )"}, {"F()", "F()"},         {"F( )", "F( )"},
-        {"G(A) ", "G( A ) "},    {"(", "( "},           {")", " )"},
-        {",", ", "},             {"A, B", "A, B"},      {"( A )", "( A )"},
-        {"F(( ))", "F( ( ) )"}, {"X()()", "X()()"},    {"", ""},
+        {"F(A,B)", "F( A, B )"},
+        {"F()", "F()"},
+        {"F( )", "F( )"},
+        {"G(A) ", "G( A ) "},
+        {"(", "( "},
+        {")", " )"},
+        {",", ", "},
+        {"A, B", "A, B"},
+        {"( A )", "( A )"},
+        {"F(( ))", "F( ( ) )"},
+        {"X()()", "X()()"},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(spacePunctuation(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
@@ -108,8 +116,8 @@ TEST(ConversionPass, CommentBlocksOpenOnceAndCloseBeforeTheNextStatement) {
     SettingsGuard guard;
     const QStringList input = {QStringLiteral("C ONE"), QStringLiteral("* TWO  "),
                                QStringLiteral("      WRITE (6,*) X"), QStringLiteral("C LAST")};
-    EXPECT_EQ(convertLines(input), QStringList({"/*", "**ONE", "**TWO  ", "*/", "//WRITE ( 6, * ) X",
-                                                "/*", "**LAST", "*/"}));
+    EXPECT_EQ(convertLines(input), QStringList({"/*", "**ONE", "**TWO  ", "*/",
+                                                "//WRITE ( 6, * ) X", "/*", "**LAST", "*/"}));
     EXPECT_EQ(convertLines({QStringLiteral("C A"), QString(), QStringLiteral("C B")}),
               QStringList({"/*", "**A", "*/", "", "/*", "**B", "*/"}));
 }
@@ -124,12 +132,11 @@ TEST(ConversionPass, ContinuationLinesJoinAcrossComments) {
 TEST(ConversionPass, UnjoinableContinuationLinesAreKeptAsComments) {
     SettingsGuard guard;
     const QStringList input = {QStringLiteral("     &  ORPHAN  "), QStringLiteral("C C"),
-                               QStringLiteral("     &\tSECOND"), QString(),
-                               QStringLiteral("     +"), QStringLiteral("   "),
+                               QStringLiteral("     &\tSECOND"),   QString(),
+                               QStringLiteral("     +"),           QStringLiteral("   "),
                                QStringLiteral("      Y = 1")};
-    EXPECT_EQ(convertLines(input),
-              QStringList({"//     &  ORPHAN", "/*", "**C", "*/", "//     &\tSECOND", "", "//     +",
-                           "Y = 1;"}));
+    EXPECT_EQ(convertLines(input), QStringList({"//     &  ORPHAN", "/*", "**C", "*/",
+                                                "//     &\tSECOND", "", "//     +", "Y = 1;"}));
 }
 
 TEST(ConversionPass, LabelsAndBlankLines) {
@@ -144,8 +151,7 @@ TEST(ConversionPass, PendingDeclarationsFlushBeforeTheFirstStatementOfTheUnit) {
     SettingsGuard guard;
     PassState state;
     const QStringList input = {QStringLiteral("      SUBROUTINE S"), QStringLiteral("C X"),
-                               QStringLiteral("      DATA A /1/"),
-                               QStringLiteral("   10 CALL F")};
+                               QStringLiteral("      DATA A /1/"), QStringLiteral("   10 CALL F")};
     for (const QString& line : input)
         state.sourceLines.push_back(line);
     state.pendingDeclarations = QStringList({"int    A;", "float  B;"});
@@ -175,7 +181,8 @@ TEST(ConversionPass, LongLinesAreCutAtTheBreakCharacters) {
     QString joined;
     for (const QString& line : output)
         joined += line.trimmed();
-    EXPECT_EQ(joined.remove(u' '), QStringLiteral("F(") + QStringLiteral("AAAAAAAAAA,").repeated(12) +
+    EXPECT_EQ(joined.remove(u' '), QStringLiteral("F(") +
+                                       QStringLiteral("AAAAAAAAAA,").repeated(12) +
                                        QStringLiteral("B);"));
 }
 
@@ -194,7 +201,8 @@ TEST(ConversionPass, ALineEndingInTheOnlyBreakGetsAnEmptyContinuation) {
 TEST(ConversionPass, CommentAndDefaultLinesAreNeverCut) {
     SettingsGuard guard;
     const QString longComment = QStringLiteral("C ") + QStringLiteral("WORD, (X) ").repeated(20);
-    const QString longWrite = QStringLiteral("      WRITE (6,*) ") + QStringLiteral("A, ").repeated(40);
+    const QString longWrite =
+        QStringLiteral("      WRITE (6,*) ") + QStringLiteral("A, ").repeated(40);
     const QStringList output = convertLines({longComment, longWrite});
     ASSERT_EQ(output.size(), 4);
     EXPECT_EQ(output[1], QStringLiteral("**") + longComment.mid(2));
@@ -203,9 +211,9 @@ TEST(ConversionPass, CommentAndDefaultLinesAreNeverCut) {
 
 TEST(ConversionPass, ExtremeLineLengthsAndIndentationEnd) {
     SettingsGuard guard;
-    const QStringList input = {QStringLiteral("      IF (A) THEN"), QStringLiteral("      IF (B) THEN"),
-                               QStringLiteral("      CALL F(A, B, C, D)"),
-                               QStringLiteral("      X = 1")};
+    const QStringList input = {
+        QStringLiteral("      IF (A) THEN"), QStringLiteral("      IF (B) THEN"),
+        QStringLiteral("      CALL F(A, B, C, D)"), QStringLiteral("      X = 1")};
     for (int maxLength : {-2147483647 - 1, -20, 0, 1, 4, 5, 6, 14, 15, 16}) {
         for (int indentLength : {0, 1, 2, 40}) {
             conversionSettings.MaxLineLength = maxLength;

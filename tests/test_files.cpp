@@ -32,11 +32,12 @@ TEST(OutputFileName, Table) {
         {"", "./.cpp"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outputFileName(QString::fromLatin1(c.input)), QString::fromLatin1(c.output)) << c.input;
+        EXPECT_EQ(outputFileName(QString::fromLatin1(c.input)), QString::fromLatin1(c.output))
+            << c.input;
 }
 
 class FileTest : public ::testing::Test {
-protected:
+  protected:
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     SettingsGuard guard;
     QTemporaryDir dir;
@@ -59,17 +60,20 @@ TEST_F(FileTest, EveryByteButLineFeedPassesThroughUnchanged) {
     ASSERT_TRUE(writeBytes(path("b.f"), comment + "\r\n      X = '\xe9\xc3\xa9'"));
     ASSERT_TRUE(convertFile(path("b.f")));
     // Tabs are the one exception: the fixed-form reader expands them to six blanks.
-    EXPECT_EQ(readBytes(path("b.cpp")), QByteArray("/*\n**") + comment.mid(2).replace("\t", "      ") +
+    EXPECT_EQ(readBytes(path("b.cpp")), QByteArray("/*\n**") +
+                                            comment.mid(2).replace("\t", "      ") +
                                             "\n*/\nX = \"\xe9\xc3\xa9\";\n");
 }
 
 TEST_F(FileTest, ExistingOutputIsReplacedWithTheInputsPermissionsKept) {
     ASSERT_TRUE(writeBytes(path("p.f"), "      X = 1\n"));
     ASSERT_TRUE(writeBytes(path("p.cpp"), "old content that is longer than the new one\n"));
-    ASSERT_TRUE(QFile::setPermissions(path("p.cpp"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::setPermissions(path("p.cpp"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ASSERT_TRUE(convertFile(path("p.f")));
     EXPECT_EQ(readBytes(path("p.cpp")), QByteArray("X = 1;\n"));
-    EXPECT_EQ(QFile::permissions(path("p.cpp")) & (QFile::ReadOther | QFile::ReadGroup), QFile::ReadGroup);
+    EXPECT_EQ(QFile::permissions(path("p.cpp")) & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::ReadGroup);
 }
 
 TEST_F(FileTest, MissingInputDirectoryInputAndOddNamesFail) {
@@ -186,11 +190,13 @@ TEST_F(FileTest, PermissionFaultsForAnOrdinaryUser) {
     ASSERT_TRUE(writeBytes(open + QStringLiteral("/w.f"), "      X = 1\n"));
     ASSERT_TRUE(writeBytes(open + QStringLiteral("/w.cpp"), "earlier\n"));
     ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/w.f"), all));
-    ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/w.cpp"), QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/w.cpp"),
+                                      QFile::ReadOwner | QFile::ReadOther));
     ASSERT_TRUE(writeBytes(locked + QStringLiteral("/l.f"), "      X = 1\n"));
     ASSERT_TRUE(QFile::setPermissions(locked + QStringLiteral("/l.f"), all));
-    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOther | QFile::ExeOther | QFile::ReadOwner |
-                                                  QFile::ExeOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOther | QFile::ExeOther |
+                                                  QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::WriteOwner));
     const auto runAsNobody = [](const QString& input) {
         QProcess process;
         process.start(QStringLiteral("setpriv"),
@@ -198,13 +204,17 @@ TEST_F(FileTest, PermissionFaultsForAnOrdinaryUser) {
         process.waitForFinished(30000);
         return QString::fromLocal8Bit(process.readAllStandardError());
     };
-    EXPECT_TRUE(runAsNobody(open + QStringLiteral("/r.f")).contains(QStringLiteral("File IO error during ")));
+    EXPECT_TRUE(runAsNobody(open + QStringLiteral("/r.f"))
+                    .contains(QStringLiteral("File IO error during ")));
     EXPECT_FALSE(QFile::exists(open + QStringLiteral("/r.cpp")));
-    EXPECT_TRUE(runAsNobody(open + QStringLiteral("/w.f")).contains(QStringLiteral("File IO error during ")));
+    EXPECT_TRUE(runAsNobody(open + QStringLiteral("/w.f"))
+                    .contains(QStringLiteral("File IO error during ")));
     EXPECT_EQ(readBytes(open + QStringLiteral("/w.cpp")), QByteArray("earlier\n"));
-    EXPECT_TRUE(runAsNobody(locked + QStringLiteral("/l.f")).contains(QStringLiteral("File IO error during ")));
+    EXPECT_TRUE(runAsNobody(locked + QStringLiteral("/l.f"))
+                    .contains(QStringLiteral("File IO error during ")));
     EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList({"l.f"}));
-    EXPECT_EQ(QDir(open).entryList(QDir::Files | QDir::Hidden), QStringList({"r.f", "w.cpp", "w.f"}));
+    EXPECT_EQ(QDir(open).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"r.f", "w.cpp", "w.f"}));
 }
 
 TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
@@ -243,7 +253,8 @@ TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
 TEST_F(FileTest, AHundredMegabyteFileConverts) {
     QByteArray block;
     for (int i = 0; i < 1000; ++i)
-        block += "C     COMMENT LINE\n      DO 10 I = 1, N\n      X(I) = Y(I) .AND. Z\n   10 CONTINUE\n";
+        block +=
+            "C     COMMENT LINE\n      DO 10 I = 1, N\n      X(I) = Y(I) .AND. Z\n   10 CONTINUE\n";
     const int copies = int((100 << 20) / block.size()) + 1;
     {
         QFile file(path("big.f"));
@@ -255,7 +266,8 @@ TEST_F(FileTest, AHundredMegabyteFileConverts) {
     QFile output(path("big.cpp"));
     ASSERT_TRUE(output.open(QIODevice::ReadOnly));
     EXPECT_GT(output.size(), qint64(100) << 20);
-    EXPECT_EQ(output.read(63), QByteArray("/*\n**    COMMENT LINE\n*/\nfor ( I = 0; I < N; I++ )\n{\n  X( I ) ="));
+    EXPECT_EQ(output.read(63),
+              QByteArray("/*\n**    COMMENT LINE\n*/\nfor ( I = 0; I < N; I++ )\n{\n  X( I ) ="));
 }
 
 TEST_F(FileTest, SameInputTwiceGivesTheSameBytes) {

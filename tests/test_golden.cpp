@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Files, GoldenTest,
 TEST(Golden, TheProgramWritesTheSameBytes) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")), dir.filePath(QStringLiteral("solver.f"))));
+    ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")),
+                            dir.filePath(QStringLiteral("solver.f"))));
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(QStringLiteral(F77CXX_PROGRAM), {QStringLiteral("solver.f")});

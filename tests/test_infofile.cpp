@@ -9,7 +9,7 @@
 namespace {
 
 class InfoFileTest : public ::testing::Test {
-protected:
+  protected:
     bool read(const QByteArray& content) {
         const QString path = dir.filePath(QStringLiteral("convert.info"));
         if (!writeBytes(path, content))
@@ -46,13 +46,15 @@ TEST_F(InfoFileTest, SingleSettingLines) {
         {"MaxLineLength == 100", ";", "cont", " ", 2, 100, nullptr},
         {"  MaxLineLength =  -7  ", ";", "cont", " ", 2, -7, nullptr},
         {"MaxLineLength = 2147483648", ";", "cont", " ", 2, 0, nullptr},
-        {"maxlinelength = 100", ";", "cont", " ", 2, 85, "Ignoring info file command maxlinelength = 100"},
+        {"maxlinelength = 100", ";", "cont", " ", 2, 85,
+         "Ignoring info file command maxlinelength = 100"},
         {"a = b = c", ";", "cont", " ", 2, 85, nullptr},
         {"=GotoLabel=\"L\"=", ";", "L", " ", 2, 85, nullptr},
         {"# GotoLabel = \"L\"", ";", "cont", " ", 2, 85, nullptr},
         {" x ", ";", "cont", " ", 2, 85, nullptr},
         {"Version = anything", ";", "cont", " ", 2, 85, nullptr},
-        {"Odd%s%n = 50% done", ";", "cont", " ", 2, 85, "Ignoring info file command Odd%s%n = 50% done"},
+        {"Odd%s%n = 50% done", ";", "cont", " ", 2, 85,
+         "Ignoring info file command Odd%s%n = 50% done"},
         {"IndentLength = = 3", ";", "cont", " ", 2, 85, nullptr},
         {"IndentLength == ", ";", "cont", " ", 2, 85, nullptr},
         {"IndentLength = \t", ";", "cont", " ", 2, 85, nullptr},
@@ -64,12 +66,14 @@ TEST_F(InfoFileTest, SingleSettingLines) {
         conversionSettings = ConversionSettings();
         MessageCapture messages;
         ASSERT_TRUE(read(QByteArray(c.line) + '\n')) << c.line;
-        EXPECT_EQ(conversionSettings.EndOfStatement, QString::fromLatin1(c.endOfStatement)) << c.line;
+        EXPECT_EQ(conversionSettings.EndOfStatement, QString::fromLatin1(c.endOfStatement))
+            << c.line;
         EXPECT_EQ(conversionSettings.GotoLabel, QString::fromLatin1(c.gotoLabel)) << c.line;
         EXPECT_EQ(conversionSettings.IndentString, QString::fromLatin1(c.indentString)) << c.line;
         EXPECT_EQ(conversionSettings.IndentLength, c.indentLength) << c.line;
         EXPECT_EQ(conversionSettings.MaxLineLength, c.maxLineLength) << c.line;
-        EXPECT_EQ(messages.lines(), c.message ? QStringList({QString::fromLatin1(c.message)}) : QStringList())
+        EXPECT_EQ(messages.lines(),
+                  c.message ? QStringList({QString::fromLatin1(c.message)}) : QStringList())
             << c.line;
     }
 }
@@ -103,7 +107,8 @@ TEST_F(InfoFileTest, TheExampleFile) {
 }
 
 TEST_F(InfoFileTest, HeaderBlocks) {
-    ASSERT_TRUE(read("FileHeader = END\n// a\nEND\nFileHeader = END\n\n#\n  END\nEND\nGotoLabel = \"x\"\n"));
+    ASSERT_TRUE(read(
+        "FileHeader = END\n// a\nEND\nFileHeader = END\n\n#\n  END\nEND\nGotoLabel = \"x\"\n"));
     EXPECT_EQ(conversionSettings.FileHeader, QStringList({"// a", "END", "", "#", "  END", "END"}));
     EXPECT_EQ(conversionSettings.GotoLabel, QStringLiteral("x"));
 

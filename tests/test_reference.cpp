@@ -27,7 +27,8 @@ QString referenceReplace(const QString& text, const QString& pattern, const QStr
     QString result;
     int i = 0;
     while (i < text.size()) {
-        if (text.mid(i, pattern.size()).compare(pattern, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0 &&
+        if (text.mid(i, pattern.size())
+                    .compare(pattern, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0 &&
             i + pattern.size() <= text.size()) {
             result += replacement;
             i += int(pattern.size());
@@ -75,7 +76,8 @@ TEST(Reference, ReplaceAll) {
         QString actual = text;
         replaceAll(actual, pattern, replacement, ignoreCase);
         ASSERT_EQ(actual, referenceReplace(text, pattern, replacement, ignoreCase))
-            << text.toStdString() << " / " << pattern.toStdString() << " / " << replacement.toStdString();
+            << text.toStdString() << " / " << pattern.toStdString() << " / "
+            << replacement.toStdString();
     }
 }
 
@@ -91,7 +93,8 @@ TEST(Reference, SpacingAcrossTheSeam) {
 
 TEST(Reference, ReservedWords) {
     std::mt19937 random(13);
-    const QStringList pieces = {" ", "int", "signed", "unsigned", "new", "x", "char", "struct", "A"};
+    const QStringList pieces = {" ", "int",  "signed", "unsigned", "new",
+                                "x", "char", "struct", "A"};
     std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
     for (int round = 0; round < 20000; ++round) {
         QString text;
@@ -136,7 +139,8 @@ TEST(Reference, LineShapeAgreesWithTheClassifier) {
         bool continuation = false;
         const StatementKind kind = classifyLineKind(line, continuation);
         const LineShape shape = lineShape(line);
-        ASSERT_EQ(shape == LineShape::Comment, kind == StatementKind::Comment) << line.toStdString();
+        ASSERT_EQ(shape == LineShape::Comment, kind == StatementKind::Comment)
+            << line.toStdString();
         ASSERT_EQ(shape == LineShape::Continuation, continuation) << line.toStdString();
     }
 }
@@ -146,11 +150,13 @@ TEST(Reference, LineShapeAgreesWithTheClassifier) {
 namespace {
 // The type rows applied one after another with the plain replacement, as the rules say.
 QString referenceTypes(QString text, bool toC) {
-    static const char* const fortran[] = {"CHARACTER", "BYTE", "LOGICAL*4", "LOGICAL*2", "LOGICAL*1",
-                                          "LOGICAL", "INTEGER*4", "INTEGER*2", "INTEGER", "REAL*16",
-                                          "REAL*8", "REAL*4", "REAL", "DOUBLEPRECISION", "DOUBLE PRECISION"};
-    static const char* const c[] = {"char", "char", "int", "short", "char", "int", "int", "short",
-                                    "int", "long double", "double", "float", "float", "double", "double"};
+    static const char* const fortran[] = {
+        "CHARACTER", "BYTE",      "LOGICAL*4", "LOGICAL*2",       "LOGICAL*1",
+        "LOGICAL",   "INTEGER*4", "INTEGER*2", "INTEGER",         "REAL*16",
+        "REAL*8",    "REAL*4",    "REAL",      "DOUBLEPRECISION", "DOUBLE PRECISION"};
+    static const char* const c[] = {"char",   "char",  "int",   "short",  "char",
+                                    "int",    "int",   "short", "int",    "long double",
+                                    "double", "float", "float", "double", "double"};
     for (int row = 0; row < 15; ++row)
         text = referenceReplace(text, QString::fromLatin1(fortran[row]),
                                 toC ? QString::fromLatin1(c[row]) : QString(), true);
@@ -159,8 +165,9 @@ QString referenceTypes(QString text, bool toC) {
 
 TEST(Reference, TypeNames) {
     std::mt19937 random(23);
-    const QStringList pieces = {"REAL", "*8", "*16", " ", "PRECISION", "DOUBLE", "int", "eger",
-                                "INTEG", "ER", "byte", "Character", "LOGICAL", "*1", "X", "real"};
+    const QStringList pieces = {"REAL",    "*8",   "*16",   " ",   "PRECISION", "DOUBLE",
+                                "int",     "eger", "INTEG", "ER",  "byte",      "Character",
+                                "LOGICAL", "*1",   "X",     "real"};
     std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
     for (int round = 0; round < 20000; ++round) {
         QString text;
@@ -174,11 +181,13 @@ TEST(Reference, TypeNames) {
 
 namespace {
 TEST(Reference, LogicalOperators) {
-    static const char* const fortran[] = {".AND.", ".EQ.", ".OR.", ".NE.", ".LT.", ".LE.",
-                                          ".GT.", ".GE.", ".NOT.", ".TRUE.", ".FALSE."};
-    static const char* const c[] = {"&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE"};
+    static const char* const fortran[] = {".AND.", ".EQ.", ".OR.",  ".NE.",   ".LT.",   ".LE.",
+                                          ".GT.",  ".GE.", ".NOT.", ".TRUE.", ".FALSE."};
+    static const char* const c[] = {
+        "&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE"};
     std::mt19937 random(29);
-    const QStringList pieces = {".", "EQ", "ne", "AND", "TRUE", "false", ".NOT.", "x", "GE", "Lt", "OR"};
+    const QStringList pieces = {".",     "EQ", "ne", "AND", "TRUE", "false",
+                                ".NOT.", "x",  "GE", "Lt",  "OR"};
     std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
     for (int round = 0; round < 20000; ++round) {
         QString text;
@@ -186,7 +195,8 @@ TEST(Reference, LogicalOperators) {
             text += pieces[pick(random)];
         QString expected = text;
         for (int row = 0; row < 11; ++row)
-            expected = referenceReplace(expected, QString::fromLatin1(fortran[row]), QString::fromLatin1(c[row]), true);
+            expected = referenceReplace(expected, QString::fromLatin1(fortran[row]),
+                                        QString::fromLatin1(c[row]), true);
         ASSERT_EQ(convertLogicalOperators(text), expected) << text.toStdString();
     }
 }

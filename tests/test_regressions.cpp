@@ -10,7 +10,8 @@
 namespace {
 
 QStringList inputs(const char* kind) {
-    const QDir dir(QStringLiteral(F77CXX_TEST_DATA "/../fuzz/regressions/") + QString::fromLatin1(kind));
+    const QDir dir(QStringLiteral(F77CXX_TEST_DATA "/../fuzz/regressions/") +
+                   QString::fromLatin1(kind));
     QStringList files;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
         files.append(dir.filePath(name));

@@ -31,7 +31,8 @@ TEST(ConvertLogicalOperators, Table) {
         {"NO DOTS", "NO DOTS"},
     };
     for (const RewriteCase& c : cases)
-        EXPECT_EQ(convertLogicalOperators(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
+        EXPECT_EQ(convertLogicalOperators(QString::fromLatin1(c.input)),
+                  QString::fromLatin1(c.expected))
             << c.input;
 }
 
@@ -58,7 +59,8 @@ TEST(ConvertTypeNames, ToC) {
         {"", ""},
     };
     for (const RewriteCase& c : cases)
-        EXPECT_EQ(convertTypeNames(QString::fromLatin1(c.input), true), QString::fromLatin1(c.expected))
+        EXPECT_EQ(convertTypeNames(QString::fromLatin1(c.input), true),
+                  QString::fromLatin1(c.expected))
             << c.input;
 }
 
@@ -120,7 +122,8 @@ TEST(ConvertDoHeader, BothIndexModes) {
 TEST(ConvertDoHeader, ReadsSettingsAtEachCall) {
     SettingsGuard guard;
     conversionSettings.EndOfStatement = QString();
-    EXPECT_EQ(convertDoHeader(QStringLiteral("DO 10 I = 1, N")), QStringLiteral("for ( I = 0 I < N I++ )"));
+    EXPECT_EQ(convertDoHeader(QStringLiteral("DO 10 I = 1, N")),
+              QStringLiteral("for ( I = 0 I < N I++ )"));
     conversionSettings.AutoDecIndex = -5;
     conversionSettings.EndOfStatement = QStringLiteral(" ;;");
     EXPECT_EQ(convertDoHeader(QStringLiteral("DO 10 I = 5, N")),

@@ -21,7 +21,9 @@ struct RuleCase {
     QStringList direct;
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << statementKindName(c.kind) << ' ' << c.text; }
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << statementKindName(c.kind) << ' ' << c.text;
+}
 
 class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 
@@ -66,15 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{K::If, "IF (X) ATHENA = 1", 0, 0, "if (X) AA = 1", 0, 0, true, {}},
         RuleCase{K::If, "if (x) then", 0, 0, "if (x) ", 0, 0, true, {}},
         RuleCase{K::ElseIf, "ELSEIF (A .LT. B) THEN", 2, 1, "else if (A < B)", 1, 1, true, {"  }"}},
-        RuleCase{K::ElseIf, "ELSE IF (A .GT. B) THEN", 2, 0, "else if (A > B)", 1, 0, true,
-                 {"  }"}},
+        RuleCase{
+            K::ElseIf, "ELSE IF (A .GT. B) THEN", 2, 0, "else if (A > B)", 1, 0, true, {"  }"}},
         RuleCase{K::ElseIf, "else if (a) then", 1, 0, "else if (a)", 0, 0, true, {"}"}},
         RuleCase{K::Else, "ELSE", 2, 0, "else", 1, 0, true, {"  }"}},
         RuleCase{K::Else, "Else", 1, 0, "Else", 0, 0, true, {"}"}},
         RuleCase{K::EndIf, "END IF", 2, 1, "}", 1, 1, false, {}},
         RuleCase{K::EndDo, "ENDDO", 2, 1, "}", 1, 1, false, {}},
         RuleCase{K::Do, "DO 10 I = 1, N", 1, 0, "for ( I = 0; I < N; I++ )", 1, 1, true, {}},
-        RuleCase{K::Do, "DOUBLE PRECISION X", 0, 0, "for ( PRECISION X = -1; PRECISION X < ; PRECISION X++ )", 0, 1, true, {}},
+        RuleCase{K::Do,
+                 "DOUBLE PRECISION X",
+                 0,
+                 0,
+                 "for ( PRECISION X = -1; PRECISION X < ; PRECISION X++ )",
+                 0,
+                 1,
+                 true,
+                 {}},
         RuleCase{K::DoWhile, "DO WHILE (I .LT. N)", 1, 3, "DO while (I < N)", 1, 3, true, {}},
         RuleCase{K::Continue, "CONTINUE", 2, 1, "}", 1, 0, false, {}},
         RuleCase{K::Continue, "CONTINUE", 2, 0, "//CONTINUE", 2, 0, false, {}},
@@ -94,13 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Declarations, RuleTest,
     ::testing::Values(
-        RuleCase{K::PpInclude, "#INCLUDE 'COMMON.INC'", 0, 0, "#include 'COMMON.INC'", 0, 0, false,
-                 {}},
+        RuleCase{
+            K::PpInclude, "#INCLUDE 'COMMON.INC'", 0, 0, "#include 'COMMON.INC'", 0, 0, false, {}},
         RuleCase{K::Block, "BLOCK DATA INIT", 0, 0, "BLOCK DATA INIT", 0, 0, true, {}},
         RuleCase{K::Common, "COMMON A, B", 1, 0, "//COMMON A, B", 1, 0, false, {}},
         RuleCase{K::Common, "COMMON // A, B", 1, 0, "//COMMON // A, B", 1, 0, false, {}},
         RuleCase{K::Common, "COMMON /X/ A /Y/ B", 1, 0, "//COMMON /X/ A /Y/ B", 1, 0, false, {}},
-        RuleCase{K::Common, "COMMON /Q/ Z", 0, 0, "//COMMON /Q/ Z", 0, 0, false,
+        RuleCase{K::Common,
+                 "COMMON /Q/ Z",
+                 0,
+                 0,
+                 "//COMMON /Q/ Z",
+                 0,
+                 0,
+                 false,
                  {"extern \"C\"", "{", "  extern struct Q", "  {", "  } q_;", "}"}}));
 
 TEST(Rules, SubroutineWritesTheProgramHeaderBeforeItsLabel) {
@@ -128,8 +145,10 @@ TEST(Rules, ElseIfWithOneBlankKeepsTheBranchStructure) {
     const QStringList input = {QStringLiteral("      IF (A .GT. B) THEN"),
                                QStringLiteral("      X = 1"),
                                QStringLiteral("      ELSE IF (A .LT. B) THEN"),
-                               QStringLiteral("      X = 2"), QStringLiteral("      ELSE"),
-                               QStringLiteral("      X = 3"), QStringLiteral("      END IF")};
+                               QStringLiteral("      X = 2"),
+                               QStringLiteral("      ELSE"),
+                               QStringLiteral("      X = 3"),
+                               QStringLiteral("      END IF")};
     EXPECT_EQ(convertLines(input),
               QStringList({"if ( A > B ) ", "{", "  X = 1;", "}", "else if ( A < B )", "{",
                            "  X = 2;", "}", "else", "{", "  X = 3;", "}"}));
@@ -147,7 +166,8 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
         {"CHARACTER*8 S", "char*8 S;"},
         {"DOUBLE PRECISION D(N, 2)", "double D[N, 2];"},
         {"INTEGER, INTENT(IN) :: N", "int,   INTENT[IN] N;"},
-        {"LOGICAL new , x", "int    NEW , x;"}, {"LOGICAL new", "int    new;"},
+        {"LOGICAL new , x", "int    NEW , x;"},
+        {"LOGICAL new", "int    new;"},
         {"REAL*16 Q", "long   double Q;"},
     };
     for (const auto& c : cases) {
@@ -167,21 +187,25 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
 TEST(Rules, DeclarationFollowedByParameterBecomesADefine) {
     SettingsGuard guard;
     const QString blanks(33, u' ');
-    EXPECT_EQ(convertLines({QStringLiteral("      INTEGER N"), QStringLiteral("      PARAMETER (N = 10)")}),
+    EXPECT_EQ(convertLines(
+                  {QStringLiteral("      INTEGER N"), QStringLiteral("      PARAMETER (N = 10)")}),
               QStringList({QStringLiteral("#define  N") + blanks + QStringLiteral("( 10 )"),
                            "//PARAMETER ( N = 10 )"}));
-    EXPECT_EQ(convertLines({QStringLiteral("   5  integer m"),
-                            QStringLiteral("      PARAMETER (N = 10, M = 20)")}),
-              QStringList({"cont5:", QStringLiteral("#define  M") + blanks + QStringLiteral("( 10, M "),
-                           "//PARAMETER ( N = 10, M = 20 )"}));
+    EXPECT_EQ(
+        convertLines({QStringLiteral("   5  integer m"),
+                      QStringLiteral("      PARAMETER (N = 10, M = 20)")}),
+        QStringList({"cont5:", QStringLiteral("#define  M") + blanks + QStringLiteral("( 10, M "),
+                     "//PARAMETER ( N = 10, M = 20 )"}));
     // Only the very next line counts: a comment between them makes an ordinary declaration.
     EXPECT_EQ(convertLines({QStringLiteral("      SUBROUTINE S"), QStringLiteral("      INTEGER N"),
                             QStringLiteral("C"), QStringLiteral("      PARAMETER (N = 10)"),
                             QStringLiteral("      N = 1")}),
               QStringList({"S()", "{", "/*", "**", "*/", "  //PARAMETER ( N = 10 )", "",
                            "int    N;", "", "  N = 1;"}));
-    EXPECT_EQ(convertLines({QStringLiteral("      INTEGER N"), QStringLiteral("      PARAMETER N")}),
-              QStringList({QStringLiteral("#define  N") + blanks + QStringLiteral("( "), "//PARAMETER N"}));
+    EXPECT_EQ(
+        convertLines({QStringLiteral("      INTEGER N"), QStringLiteral("      PARAMETER N")}),
+        QStringList(
+            {QStringLiteral("#define  N") + blanks + QStringLiteral("( "), "//PARAMETER N"}));
 }
 
 TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
@@ -194,13 +218,14 @@ TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
     state.statementText = QStringLiteral("COMMON /BLK/ A, N, Q");
     state.pendingDeclarations = QStringList({"float  A, B;", "int    N;"});
     applyStatementRule(state);
-    EXPECT_EQ(sink.lines, QStringList({"  extern \"C\"", "  {", "    extern struct BLK", "    {",
-                                       "      float  A, B;", "      int    N;", "    } blk_;",
-                                       "  }"}));
+    EXPECT_EQ(sink.lines,
+              QStringList({"  extern \"C\"", "  {", "    extern struct BLK", "    {",
+                           "      float  A, B;", "      int    N;", "    } blk_;", "  }"}));
     EXPECT_EQ(state.indentLevel, 1);
     EXPECT_TRUE(state.noWrap);
     EXPECT_EQ(state.pendingDeclarations.size(), 2);
-    EXPECT_EQ(finishStatement(K::Common, state.statementText, 1), QStringLiteral("  //COMMON /BLK/ A, N, Q"));
+    EXPECT_EQ(finishStatement(K::Common, state.statementText, 1),
+              QStringLiteral("  //COMMON /BLK/ A, N, Q"));
 }
 
 TEST(Rules, CommonBlockEdgeCases) {
@@ -221,16 +246,19 @@ TEST(Rules, CommonBlockEdgeCases) {
     EXPECT_EQ(directLines("COMMON /BLK/ A", {"float  AB;", "float  A;"}),
               QStringList({"extern \"C\"", "{", "  extern struct BLK", "  {", "    float  AB;",
                            "  } blk_;", "}"}));
-    EXPECT_EQ(directLines("COMMON / BLK / A", {}),
-              QStringList({"extern \"C\"", "{", "  extern struct  BLK ", "  {", "  }  blk _;", "}"}));
-    EXPECT_EQ(directLines("COMMON /stra\xdf\xe9/ ,,", {"int    ,,;"}),
-              QStringList({"extern \"C\"", "{", QString::fromLatin1("  extern struct STRA\xdf\xc9"), "  {",
-                           "    int    ,,;", QString::fromLatin1("  } stra\xdf\xe9_;"), "}"}));
+    EXPECT_EQ(
+        directLines("COMMON / BLK / A", {}),
+        QStringList({"extern \"C\"", "{", "  extern struct  BLK ", "  {", "  }  blk _;", "}"}));
+    EXPECT_EQ(
+        directLines("COMMON /stra\xdf\xe9/ ,,", {"int    ,,;"}),
+        QStringList({"extern \"C\"", "{", QString::fromLatin1("  extern struct STRA\xdf\xc9"),
+                     "  {", "    int    ,,;", QString::fromLatin1("  } stra\xdf\xe9_;"), "}"}));
 }
 
 TEST(Rules, LongCommonCommentIsNotCut) {
     SettingsGuard guard;
-    const QString statement = QStringLiteral("      COMMON /B/ ") + QStringLiteral("VAR, ").repeated(30) + u'Z';
+    const QString statement =
+        QStringLiteral("      COMMON /B/ ") + QStringLiteral("VAR, ").repeated(30) + u'Z';
     const QStringList output = convertLines({statement});
     ASSERT_EQ(output.size(), 7);
     EXPECT_TRUE(output.last().startsWith(QStringLiteral("//COMMON /B/ VAR,")));
@@ -238,11 +266,11 @@ TEST(Rules, LongCommonCommentIsNotCut) {
 
 TEST(Rules, BlockDataOpensABraceButNoDeclarationSection) {
     SettingsGuard guard;
-    EXPECT_EQ(convertLines({QStringLiteral("      BLOCK DATA INIT"), QStringLiteral("      REAL X"),
-                            QStringLiteral("      COMMON /C/ X"), QStringLiteral("      END")}),
-              QStringList({"BLOCK DATA INIT", "{", "  extern \"C\"", "  {", "    extern struct C",
-                           "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X",
-                           "}"}));
+    EXPECT_EQ(
+        convertLines({QStringLiteral("      BLOCK DATA INIT"), QStringLiteral("      REAL X"),
+                      QStringLiteral("      COMMON /C/ X"), QStringLiteral("      END")}),
+        QStringList({"BLOCK DATA INIT", "{", "  extern \"C\"", "  {", "    extern struct C",
+                     "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X", "}"}));
 }
 
 } // namespace

@@ -14,21 +14,21 @@
 
 // Counts the output instead of keeping it.
 class CountingSink : public LineSink {
-public:
+  public:
     void writeLine(QStringView first, QStringView second) override {
         bytes += first.size() + second.size() + 1;
     }
     qint64 bytes = 0;
 };
 
-template <typename T, std::size_t N>
-const T& pickSetting(const T (&values)[N], std::uint8_t byte) {
+template <typename T, std::size_t N> const T& pickSetting(const T (&values)[N], std::uint8_t byte) {
     return values[byte % N];
 }
 
 // Sets conversionSettings from the input and returns the source text; false when too short.
 inline bool decodeFuzzInput(const std::uint8_t* data, std::size_t size, QString& text) {
-    static const int maxLengths[] = {85, 0, 1, 4, 5, 6, 14, 15, 16, 20, 72, -1, -100, INT_MIN, INT_MAX};
+    static const int maxLengths[] = {85, 0,  1,  4,  5,    6,       14,     15,
+                                     16, 20, 72, -1, -100, INT_MIN, INT_MAX};
     static const int indentLengths[] = {2, 0, 1, -1, 3, 100, 2000000000, INT_MAX, INT_MIN};
     static const int autoDec[] = {1, 0, -1, INT_MIN};
     static const char* const ends[] = {";", "", " ;", ";;", "%s"};
