@@ -81,19 +81,18 @@ void record(PassState& state) {
 std::vector<QStringView> splitSourceLines(QStringView text) {
     std::vector<QStringView> lines;
     lines.reserve(std::size_t(text.size() / 32 + 1));
-    const char16_t* const data = text.utf16();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    // A plain scan: most lines are short, and a library search per line costs more than it saves.
-    for (qsizetype i = 0; i < n; ++i) {
-        if (data[i] != u'\n')
-            continue;
-        const qsizetype lineEnd = (i > start && data[i - 1] == u'\r') ? i - 1 : i;
+    while (start < n) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) {
+            lines.push_back(text.mid(start));
+            break;
+        }
+        const qsizetype lineEnd = (end > start && text[end - 1] == u'\r') ? end - 1 : end;
         lines.push_back(text.mid(start, lineEnd - start));
-        start = i + 1;
+        start = end + 1;
     }
-    if (start < n)
-        lines.push_back(text.mid(start));
     return lines;
 }
 
