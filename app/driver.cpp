@@ -6,7 +6,9 @@
 #include "infoFile.h"
 #include "outputFileName.h"
 
-#include <QDebug>
+#include "../engine/debugOutput.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 int runConverter(int argc, char** argv, const DriverDialogs* dialogs) {
@@ -15,7 +17,7 @@ int runConverter(int argc, char** argv, const DriverDialogs* dialogs) {
     QStringList inputs;
     if (argc < 2) {
         if (!dialogs) {
-            qDebug().noquote() << QStringLiteral("No file given and no dialog to choose one");
+            debugLine("No file given and no dialog to choose one");
             return 1;
         }
         inputs = dialogs->chooseFiles();
@@ -31,7 +33,7 @@ int runConverter(int argc, char** argv, const DriverDialogs* dialogs) {
 
     for (const QString& path : std::as_const(inputs)) {
         if (!convertFile(path))
-            qDebug().noquote() << QString(QStringLiteral("File IO error during ") + path);
+            debugLine(std::string("File IO error during ") + QFile::encodeName(path).toStdString());
     }
     return 0;
 }

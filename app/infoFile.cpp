@@ -6,7 +6,8 @@
 #include "../engine/conversionPass.h"
 #include "conversionSettings.h"
 
-#include <QDebug>
+#include "../engine/debugOutput.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,8 +77,8 @@ void readInfoText(QStringView text) {
         } else if (key == u"ProgramHeader") {
             next = readHeaderBlock(lines, next, value, settings.ProgramHeader);
         } else {
-            qDebug().noquote() << QString(QStringLiteral("Ignoring info file command ") + key +
-                                          QStringLiteral(" = ") + value);
+            debugLine(std::string("Ignoring info file command ") + key.toLatin1().toStdString() +
+                      " = " + value.toLatin1().toStdString());
         }
     }
 }

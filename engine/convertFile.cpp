@@ -5,7 +5,8 @@
 #include "fileIo.h"
 #include "replacingFile.h"
 
-#include <QDebug>
+#include "debugOutput.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -78,7 +79,7 @@ bool convertFile(QString path) {
         return false;
 
     const QString outputPath = outputFileName(path);
-    qDebug().noquote() << outputPath;
+    debugLine(QFile::encodeName(outputPath).toStdString());
     // Writing over the input would destroy it; the same test catches links to it.
     if (checkOutput(path, outputPath) != OutputCheck::Writable)
         return false;
