@@ -117,6 +117,23 @@ bool containsTab(QStringView line) {
     return false;
 }
 
+// True when text begins with first, then any run of white space (or none), then second.
+bool startsWithWordsFold(QStringView text, QStringView first, QStringView second) {
+    if (!startsWithFold(text, first))
+        return false;
+    qsizetype i = first.size();
+    while (i < text.size() && isWhiteSpace(text[i]))
+        ++i;
+    return startsWithFold(text.mid(i), second);
+}
+
+// COMPLEX, DOUBLE COMPLEX and DOUBLE PRECISION with any spacing declare variables although
+// the keyword chain would read them as DO or leave them to the default rule.
+bool isTypeStatementWithoutTableEntry(QStringView text) {
+    return startsWithFold(text, u"complex") || startsWithWordsFold(text, u"double", u"precision") ||
+           startsWithWordsFold(text, u"double", u"complex");
+}
+
 } // namespace
 
 bool isAssignment(QStringView text) {
@@ -231,8 +248,11 @@ StatementKind classifyLineView(QStringView line, QString* statementText, QString
     // must not open blocks or lose its terminator.
     if (isAssignment(text))
         return StatementKind::Other;
-    if (startsWithFold(text, u"double precision") || startsWithFold(text, u"doubleprecision"))
+    if (isTypeStatementWithoutTableEntry(text))
         return StatementKind::Declaration;
+    // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
+    if (startsWithWordsFold(text, u"end", u"file"))
+        return StatementKind::Other;
     if (startsWithFold(text, u"else if"))
         return StatementKind::ElseIf;
     const StatementKind kind = keywordKind(text);

@@ -208,6 +208,9 @@ bool runPass(PassState& state) {
             return false;
     }
     closeCommentBlock(state);
+    // Declarations that no later statement flushed (an include file of declarations, a unit
+    // that ends in its declaration section) still belong in the output.
+    flushPendingDeclarations(state);
     return true;
 }
 

@@ -122,12 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"      GO  TO 10", K::Other, "GO  TO 10", "", false},
         ClassifyCase{"      END", K::End, "END", "", false},
         ClassifyCase{"      END SUBROUTINE", K::End, "END SUBROUTINE", "", false},
-        ClassifyCase{"      ENDFILE 10", K::End, "ENDFILE 10", "", false},
         ClassifyCase{"      REAL*8 X", K::Declaration, "REAL*8 X", "", false},
         ClassifyCase{"      CHARACTER*8 S", K::Declaration, "CHARACTER*8 S", "", false},
         ClassifyCase{"      INTEGER FUNCTION F(X)", K::Declaration, "INTEGER FUNCTION F(X)", "",
                      false},
-        ClassifyCase{"      COMPLEX Z", K::Other, "COMPLEX Z", "", false},
         ClassifyCase{"      DIMENSION A(10)", K::Other, "DIMENSION A(10)", "", false},
         ClassifyCase{"      FUNCTION F(X)", K::Other, "FUNCTION F(X)", "", false},
         ClassifyCase{"      STOP", K::Other, "STOP", "", false}));
@@ -161,9 +159,33 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"      A(1)(2)(3) = 4", K::Other, "A(1)(2)(3) = 4", "", false},
         ClassifyCase{"      DOUBLE PRECISION X", K::Declaration, "DOUBLE PRECISION X", "", false},
         ClassifyCase{"      doubleprecision x", K::Declaration, "doubleprecision x", "", false},
-        ClassifyCase{"      DOUBLE  PRECISION X", K::Do, "DOUBLE  PRECISION X", "", false},
+        ClassifyCase{"      DOUBLE  PRECISION X", K::Declaration, "DOUBLE  PRECISION X", "", false},
         ClassifyCase{"      ELSE IF (A) THEN", K::ElseIf, "ELSE IF (A) THEN", "", false},
         ClassifyCase{"      ELSE  IF (A) THEN", K::Else, "ELSE  IF (A) THEN", "", false}));
+
+// COMPLEX and DOUBLE with any spacing declare; ENDFILE is an I/O statement, not the unit's END.
+// The assignments and DO statements around them keep their kinds.
+INSTANTIATE_TEST_SUITE_P(
+    DeclarationsAndEndFile, ClassifyLineTest,
+    ::testing::Values(
+        ClassifyCase{"      COMPLEX Z", K::Declaration, "COMPLEX Z", "", false},
+        ClassifyCase{"      complex*16 a(2)", K::Declaration, "complex*16 a(2)", "", false},
+        ClassifyCase{"      COMPLEXITY = 1", K::Other, "COMPLEXITY = 1", "", false},
+        ClassifyCase{"      double           precision ddot,a1,a2", K::Declaration,
+                     "double           precision ddot,a1,a2", "", false},
+        ClassifyCase{"      DOUBLE COMPLEX Z(2)", K::Declaration, "DOUBLE COMPLEX Z(2)", "", false},
+        ClassifyCase{"      DOUBLECOMPLEX Z", K::Declaration, "DOUBLECOMPLEX Z", "", false},
+        ClassifyCase{"      DOUBLE\tPRECISION X", K::Declaration, "DOUBLE      PRECISION X", "",
+                     false},
+        ClassifyCase{"      DOUBLE = 1", K::Other, "DOUBLE = 1", "", false},
+        ClassifyCase{"      DOUBLEX = 1", K::Other, "DOUBLEX = 1", "", false},
+        ClassifyCase{"      DO 10 I = 1, N", K::Do, "DO 10 I = 1, N", "", false},
+        ClassifyCase{"      ENDFILE 10", K::Other, "ENDFILE 10", "", false},
+        ClassifyCase{"      END FILE (UNIT=3)", K::Other, "END FILE (UNIT=3)", "", false},
+        ClassifyCase{"      endfile 7", K::Other, "endfile 7", "", false},
+        ClassifyCase{"      ENDFILE ISAVE", K::Other, "ENDFILE ISAVE", "", false},
+        ClassifyCase{"      ENDFIL", K::End, "ENDFIL", "", false},
+        ClassifyCase{"      END SUBROUTINE X", K::End, "END SUBROUTINE X", "", false}));
 
 TEST(ClassifyLine, SameStringAsLineAndText) {
     QString line = QStringLiteral("   10 CONTINUE");

@@ -163,10 +163,37 @@ TEST(ConversionPass, PendingDeclarationsFlushBeforeTheFirstStatementOfTheUnit) {
     EXPECT_TRUE(state.pendingDeclarations.isEmpty());
 }
 
-TEST(ConversionPass, DeclarationsOutsideAUnitStayPending) {
+// Declarations that no flush wrote are written at the end of the input; none is lost.
+TEST(ConversionPass, DeclarationsPendingAtTheEndAreWritten) {
     SettingsGuard guard;
-    EXPECT_EQ(convertLines({QStringLiteral("      INTEGER I"), QStringLiteral("      I = 1")}),
-              QStringList({"I = 1;"}));
+    struct Case {
+        QStringList input;
+        QStringList output;
+    };
+    const Case cases[] = {
+        {{"      INTEGER I", "      I = 1"}, {"I = 1;", "", "int    I;", ""}},
+        {{"      COMPLEX CA", "      INTEGER N", "      REAL*8 X"},
+         {"", "COMPLEX CA;", "int    N;", "double X;", ""}},
+        {{"      SUBROUTINE S", "      COMPLEX*16 A", "      INTEGER N", "      N = 1",
+          "      END"},
+         {"S()", "{", "", "COMPLEX*16 A;", "int    N;", "", "  N = 1;", "}"}},
+        {{"      SUBROUTINE S", "      INTEGER I"}, {"S()", "{", "", "int    I;", ""}},
+        // An open comment block is closed first.
+        {{"      INTEGER I", "C     NOTE"}, {"/*", "**    NOTE", "*/", "", "int    I;", ""}},
+        {{"      double  precision ddot", "      DOUBLE COMPLEX Z(2)"},
+         {"", "double precision ddot;", "DOUBLE COMPLEX Z[2];", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(convertLines(c.input), c.output) << c.input.join(u'|').toStdString();
+}
+
+// ENDFILE is written like REWIND and leaves the unit's braces balanced.
+TEST(ConversionPass, EndFileKeepsTheUnitOpen) {
+    SettingsGuard guard;
+    EXPECT_EQ(
+        convertLines({"      SUBROUTINE S", "      ENDFILE ISAVE", "      END FILE (UNIT=3)",
+                      "      RETURN", "      END"}),
+        QStringList({"S()", "{", "  ENDFILE ISAVE;", "  END FILE ( UNIT=3 );", "  return;", "}"}));
 }
 
 TEST(ConversionPass, LongLinesAreCutAtTheBreakCharacters) {

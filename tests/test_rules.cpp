@@ -266,11 +266,11 @@ TEST(Rules, LongCommonCommentIsNotCut) {
 
 TEST(Rules, BlockDataOpensABraceButNoDeclarationSection) {
     SettingsGuard guard;
-    EXPECT_EQ(
-        convertLines({QStringLiteral("      BLOCK DATA INIT"), QStringLiteral("      REAL X"),
-                      QStringLiteral("      COMMON /C/ X"), QStringLiteral("      END")}),
-        QStringList({"BLOCK DATA INIT", "{", "  extern \"C\"", "  {", "    extern struct C",
-                     "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X", "}"}));
+    EXPECT_EQ(convertLines({QStringLiteral("      BLOCK DATA INIT"), QStringLiteral("      REAL X"),
+                            QStringLiteral("      COMMON /C/ X"), QStringLiteral("      END")}),
+              QStringList({"BLOCK DATA INIT", "{", "  extern \"C\"", "  {", "    extern struct C",
+                           "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X", "}",
+                           "", "float  X;", ""}));
 }
 
 } // namespace
