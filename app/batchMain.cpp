@@ -42,13 +42,13 @@ int main(int argc, char** argv) {
     // The settings are read once, before any worker starts, and only read afterwards.
     if (!options.noInfo) {
         if (!options.infoFile.isEmpty()) {
-            if (!readInfoFile(options.infoFile)) {
+            if (!readInfoFile(QFile::encodeName(options.infoFile).toStdString())) {
                 writeTo(stderr, QStringLiteral("f77cxx-batch: ") + options.infoFile +
                                     QStringLiteral(": the settings file cannot be read\n"));
                 return 2;
             }
         } else {
-            readInfoFile(QStringLiteral("convert.info"));
+            readInfoFile("convert.info");
         }
     }
     return runBatch(options);

@@ -29,9 +29,10 @@ bool isSourceName(const QString& name) {
 }
 
 QString outputFor(const BatchOptions& options, const QString& file, const QString& relative) {
-    if (options.outputDirectory.isEmpty())
-        return outputFileName(file);
-    return outputFileName(options.outputDirectory + u'/' + relative);
+    const QString path =
+        options.outputDirectory.isEmpty() ? file : options.outputDirectory + u'/' + relative;
+    return QFile::decodeName(
+        QByteArray::fromStdString(outputFileName(QFile::encodeName(path).toStdString())));
 }
 
 void writeError(const QString& text) {

@@ -2,7 +2,7 @@
 // argument, asks before overwriting and converts each input in order.
 #include "driver.h"
 
-#include "../engine/conversionPass.h"
+#include "../engine/convertFile.h"
 #include "infoFile.h"
 #include "outputFileName.h"
 
@@ -12,7 +12,7 @@
 #include <QFileInfo>
 
 int runConverter(int argc, char** argv, const DriverDialogs* dialogs) {
-    readInfoFile(QStringLiteral("convert.info"));
+    readInfoFile("convert.info");
 
     QStringList inputs;
     if (argc < 2) {
@@ -27,13 +27,16 @@ int runConverter(int argc, char** argv, const DriverDialogs* dialogs) {
     if (inputs.isEmpty())
         return 0;
 
-    if (argc == 1 && QFileInfo::exists(outputFileName(inputs.first())) &&
+    if (argc == 1 &&
+        QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(
+            outputFileName(QFile::encodeName(inputs.first()).toStdString())))) &&
         !dialogs->confirmOverwrite())
         return -1;
 
     for (const QString& path : std::as_const(inputs)) {
-        if (!convertFile(path))
-            debugLine(std::string("File IO error during ") + QFile::encodeName(path).toStdString());
+        const std::string pathBytes = QFile::encodeName(path).toStdString();
+        if (!convertFile(pathBytes))
+            debugLine("File IO error during " + pathBytes);
     }
     return 0;
 }

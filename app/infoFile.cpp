@@ -34,7 +34,8 @@ std::size_t readHeaderBlock(const std::vector<QStringView>& lines, std::size_t n
 
 } // namespace
 
-bool readInfoFile(QString path) {
+bool readInfoFile(const std::string& pathBytes) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(pathBytes));
     if (!QFileInfo::exists(path) || QFileInfo(path).isDir())
         return false;
     QFile file(path);

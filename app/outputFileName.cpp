@@ -1,15 +1,18 @@
 // Names the C++ file written for a FORTRAN input path.
 #include "outputFileName.h"
 
-QString outputFileName(QString path) {
-#ifdef Q_OS_WIN
-    path.replace(u'\\', u'/');
-#endif
-    const qsizetype slash = path.lastIndexOf(u'/');
+std::string outputFileName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
     // The path text is kept as written: "/x.f" has the empty directory part, "a/./b.f" stays.
-    const QString directory = slash < 0 ? QStringLiteral(".") : path.left(slash);
-    const QString component = path.mid(slash + 1);
-    const qsizetype dot = component.lastIndexOf(u'.');
-    const QString base = dot < 0 ? component : component.left(dot);
-    return directory + u'/' + base + QStringLiteral(".cpp");
+    const std::string_view directory =
+        slash == std::string_view::npos ? std::string_view(".") : path.substr(0, slash);
+    const std::string_view component =
+        slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = component.rfind('.');
+    const std::string_view base =
+        dot == std::string_view::npos ? component : component.substr(0, dot);
+    std::string result;
+    result.reserve(directory.size() + base.size() + 5);
+    result.append(directory).append("/").append(base).append(".cpp");
+    return result;
 }

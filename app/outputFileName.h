@@ -1,7 +1,8 @@
 // Names the C++ file written for a FORTRAN input path.
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
-// Directory part as written + "/" + base name + ".cpp"; works on the path text alone.
-QString outputFileName(QString path);
+// Directory part as written + "/" + base name + ".cpp"; works on the path's bytes alone.
+std::string outputFileName(std::string_view path);

@@ -25,7 +25,3 @@ bool convertText(QStringView text, LineSink& sink, std::vector<StatementRecord>*
 void flushPendingDeclarations(PassState& state);
 QString finishStatement(StatementKind kind, QString text, int level);
 void writeStatementLine(PassState& state);
-
-// Converts the file at path into outputFileName(path). False when the input cannot be read, the
-// output cannot be written, or the output would replace the input.
-bool convertFile(QString path);

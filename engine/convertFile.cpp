@@ -1,5 +1,6 @@
 // File I/O around the pass: reads the input whole as 8-bit text, writes the output through a
 // temporary file that replaces the old output only when everything was written.
+#include "convertFile.h"
 #include "../app/outputFileName.h"
 #include "conversionPass.h"
 #include "fileIo.h"
@@ -73,26 +74,46 @@ bool writeOutputFile(const QString& outputPath, const QByteArray& bytes) {
     return output.open() && output.write(bytes) && output.commit();
 }
 
-bool convertFile(QString path) {
+namespace {
+
+bool fail(std::string* reason, const char* what) {
+    if (reason)
+        *reason = what;
+    return false;
+}
+
+} // namespace
+
+bool convertFile(const std::string& pathBytes, std::string* reason) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(pathBytes));
     QByteArray bytes;
     if (!readInputBytes(path, bytes))
-        return false;
+        return fail(reason, "cannot read");
 
-    const QString outputPath = outputFileName(path);
-    debugLine(QFile::encodeName(outputPath).toStdString());
+    const std::string outputPathBytes = outputFileName(pathBytes);
+    const QString outputPath = QFile::decodeName(QByteArray::fromStdString(outputPathBytes));
+    debugLine(outputPathBytes);
     // Writing over the input would destroy it; the same test catches links to it.
-    if (checkOutput(path, outputPath) != OutputCheck::Writable)
-        return false;
+    switch (checkOutput(path, outputPath)) {
+    case OutputCheck::Writable:
+        break;
+    case OutputCheck::ReplacesInput:
+        return fail(reason, "output would replace the input");
+    case OutputCheck::NotReplaceable:
+        return fail(reason, "cannot write");
+    }
 
     const QString text = QString::fromLatin1(bytes);
     bytes = QByteArray();
     ReplacingFile output(outputPath);
     if (!output.open())
-        return false;
+        return fail(reason, "cannot write");
     FileSink sink(output);
     if (!convertText(text, sink) || !sink.flush()) {
         output.cancel();
-        return false;
+        return fail(reason, "cannot write");
     }
-    return output.commit();
+    if (!output.commit())
+        return fail(reason, "cannot write");
+    return true;
 }

@@ -25,6 +25,24 @@ QString convertToText(const QStringList& lines);
 // Folder of the LAPACK corpus, or empty when it cannot be had.
 QString corpusFolder();
 
+// Path adapters for suites that name files with Qt strings; the file layer takes bytes.
+#include "app/infoFile.h"
+#include "app/outputFileName.h"
+#include "engine/convertFile.h"
+
+#include <QFile>
+
+inline bool convertFile(const QString& path) {
+    return convertFile(QFile::encodeName(path).toStdString());
+}
+inline bool readInfoFile(const QString& path) {
+    return readInfoFile(QFile::encodeName(path).toStdString());
+}
+inline QString outputFileName(const QString& path) {
+    return QFile::decodeName(
+        QByteArray::fromStdString(outputFileName(QFile::encodeName(path).toStdString())));
+}
+
 #include <ostream>
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* os) {
