@@ -3,15 +3,15 @@
 
 void commentRule(PassState& state) {
     if (!state.commentBlockOpen) {
-        state.writeLine(u"/*");
+        state.writeLine("/*");
         state.commentBlockOpen = true;
     }
-    state.statementText.prepend(u"**");
+    state.statementText.insert(0, "**");
     state.noWrap = true;
 }
 
 void defaultRule(PassState& state) {
-    state.statementText.prepend(u"//");
+    state.statementText.insert(0, "//");
     state.noWrap = true;
     state.statementConverted = false;
 }
