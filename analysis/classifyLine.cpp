@@ -135,15 +135,17 @@ bool isTypeName(std::string_view text) {
     return false;
 }
 
-// The kind of a non-empty statement text of an initial line.
+// The kind of a non-empty statement text of an initial line. Each special form begins with its
+// own letter, so the first letter chooses the tests.
 StatementKind statementKind(std::string_view text) {
+    const char first = foldAscii(text[0]);
     StatementKind kind = StatementKind::Other;
-    if (isTypeStatementWithoutTableEntry(text))
+    if ((first == 'C' || first == 'D') && isTypeStatementWithoutTableEntry(text))
         kind = StatementKind::Declaration;
     // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
-    else if (startsWithWordsFold(text, "end", "file"))
+    else if (first == 'E' && startsWithWordsFold(text, "end", "file"))
         return StatementKind::Other;
-    else if (startsWithFold(text, "else if"))
+    else if (first == 'E' && startsWithFold(text, "else if"))
         kind = StatementKind::ElseIf;
     else if ((kind = keywordKind(text)) == StatementKind::Other && isTypeName(text))
         kind = StatementKind::Declaration;

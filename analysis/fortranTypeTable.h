@@ -24,11 +24,15 @@ constexpr bool allTypeNamesHaveHeads() {
 }
 static_assert(allTypeNamesHaveHeads(), "a type name is shorter than the head the tests use");
 
-// True when c (upper case) is the first letter of some type name.
-constexpr bool isTypeNameInitial(char c) {
-    for (std::string_view name : fortranTypeTable) {
-        if (name[0] == c)
-            return true;
-    }
-    return false;
+// Which characters begin some type name (in upper case, as the table holds them).
+constexpr std::array<bool, 256> makeTypeNameInitials() {
+    std::array<bool, 256> initials{};
+    for (std::string_view name : fortranTypeTable)
+        initials[static_cast<unsigned char>(name[0])] = true;
+    return initials;
+}
+inline constexpr std::array<bool, 256> typeNameInitials = makeTypeNameInitials();
+
+inline bool isTypeNameInitial(char c) {
+    return typeNameInitials[static_cast<unsigned char>(c)];
 }

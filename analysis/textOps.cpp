@@ -94,16 +94,6 @@ void toLatin1Lower(std::string& text) {
         c = latin1Lower(c);
 }
 
-bool startsWithFold(std::string_view text, std::string_view pattern) {
-    if (text.size() < pattern.size())
-        return false;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (foldAscii(text[i]) != foldAscii(pattern[i]))
-            return false;
-    }
-    return true;
-}
-
 std::size_t indexOfText(std::string_view text, std::string_view pattern, std::size_t from,
                         LetterCase letterCase) {
     const std::size_t n = pattern.size();

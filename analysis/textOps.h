@@ -47,7 +47,15 @@ inline char foldAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-bool startsWithFold(std::string_view text, std::string_view pattern);
+inline bool startsWithFold(std::string_view text, std::string_view pattern) {
+    if (text.size() < pattern.size())
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (foldAscii(text[i]) != foldAscii(pattern[i]))
+            return false;
+    }
+    return true;
+}
 // Position of the first occurrence at or after from; npos when there is none.
 std::size_t indexOfText(std::string_view text, std::string_view pattern, std::size_t from,
                         LetterCase letterCase);
@@ -60,6 +68,15 @@ inline bool containsText(std::string_view text, std::string_view pattern,
 // as it stood before the call. Returns true when anything was replaced.
 bool replaceAll(std::string& text, std::string_view pattern, std::string_view replacement,
                 LetterCase letterCase);
+
+// Puts head in front of text, in place.
+inline void prependText(std::string& text, std::string_view head) {
+    const std::size_t size = text.size();
+    text.resize(size + head.size());
+    char* data = text.data();
+    std::char_traits<char>::move(data + head.size(), data, size);
+    std::char_traits<char>::copy(data, head.data(), head.size());
+}
 
 // Splits at every separator and drops the empty pieces: stores the first maxPieces pieces and
 // returns how many there are in all, so that no list has to be built.

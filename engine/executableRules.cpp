@@ -106,7 +106,7 @@ void continueRule(PassState& state) {
         state.statementText = "}";
     }
     if (containsText(state.statementText, "CONTINUE", LetterCase::Ignored)) {
-        state.statementText.insert(0, "//");
+        prependText(state.statementText, "//");
         state.statementConverted = false;
     }
 }
@@ -128,8 +128,8 @@ void gotoRule(PassState& state) {
     removeKeyword(text, "go to");
     const std::string& label = conversionSettings.GotoLabel;
     constexpr std::string_view jump = "goto ";
-    text.insert(0, label);
-    text.insert(0, jump);
+    prependText(text, label);
+    prependText(text, jump);
     text += conversionSettings.EndOfStatement;
 }
 

@@ -167,7 +167,12 @@ std::string spacePunctuation(std::string_view text) {
     return out;
 }
 
-void escapeReservedWords(std::string& text) {
+namespace {
+
+// Escapes within the characters of a buffer; upper case has the same length, so every
+// occurrence changes in place.
+void escapeReservedWordsIn(char* data, std::size_t size) {
+    const std::string_view text(data, size);
     // Upper-casing never creates a new blank-delimited lower-case word, so only the words found
     // here can apply; each is tested again against the text as the earlier words left it.
     const ReservedWordSet candidates = guardedWords(text);
@@ -177,13 +182,18 @@ void escapeReservedWords(std::string& text) {
         const std::string_view word = reservedWordTable[w];
         if (!candidates.test(w) || !standsAlone(text, word))
             continue;
-        // Upper case has the same length, so every occurrence changes in place.
-        for (std::size_t p = text.find(word); p != std::string::npos;
+        for (std::size_t p = text.find(word); p != std::string_view::npos;
              p = text.find(word, p + word.size())) {
             for (std::size_t k = 0; k < word.size(); ++k)
-                text[p + k] = char(word[k] - 32);
+                data[p + k] = char(word[k] - ('a' - 'A'));
         }
     }
+}
+
+} // namespace
+
+void escapeReservedWords(std::string& text) {
+    escapeReservedWordsIn(text.data(), text.size());
 }
 
 std::size_t findBreakChar(char c, std::string_view text) {
@@ -227,21 +237,106 @@ std::string splitLongLine(std::string_view text, std::string& rest) {
     return std::string(text.substr(0, std::size_t(p) + 1));
 }
 
+namespace {
+
+// What the finishing loop does with a character.
+enum class CharClass : unsigned char { Plain, Open, Close, Comma, Quote };
+
+constexpr std::array<CharClass, 256> makeCharClasses() {
+    std::array<CharClass, 256> classes{};
+    classes[(unsigned char)'('] = CharClass::Open;
+    classes[(unsigned char)')'] = CharClass::Close;
+    classes[(unsigned char)','] = CharClass::Comma;
+    classes[(unsigned char)'\''] = CharClass::Quote;
+    return classes;
+}
+constexpr std::array<CharClass, 256> charClasses = makeCharClasses();
+
+// indent + text spaced and with quotes replaced, written into out from its start; out only ever
+// grows, so after the first statements no call allocates or clears memory. Returns the length.
+std::size_t spaceIntoBuffer(std::string_view indent, std::string_view text, std::string& out) {
+    const std::size_t needed = (indent.size() + text.size()) * 2;
+    if (out.size() < needed)
+        out.resize(needed);
+    char* const begin = out.data();
+    char* write = begin;
+    bool emptyParentheses = false;
+    const auto spaceRun = [&](std::string_view run, int before, int after) {
+        const std::size_t length = run.size();
+        const char* data = run.data();
+        for (std::size_t i = 0; i < length; ++i) {
+            const char c = data[i];
+            switch (charClasses[(unsigned char)c]) {
+            case CharClass::Plain:
+                *write++ = c;
+                break;
+            case CharClass::Quote:
+                *write++ = '"';
+                break;
+            case CharClass::Close: {
+                const int previous = i > 0 ? data[i - 1] : before;
+                if (previous != ' ')
+                    *write++ = ' ';
+                *write++ = c;
+                break;
+            }
+            case CharClass::Open:
+            case CharClass::Comma: {
+                const int next = i + 1 < length ? data[i + 1] : after;
+                *write++ = c;
+                if (next != ' ')
+                    *write++ = ' ';
+                if (c == '(' && (next == ')' || next == ' '))
+                    emptyParentheses = true;
+                break;
+            }
+            }
+        }
+    };
+    spaceRun(indent, -1, text.empty() ? -1 : text[0]);
+    spaceRun(text, indent.empty() ? -1 : indent.back(), -1);
+    char* end = write;
+    if (emptyParentheses) {
+        write = begin;
+        for (char* read = begin; read < end;) {
+            if (read[0] == '(' && end - read >= 4 && read[1] == ' ' && read[2] == ' ' &&
+                read[3] == ')') {
+                *write++ = '(';
+                *write++ = ')';
+                read += 4;
+            } else {
+                *write++ = *read++;
+            }
+        }
+        end = write;
+    }
+    return std::size_t(end - begin);
+}
+
+} // namespace
+
 std::string_view finishStatement(StatementKind kind, std::string_view text, std::string_view indent,
                                  std::string& buffer) {
     using K = StatementKind;
     if (kind == K::Comment)
         return text;
-    buffer.clear();
-    const Quotes quotes = kind == K::Blank ? Quotes::Keep : Quotes::Replace;
-    if (kind != K::PpInclude && kind != K::PpDefine && kind != K::PpIfdef && kind != K::PpEndif &&
-        kind != K::Declaration)
-        spaceAfter(indent, text, buffer, quotes);
-    else
+    if (kind == K::Blank) {
+        buffer.clear();
+        spaceAfter(indent, text, buffer, Quotes::Keep);
+        return buffer;
+    }
+    std::size_t length = 0;
+    if (kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif ||
+        kind == K::Declaration) {
+        buffer.clear();
         appendReplacingQuotes(buffer, text);
-    if (kind != K::Blank && kind != K::Other && kind != K::Declaration)
-        escapeReservedWords(buffer);
-    return buffer;
+        length = buffer.size();
+    } else {
+        length = spaceIntoBuffer(indent, text, buffer);
+    }
+    if (kind != K::Other && kind != K::Declaration)
+        escapeReservedWordsIn(buffer.data(), length);
+    return std::string_view(buffer.data(), length);
 }
 
 void writeStatementLine(PassState& state, std::string_view text) {

@@ -30,7 +30,7 @@ void defineRule(PassState& state, std::string_view parameterText) {
     text.swap(state.scratch);
     escapeReservedWords(text);
     deleteTypeNames(text);
-    text.insert(0, "#define ");
+    prependText(text, "#define ");
 }
 
 } // namespace
@@ -66,7 +66,7 @@ void declarationRule(PassState& state) {
 
 void commonRule(PassState& state) {
     std::string& text = state.statementText;
-    text.insert(0, "//");
+    prependText(text, "//");
     // The comment line is never cut, like every other comment line.
     state.noWrap = true;
     std::string_view pieces[3];
@@ -116,7 +116,7 @@ void commonRule(PassState& state) {
     // The closing line names the block in lower case, with "_" appended.
     line.erase(0, nameStart);
     toLatin1Lower(line);
-    line.insert(0, "} ");
+    prependText(line, "} ");
     line += '_';
     line += end;
     state.writeLine(state.indentation(level), line);

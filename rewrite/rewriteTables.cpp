@@ -3,6 +3,7 @@
 
 #include "charMask.h"
 
+#include <bitset>
 #include <cstring>
 
 namespace {
@@ -57,11 +58,44 @@ bool mayHoldTypeName(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The operator rows that occur in the text, found in one pass: every operator is a dot, letters
+// and a dot. A row that does not occur in the text as given never matches later either: no C
+// operator holds a dot or a letter but TRUE and FALSE, and those only stand where the rows of
+// the constants themselves matched.
+std::bitset<fortranOperatorTable.size()> operatorsPresent(std::string_view text) {
+    std::bitset<fortranOperatorTable.size()> present;
+    for (std::size_t dot = text.find('.'); dot != std::string_view::npos;
+         dot = text.find('.', dot + 1)) {
+        std::size_t end = dot + 1;
+        while (end < text.size() && isAsciiLetter(text[end]))
+            ++end;
+        if (end == dot + 1 || end >= text.size() || text[end] != '.')
+            continue;
+        const std::string_view candidate = text.substr(dot, end + 1 - dot);
+        for (std::size_t row = 0; row < fortranOperatorTable.size(); ++row) {
+            if (fortranOperatorTable[row].size() == candidate.size() &&
+                startsWithFold(candidate, fortranOperatorTable[row]))
+                present.set(row);
+        }
+    }
+    return present;
+}
+
+} // namespace
+
 void convertLogicalOperators(std::string& text) {
-    // Every operator holds a dot; most statements have none.
-    if (text.find('.') == std::string::npos)
-        return;
-    applyReplacementRows(text, operatorRows.data(), operatorRows.size(), LetterCase::Ignored);
+    const std::bitset<fortranOperatorTable.size()> present = operatorsPresent(text);
+    for (std::size_t row = 0; row < operatorRows.size(); ++row) {
+        if (present.test(row))
+            replaceAll(text, operatorRows[row].pattern, operatorRows[row].replacement,
+                       LetterCase::Ignored);
+    }
 }
 
 void convertTypeNamesToC(std::string& text) {
