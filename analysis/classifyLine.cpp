@@ -230,7 +230,8 @@ bool isAssignment(std::string_view text) {
 
 LineClass classifyLine(std::string_view line, std::string& expansion) {
     LineClass result;
-    if (std::memchr(line.data(), '\t', line.size()))
+    // An empty view may have no storage, which memchr must not be given.
+    if (!line.empty() && std::memchr(line.data(), '\t', line.size()))
         line = expandTabs(line, expansion);
     const std::size_t length = line.size();
     if (length == 0)
@@ -280,7 +281,7 @@ LineClass classifyLine(std::string_view line, std::string& expansion) {
 LineShape lineShape(std::string_view line, std::string& expansion) {
     // Tabs move column 6; such lines take the full path.
     const std::size_t head = std::min(line.size(), statementColumn);
-    if (std::memchr(line.data(), '\t', head)) {
+    if (head > 0 && std::memchr(line.data(), '\t', head)) {
         const LineClass c = classifyLine(line, expansion);
         return c.kind == StatementKind::Comment ? LineShape::Comment
                : c.continuation                 ? LineShape::Continuation

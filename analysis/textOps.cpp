@@ -138,7 +138,9 @@ bool replaceAll(std::string& text, std::string_view pattern, std::string_view re
             if (write != read)
                 std::memmove(data + write, data + read, pos - read);
             write += pos - read;
-            std::memcpy(data + write, replacement.data(), replacement.size());
+            // An empty replacement may have no storage at all.
+            if (!replacement.empty())
+                std::memcpy(data + write, replacement.data(), replacement.size());
             write += replacement.size();
             read = pos + pattern.size();
             pos = indexOfText(std::string_view(data, text.size()), pattern, read, letterCase);

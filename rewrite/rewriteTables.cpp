@@ -13,7 +13,7 @@ std::array<ReplacementRow, N> makeRows(const std::array<std::string_view, N>& fr
                                        const std::array<std::string_view, N>* to) {
     std::array<ReplacementRow, N> rows;
     for (std::size_t i = 0; i < N; ++i)
-        rows[i] = {from[i], to ? (*to)[i] : std::string_view(),
+        rows[i] = {from[i], to ? (*to)[i] : std::string_view(""),
                    CharMask::of(from[i], LetterCase::Ignored)};
     return rows;
 }
