@@ -6,74 +6,80 @@
 #include "textOps.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
 
+// A tab stands for this many blanks when columns are counted.
+constexpr std::size_t tabWidth = 6;
+// Columns 1-5 hold the label, column 6 the continuation mark; the statement starts after it.
+constexpr std::size_t labelFieldWidth = 5;
+constexpr std::size_t statementColumn = 6;
+
 struct Keyword {
-    QStringView word;
+    std::string_view word;
     StatementKind kind;
 };
 
 // Tried in this order; a longer keyword stands before every shorter one that it begins with.
-static const Keyword keywordChain[] = {
-    {u"program", StatementKind::Program},
-    {u"subroutine", StatementKind::Subroutine},
-    {u"parameter", StatementKind::Parameter},
-    {u"write", StatementKind::Write},
-    {u"read", StatementKind::Read},
-    {u"open", StatementKind::Open},
-    {u"close", StatementKind::Close},
-    {u"data", StatementKind::Data},
-    {u"print", StatementKind::Print},
-    {u"format", StatementKind::Format},
-    {u"equivalence", StatementKind::Equivalence},
-    {u"implicit", StatementKind::Implicit},
-    {u"intrinsic", StatementKind::Intrinsic},
-    {u"pointer", StatementKind::Pointer},
-    {u"structure", StatementKind::Structure},
-    {u"endstructure", StatementKind::EndStructure},
-    {u"union", StatementKind::Union},
-    {u"endunion", StatementKind::EndUnion},
-    {u"block", StatementKind::Block},
-    {u"common", StatementKind::Common},
-    {u"external", StatementKind::External},
-    {u"if", StatementKind::If},
-    {u"elseif", StatementKind::ElseIf},
-    {u"else", StatementKind::Else},
-    {u"endif", StatementKind::EndIf},
-    {u"end if", StatementKind::EndIf},
-    {u"do while", StatementKind::DoWhile},
-    {u"do", StatementKind::Do},
-    {u"enddo", StatementKind::EndDo},
-    {u"end do", StatementKind::EndDo},
-    {u"continue", StatementKind::Continue},
-    {u"return", StatementKind::Return},
-    {u"call", StatementKind::Call},
-    {u"goto", StatementKind::Goto},
-    {u"go to", StatementKind::Goto},
-    {u"end", StatementKind::End},
+constexpr Keyword keywordChain[] = {
+    {"program", StatementKind::Program},
+    {"subroutine", StatementKind::Subroutine},
+    {"parameter", StatementKind::Parameter},
+    {"write", StatementKind::Write},
+    {"read", StatementKind::Read},
+    {"open", StatementKind::Open},
+    {"close", StatementKind::Close},
+    {"data", StatementKind::Data},
+    {"print", StatementKind::Print},
+    {"format", StatementKind::Format},
+    {"equivalence", StatementKind::Equivalence},
+    {"implicit", StatementKind::Implicit},
+    {"intrinsic", StatementKind::Intrinsic},
+    {"pointer", StatementKind::Pointer},
+    {"structure", StatementKind::Structure},
+    {"endstructure", StatementKind::EndStructure},
+    {"union", StatementKind::Union},
+    {"endunion", StatementKind::EndUnion},
+    {"block", StatementKind::Block},
+    {"common", StatementKind::Common},
+    {"external", StatementKind::External},
+    {"if", StatementKind::If},
+    {"elseif", StatementKind::ElseIf},
+    {"else", StatementKind::Else},
+    {"endif", StatementKind::EndIf},
+    {"end if", StatementKind::EndIf},
+    {"do while", StatementKind::DoWhile},
+    {"do", StatementKind::Do},
+    {"enddo", StatementKind::EndDo},
+    {"end do", StatementKind::EndDo},
+    {"continue", StatementKind::Continue},
+    {"return", StatementKind::Return},
+    {"call", StatementKind::Call},
+    {"goto", StatementKind::Goto},
+    {"go to", StatementKind::Goto},
+    {"end", StatementKind::End},
 };
 
-static const Keyword preprocessorKeywords[] = {
-    {u"include", StatementKind::PpInclude},
-    {u"define", StatementKind::PpDefine},
-    {u"ifdef", StatementKind::PpIfdef},
-    {u"endif", StatementKind::PpEndif},
+constexpr Keyword preprocessorKeywords[] = {
+    {"include", StatementKind::PpInclude},
+    {"define", StatementKind::PpDefine},
+    {"ifdef", StatementKind::PpIfdef},
+    {"endif", StatementKind::PpEndif},
 };
 
-bool isAsciiLetter(char16_t u) {
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isAsciiDigit(char16_t u) {
-    return u >= u'0' && u <= u'9';
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 // Moves i past a quoted text that starts at i; false when the quote never closes.
-bool skipQuoted(QStringView text, qsizetype& i) {
-    const QChar quote = text[i];
-    const qsizetype close = text.indexOf(quote, i + 1);
-    if (close < 0)
+bool skipQuoted(std::string_view text, std::size_t& i) {
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == std::string_view::npos)
         return false;
     i = close + 1;
     return true;
@@ -85,220 +91,211 @@ struct KeywordIndex {
     std::array<std::vector<const Keyword*>, 26> byLetter;
     KeywordIndex() {
         for (const Keyword& keyword : keywordChain)
-            byLetter[std::size_t(foldAscii(keyword.word[0].unicode()) - u'A')].push_back(&keyword);
+            byLetter[std::size_t(foldAscii(keyword.word[0]) - 'A')].push_back(&keyword);
     }
 };
+const KeywordIndex keywordIndex;
 
-StatementKind keywordKind(QStringView text) {
-    static const KeywordIndex index;
-    if (text.isEmpty())
-        return StatementKind::Blank;
-    const char16_t first = foldAscii(text[0].unicode());
-    if (first < u'A' || first > u'Z')
-        return StatementKind::Blank;
-    for (const Keyword* keyword : index.byLetter[std::size_t(first - u'A')]) {
+// The kind of the first keyword of the chain that the text begins with; Other when none.
+StatementKind keywordKind(std::string_view text) {
+    const char first = foldAscii(text[0]);
+    if (first < 'A' || first > 'Z')
+        return StatementKind::Other;
+    for (const Keyword* keyword : keywordIndex.byLetter[std::size_t(first - 'A')]) {
         if (startsWithFold(text, keyword->word))
             return keyword->kind;
     }
-    return StatementKind::Blank;
+    return StatementKind::Other;
 }
 
-// Copies the view into target, reusing target's buffer when it is its own and large enough.
-void assignView(QString& target, QStringView view) {
-    target.resize(view.size());
-    std::copy(view.utf16(), view.utf16() + view.size(), reinterpret_cast<char16_t*>(target.data()));
+// True when text begins with first, then any run of white space (or none), then second.
+bool startsWithWordsFold(std::string_view text, std::string_view first, std::string_view second) {
+    if (!startsWithFold(text, first))
+        return false;
+    std::size_t i = first.size();
+    while (i < text.size() && isWhiteSpace(text[i]))
+        ++i;
+    return startsWithFold(text.substr(i), second);
 }
 
-bool containsTab(QStringView line) {
-    for (QChar c : line) {
-        if (c == u'\t')
+// COMPLEX, DOUBLE COMPLEX and DOUBLE PRECISION with any spacing declare variables although
+// the keyword chain would read them as DO or leave them to the default rule.
+bool isTypeStatementWithoutTableEntry(std::string_view text) {
+    return startsWithFold(text, "complex") || startsWithWordsFold(text, "double", "precision") ||
+           startsWithWordsFold(text, "double", "complex");
+}
+
+bool isTypeName(std::string_view text) {
+    if (!isTypeNameInitial(foldAscii(text[0])))
+        return false;
+    for (std::string_view typeName : fortranTypeTable) {
+        if (startsWithFold(text, typeName))
             return true;
     }
     return false;
 }
 
-// True when text begins with first, then any run of white space (or none), then second.
-bool startsWithWordsFold(QStringView text, QStringView first, QStringView second) {
-    if (!startsWithFold(text, first))
-        return false;
-    qsizetype i = first.size();
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return startsWithFold(text.mid(i), second);
+// The kind of a non-empty statement text of an initial line. Each special form begins with its
+// own letter, so the first letter chooses the tests.
+StatementKind statementKind(std::string_view text) {
+    const char first = foldAscii(text[0]);
+    StatementKind kind = StatementKind::Other;
+    if ((first == 'C' || first == 'D') && isTypeStatementWithoutTableEntry(text))
+        kind = StatementKind::Declaration;
+    // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
+    else if (first == 'E' && startsWithWordsFold(text, "end", "file"))
+        return StatementKind::Other;
+    else if (first == 'E' && startsWithFold(text, "else if"))
+        kind = StatementKind::ElseIf;
+    else if ((kind = keywordKind(text)) == StatementKind::Other && isTypeName(text))
+        kind = StatementKind::Declaration;
+    // An assignment to a variable whose name begins with a keyword (IFLAG = 0, DONE = .TRUE.)
+    // must not open blocks or lose its terminator. Only a keyword match needs the longer test.
+    if (kind != StatementKind::Other && isAssignment(text))
+        return StatementKind::Other;
+    return kind;
 }
 
-// COMPLEX, DOUBLE COMPLEX and DOUBLE PRECISION with any spacing declare variables although
-// the keyword chain would read them as DO or leave them to the default rule.
-bool isTypeStatementWithoutTableEntry(QStringView text) {
-    return startsWithFold(text, u"complex") || startsWithWordsFold(text, u"double", u"precision") ||
-           startsWithWordsFold(text, u"double", u"complex");
+// The line with every tab replaced by its blanks, in one pass.
+std::string_view expandTabs(std::string_view line, std::string& expansion) {
+    expansion.clear();
+    expansion.reserve(line.size() + 16);
+    for (char c : line) {
+        if (c == '\t')
+            expansion.append(tabWidth, ' ');
+        else
+            expansion.push_back(c);
+    }
+    return expansion;
+}
+
+bool isCommentMark(char c) {
+    return c == 'c' || c == 'C' || c == '*';
 }
 
 } // namespace
 
-bool isAssignment(QStringView text) {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    if (n == 0 || !isAsciiLetter(text[0].unicode()))
+bool isAssignment(std::string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    if (n == 0 || !isAsciiLetter(text[0]))
         return false;
     while (i < n) {
-        const char16_t u = text[i].unicode();
-        if (!(isAsciiLetter(u) || isAsciiDigit(u) || u == u'_' || u == u'$' || u == u' '))
+        const char u = text[i];
+        if (!(isAsciiLetter(u) || isAsciiDigit(u) || u == '_' || u == '$' || u == ' '))
             break;
         ++i;
     }
-    for (int groups = 0; groups < 2 && i < n && text[i] == u'('; ++groups) {
+    for (int groups = 0; groups < 2 && i < n && text[i] == '('; ++groups) {
         int depth = 0;
         bool closed = false;
         while (i < n && !closed) {
-            const char16_t u = text[i].unicode();
-            if (u == u'\'' || u == u'"') {
+            const char u = text[i];
+            if (u == '\'' || u == '"') {
                 if (!skipQuoted(text, i))
                     return false;
                 continue;
             }
-            if (u == u'(')
+            if (u == '(')
                 ++depth;
-            else if (u == u')' && --depth == 0)
+            else if (u == ')' && --depth == 0)
                 closed = true;
             ++i;
         }
         if (!closed)
             return false;
     }
-    while (i < n && text[i] == u' ')
+    while (i < n && text[i] == ' ')
         ++i;
-    if (i >= n || text[i] != u'=' || (i + 1 < n && text[i + 1] == u'='))
+    if (i >= n || text[i] != '=' || (i + 1 < n && text[i + 1] == '='))
         return false;
     int depth = 0;
     for (++i; i < n;) {
-        const char16_t u = text[i].unicode();
-        if (u == u'\'' || u == u'"') {
+        const char u = text[i];
+        if (u == '\'' || u == '"') {
             if (!skipQuoted(text, i))
                 return true;
             continue;
         }
-        if (u == u'(')
+        if (u == '(')
             ++depth;
-        else if (u == u')')
+        else if (u == ')')
             --depth;
-        else if (u == u',' && depth <= 0)
+        else if (u == ',' && depth <= 0)
             return false;
         ++i;
     }
     return true;
 }
 
-StatementKind classifyLineView(QStringView line, QString* statementText, QString* label,
-                               bool& continuation) {
-    continuation = false;
-    if (statementText)
-        statementText->resize(0);
-    if (label && !label->isEmpty())
-        label->resize(0);
-
-    QString expanded;
-    if (containsTab(line)) {
-        expanded = line.toString();
-        expanded.replace(u'\t', QStringLiteral("      "));
-        line = expanded;
-    }
-    const qsizetype length = line.size();
+LineClass classifyLine(std::string_view line, std::string& expansion) {
+    LineClass result;
+    // An empty view may have no storage, which memchr must not be given.
+    if (!line.empty() && std::memchr(line.data(), '\t', line.size()))
+        line = expandTabs(line, expansion);
+    const std::size_t length = line.size();
     if (length == 0)
-        return StatementKind::Blank;
+        return result;
 
-    const QChar mark = line[0];
-    if (mark == u'c' || mark == u'C' || mark == u'*') {
-        if (statementText && length > 2)
-            assignView(*statementText, line.mid(2));
-        return StatementKind::Comment;
+    const char mark = line[0];
+    if (isCommentMark(mark)) {
+        result.kind = StatementKind::Comment;
+        if (length > 2)
+            result.text = line.substr(2);
+        return result;
     }
-    if (mark == u'#') {
-        if (statementText)
-            assignView(*statementText, line);
-        const QStringView directive = line.mid(1);
+    if (mark == '#') {
+        result.text = line;
+        result.kind = StatementKind::PpOther;
+        const std::string_view directive = line.substr(1);
         for (const Keyword& keyword : preprocessorKeywords) {
-            if (startsWithFold(directive, keyword.word))
-                return keyword.kind;
+            if (startsWithFold(directive, keyword.word)) {
+                result.kind = keyword.kind;
+                break;
+            }
         }
-        return StatementKind::PpOther;
+        return result;
     }
 
-    const QStringView labelField = line.left(5);
-    const QStringView text = length < 6 ? trimmedView(line) : trimmedView(line.mid(6));
-    const bool hasMark = length >= 6;
-    if (mark == u'&' || !hasMark || (line[5] != u'0' && line[5] != u' ')) {
-        continuation = true;
-        if (label && mark != u'&')
-            assignView(*label, trimmedView(labelField));
-        if (statementText)
-            assignView(*statementText, text);
-        return StatementKind::Other;
+    const std::string_view labelField = line.substr(0, labelFieldWidth);
+    result.text =
+        length < statementColumn ? trimmedView(line) : trimmedView(line.substr(statementColumn));
+    const char continuationMark = length < statementColumn ? '\0' : line[statementColumn - 1];
+    if (mark == '&' || length < statementColumn ||
+        (continuationMark != '0' && continuationMark != ' ')) {
+        result.continuation = true;
+        result.kind = StatementKind::Other;
+        if (mark != '&')
+            result.label = trimmedView(labelField);
+        return result;
     }
 
-    const QStringView labelText = trimmedView(labelField);
-    if (label)
-        assignView(*label, labelText);
-    if (statementText)
-        assignView(*statementText, text);
-
-    if (text.isEmpty())
-        return labelText.isEmpty() ? StatementKind::Blank : StatementKind::LabelOnly;
-    // An assignment to a variable whose name begins with a keyword (IFLAG = 0, DONE = .TRUE.)
-    // must not open blocks or lose its terminator.
-    if (isAssignment(text))
-        return StatementKind::Other;
-    if (isTypeStatementWithoutTableEntry(text))
-        return StatementKind::Declaration;
-    // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
-    if (startsWithWordsFold(text, u"end", u"file"))
-        return StatementKind::Other;
-    if (startsWithFold(text, u"else if"))
-        return StatementKind::ElseIf;
-    const StatementKind kind = keywordKind(text);
-    if (kind != StatementKind::Blank)
-        return kind;
-    // Every type name begins with one of these letters.
-    const char16_t first = foldAscii(text[0].unicode());
-    if (first == u'C' || first == u'B' || first == u'L' || first == u'I' || first == u'R' ||
-        first == u'D') {
-        for (QStringView typeName : fortranTypeTable) {
-            if (startsWithFold(text, typeName))
-                return StatementKind::Declaration;
-        }
-    }
-    return StatementKind::Other;
+    result.label = trimmedView(labelField);
+    if (result.text.empty())
+        result.kind = result.label.empty() ? StatementKind::Blank : StatementKind::LabelOnly;
+    else
+        result.kind = statementKind(result.text);
+    return result;
 }
 
-StatementKind classifyLine(QString line, QString& statementText, QString& label,
-                           bool& continuation) {
-    return classifyLineView(line, &statementText, &label, continuation);
-}
-
-StatementKind classifyLineKind(QStringView line, bool& continuation) {
-    return classifyLineView(line, nullptr, nullptr, continuation);
-}
-
-LineShape lineShape(QStringView line) {
+LineShape lineShape(std::string_view line, std::string& expansion) {
     // Tabs move column 6; such lines take the full path.
-    const qsizetype head = qMin<qsizetype>(line.size(), 6);
-    for (qsizetype i = 0; i < head; ++i) {
-        if (line[i] == u'\t') {
-            bool continuation = false;
-            const StatementKind kind = classifyLineKind(line, continuation);
-            return kind == StatementKind::Comment ? LineShape::Comment
-                   : continuation                 ? LineShape::Continuation
-                                                  : LineShape::Initial;
-        }
+    const std::size_t head = std::min(line.size(), statementColumn);
+    if (head > 0 && std::memchr(line.data(), '\t', head)) {
+        const LineClass c = classifyLine(line, expansion);
+        return c.kind == StatementKind::Comment ? LineShape::Comment
+               : c.continuation                 ? LineShape::Continuation
+                                                : LineShape::Initial;
     }
-    if (line.isEmpty())
+    if (line.empty())
         return LineShape::Initial;
-    const QChar mark = line[0];
-    if (mark == u'c' || mark == u'C' || mark == u'*')
+    const char mark = line[0];
+    if (isCommentMark(mark))
         return LineShape::Comment;
-    if (mark == u'#')
+    if (mark == '#')
         return LineShape::Initial;
-    if (mark == u'&' || line.size() < 6 || (line[5] != u'0' && line[5] != u' '))
+    if (mark == '&' || line.size() < statementColumn ||
+        (line[statementColumn - 1] != '0' && line[statementColumn - 1] != ' '))
         return LineShape::Continuation;
     return LineShape::Initial;
 }

@@ -4,24 +4,26 @@
 
 #include "statementKind.h"
 
-#include <QString>
-#include <QStringView>
+#include <string>
+#include <string_view>
 
-StatementKind classifyLine(QString line, QString& statementText, QString& label,
-                           bool& continuation);
+// What the classifier makes of a line. The texts are views into the line, or into the caller's
+// expansion buffer when the line holds tabs; they live as long as both.
+struct LineClass {
+    StatementKind kind = StatementKind::Blank;
+    bool continuation = false;
+    std::string_view text;
+    std::string_view label;
+};
 
-// The same classification without building the texts, for look-ahead over later lines.
-StatementKind classifyLineKind(QStringView line, bool& continuation);
+// expansion is a work buffer for lines with tabs; its earlier content is overwritten.
+LineClass classifyLine(std::string_view line, std::string& expansion);
 
 // What the joining of continuation lines needs to know of a later line, found without the
 // keyword tests; always agrees with classifyLine.
 enum class LineShape { Comment, Continuation, Initial };
-LineShape lineShape(QStringView line);
-
-// The statement text alone, as classifyLine would hand it back.
-StatementKind classifyLineView(QStringView line, QString* statementText, QString* label,
-                               bool& continuation);
+LineShape lineShape(std::string_view line, std::string& expansion);
 
 // True when the text reads as an assignment (a name, at most two parenthesized groups, "=" and
 // a right-hand side without a top-level comma); such a statement is never a keyword statement.
-bool isAssignment(QStringView text);
+bool isAssignment(std::string_view text);

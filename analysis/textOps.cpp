@@ -2,92 +2,79 @@
 #include "textOps.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
-QStringView trimmedView(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
+std::string_view trimmedView(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
     while (begin < end && isWhiteSpace(text[begin]))
         ++begin;
     while (end > begin && isWhiteSpace(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.substr(begin, end - begin);
 }
 
-QString trimmed(QStringView text) {
-    return trimmedView(text).toString();
-}
-
-QString trimmedRight(QStringView text) {
-    qsizetype end = text.size();
+std::string_view trimmedRightView(std::string_view text) {
+    std::size_t end = text.size();
     while (end > 0 && isWhiteSpace(text[end - 1]))
         --end;
-    return text.left(end).toString();
+    return text.substr(0, end);
 }
 
-void simplifyInPlace(QString& text) {
-    const qsizetype n = text.size();
-    qsizetype begin = 0;
+void simplifyInPlace(std::string& text) {
+    const std::size_t n = text.size();
+    std::size_t begin = 0;
     while (begin < n && isWhiteSpace(text[begin]))
         ++begin;
     bool changed = begin > 0;
-    for (qsizetype i = begin; i < n && !changed; ++i) {
-        if (isWhiteSpace(text[i]) && (text[i] != u' ' || i + 1 == n || isWhiteSpace(text[i + 1])))
+    for (std::size_t i = begin; i < n && !changed; ++i) {
+        if (isWhiteSpace(text[i]) && (text[i] != ' ' || i + 1 == n || isWhiteSpace(text[i + 1])))
             changed = true;
     }
     if (!changed)
         return;
-    QChar* data = text.data();
-    qsizetype write = 0;
+    char* data = text.data();
+    std::size_t write = 0;
     bool inSpace = false;
-    for (qsizetype i = begin; i < n; ++i) {
+    for (std::size_t i = begin; i < n; ++i) {
         if (isWhiteSpace(data[i])) {
             inSpace = true;
             continue;
         }
         if (inSpace)
-            data[write++] = u' ';
+            data[write++] = ' ';
         inSpace = false;
         data[write++] = data[i];
     }
     text.resize(write);
 }
 
-QString simplified(QStringView text) {
-    const QStringView core = trimmedView(text);
-    QString result;
-    result.reserve(core.size());
-    bool inSpace = false;
-    for (QChar c : core) {
-        if (isWhiteSpace(c)) {
-            inSpace = true;
-            continue;
-        }
-        if (inSpace)
-            result += u' ';
-        inSpace = false;
-        result += c;
-    }
+std::string simplified(std::string_view text) {
+    std::string result(text);
+    simplifyInPlace(result);
     return result;
 }
 
-int readInteger(QStringView text) {
-    const QStringView core = trimmedView(text);
-    qsizetype i = 0;
+int readInteger(std::string_view text) {
+    const std::string_view core = trimmedView(text);
+    std::size_t i = 0;
     bool negative = false;
-    if (i < core.size() && (core[i] == u'+' || core[i] == u'-')) {
-        negative = core[i] == u'-';
+    if (i < core.size() && (core[i] == '+' || core[i] == '-')) {
+        negative = core[i] == '-';
         ++i;
     }
     if (i >= core.size())
         return 0;
-    qint64 value = 0;
+    std::int64_t value = 0;
     for (; i < core.size(); ++i) {
-        const char16_t u = core[i].unicode();
-        if (u < u'0' || u > u'9')
+        const char c = core[i];
+        if (c < '0' || c > '9')
             return 0;
-        value = value * 10 + (u - u'0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t(std::numeric_limits<int>::max()) + 1)
             return 0;
     }
     if (negative)
@@ -97,141 +84,120 @@ int readInteger(QStringView text) {
     return int(value);
 }
 
-QChar latin1Upper(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'a' && u <= u'z')
-        return QChar(char16_t(u - 32));
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
-        return QChar(char16_t(u - 32));
-    return c;
-}
-
-QChar latin1Lower(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'A' && u <= u'Z')
-        return QChar(char16_t(u + 32));
-    if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
-        return QChar(char16_t(u + 32));
-    return c;
-}
-
-QString toLatin1Upper(QString text) {
-    for (QChar& c : text)
+void toLatin1Upper(std::string& text) {
+    for (char& c : text)
         c = latin1Upper(c);
-    return text;
 }
 
-QString toLatin1Lower(QString text) {
-    for (QChar& c : text)
+void toLatin1Lower(std::string& text) {
+    for (char& c : text)
         c = latin1Lower(c);
-    return text;
 }
 
-bool startsWithFold(QStringView text, QStringView pattern) {
-    if (text.size() < pattern.size())
-        return false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (foldAscii(text[i].unicode()) != foldAscii(pattern[i].unicode()))
-            return false;
-    }
-    return true;
-}
-
-qsizetype indexOfText(QStringView text, QStringView pattern, qsizetype from, bool ignoreCase) {
-    const qsizetype n = pattern.size();
+std::size_t indexOfText(std::string_view text, std::string_view pattern, std::size_t from,
+                        LetterCase letterCase) {
+    const std::size_t n = pattern.size();
     if (n == 0)
-        return from <= text.size() ? from : -1;
-    const qsizetype last = text.size() - n;
-    const QChar* data = text.data();
-    if (!ignoreCase) {
-        // Short patterns in short texts: a plain scan beats the library's general search.
-        const char16_t first = pattern[0].unicode();
-        for (qsizetype i = from; i <= last; ++i) {
-            if (data[i].unicode() != first)
-                continue;
-            qsizetype j = 1;
-            while (j < n && data[i + j] == pattern[j])
-                ++j;
-            if (j == n)
-                return i;
-        }
-        return -1;
-    }
-    const char16_t first = foldAscii(pattern[0].unicode());
-    const char16_t firstLower = (first >= u'A' && first <= u'Z') ? char16_t(first + 32) : first;
-    for (qsizetype i = from; i <= last; ++i) {
-        const char16_t u = data[i].unicode();
-        if (u != first && u != firstLower)
+        return from <= text.size() ? from : std::string_view::npos;
+    if (from > text.size() || text.size() - from < n)
+        return std::string_view::npos;
+    if (letterCase == LetterCase::Exact)
+        return text.find(pattern, from);
+    const char first = foldAscii(pattern[0]);
+    const char firstLower = (first >= 'A' && first <= 'Z') ? char(first + 32) : first;
+    const std::size_t last = text.size() - n;
+    const char* data = text.data();
+    for (std::size_t i = from; i <= last; ++i) {
+        const char c = data[i];
+        if (c != first && c != firstLower)
             continue;
-        qsizetype j = 1;
-        while (j < n && foldAscii(data[i + j].unicode()) == foldAscii(pattern[j].unicode()))
+        std::size_t j = 1;
+        while (j < n && foldAscii(data[i + j]) == foldAscii(pattern[j]))
             ++j;
         if (j == n)
             return i;
     }
-    return -1;
+    return std::string_view::npos;
 }
 
-bool containsText(QStringView text, QStringView pattern, bool ignoreCase) {
-    return indexOfText(text, pattern, 0, ignoreCase) >= 0;
-}
-
-bool replaceAll(QString& text, QStringView pattern, QStringView replacement, bool ignoreCase) {
-    if (pattern.isEmpty())
+bool replaceAll(std::string& text, std::string_view pattern, std::string_view replacement,
+                LetterCase letterCase) {
+    if (pattern.empty())
         return false;
-    qsizetype pos = indexOfText(text, pattern, 0, ignoreCase);
-    if (pos < 0)
+    constexpr std::size_t npos = std::string_view::npos;
+    std::size_t pos = indexOfText(text, pattern, 0, letterCase);
+    if (pos == npos)
         return false;
     if (replacement.size() <= pattern.size()) {
-        // In place: the write position never passes the read position, so the text still to be
-        // searched is always the text as it stood before the call.
-        QChar* data = text.data();
-        qsizetype write = pos;
-        qsizetype read = pos;
-        while (pos >= 0) {
+        // The write position never passes the read position, so the text still to be searched
+        // is always the text as it stood before the call.
+        char* data = text.data();
+        std::size_t write = pos;
+        std::size_t read = pos;
+        while (pos != npos) {
             if (write != read)
-                std::copy(data + read, data + pos, data + write);
+                std::memmove(data + write, data + read, pos - read);
             write += pos - read;
-            std::copy(replacement.begin(), replacement.end(), data + write);
+            // An empty replacement may have no storage at all.
+            if (!replacement.empty())
+                std::memcpy(data + write, replacement.data(), replacement.size());
             write += replacement.size();
             read = pos + pattern.size();
-            pos = indexOfText(QStringView(data, text.size()), pattern, read, ignoreCase);
+            pos = indexOfText(std::string_view(data, text.size()), pattern, read, letterCase);
         }
-        const qsizetype tail = text.size() - read;
+        const std::size_t tail = text.size() - read;
         if (write != read)
-            std::copy(data + read, data + text.size(), data + write);
+            std::memmove(data + write, data + read, tail);
         text.resize(write + tail);
         return true;
     }
-    QString result;
-    result.reserve(text.size() + 16);
-    qsizetype done = 0;
-    const QStringView source(text);
-    while (pos >= 0) {
-        result += source.mid(done, pos - done);
-        result += replacement;
-        done = pos + pattern.size();
-        pos = indexOfText(source, pattern, done, ignoreCase);
+    // Growing: the matches are found first, then the text is moved apart from its end, so the
+    // string keeps its buffer.
+    std::size_t local[64];
+    std::vector<std::size_t> many;
+    std::size_t count = 0;
+    for (; pos != npos; pos = indexOfText(text, pattern, pos + pattern.size(), letterCase)) {
+        if (count < std::size(local)) {
+            local[count] = pos;
+        } else {
+            if (many.empty())
+                many.assign(local, local + count);
+            many.push_back(pos);
+        }
+        ++count;
     }
-    result += source.mid(done);
-    text = std::move(result);
+    const std::size_t* matches = many.empty() ? local : many.data();
+    const std::size_t oldSize = text.size();
+    const std::size_t growth = replacement.size() - pattern.size();
+    text.resize(oldSize + count * growth);
+    char* data = text.data();
+    std::size_t readEnd = oldSize;
+    std::size_t writeEnd = text.size();
+    for (std::size_t k = count; k-- > 0;) {
+        const std::size_t matchEnd = matches[k] + pattern.size();
+        const std::size_t tail = readEnd - matchEnd;
+        writeEnd -= tail;
+        std::memmove(data + writeEnd, data + matchEnd, tail);
+        writeEnd -= replacement.size();
+        std::memcpy(data + writeEnd, replacement.data(), replacement.size());
+        readEnd = matches[k];
+    }
     return true;
 }
 
-QString replaced(QString text, QStringView pattern, QStringView replacement, bool ignoreCase) {
-    replaceAll(text, pattern, replacement, ignoreCase);
-    return text;
-}
-
-QList<QStringView> splitNonEmpty(QStringView text, QChar separator) {
-    QList<QStringView> pieces;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
+std::size_t splitNonEmpty(std::string_view text, char separator, std::string_view* pieces,
+                          std::size_t maxPieces) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == separator) {
-            if (i > start)
-                pieces.append(text.mid(start, i - start));
+            if (i > start) {
+                if (count < maxPieces)
+                    pieces[count] = text.substr(start, i - start);
+                ++count;
+            }
             start = i + 1;
         }
     }
-    return pieces;
+    return count;
 }

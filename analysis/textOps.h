@@ -1,48 +1,84 @@
-// Text helpers shared by every stage: white space, integer reading, Latin-1 letter case and
-// plain substring replacement with the converter's semantics (left to right, no overlap, no
-// rescanning of inserted text).
+// Text helpers shared by every stage, on the file's bytes: white space, integer reading, Latin-1
+// letter case and plain substring replacement with the converter's semantics (left to right, no
+// overlap, no rescanning of inserted text).
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QStringView>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Whether a comparison tells upper from lower case.
+enum class LetterCase { Exact, Ignored };
 
 // Blank, no-break space and the control characters 9 to 13; nothing else counts as white space.
-inline bool isWhiteSpace(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || u == 0x00A0 || (u >= 9 && u <= 13);
+inline bool isWhiteSpace(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == ' ' || u == 0xA0 || (u >= 9 && u <= 13);
 }
 
-QStringView trimmedView(QStringView text);
-QString trimmed(QStringView text);
-QString simplified(QStringView text);
-// simplified without a new string when the text is its own.
-void simplifyInPlace(QString& text);
-QString trimmedRight(QStringView text);
+std::string_view trimmedView(std::string_view text);
+std::string_view trimmedRightView(std::string_view text);
+std::string simplified(std::string_view text);
+void simplifyInPlace(std::string& text);
 
 // Optional white space, optional sign, decimal digits, optional white space; anything else,
 // or a value outside the signed 32-bit range, reads as 0.
-int readInteger(QStringView text);
+int readInteger(std::string_view text);
 
 // Letter case within Latin-1: characters whose other case lies outside Latin-1 stay as they are.
-QChar latin1Upper(QChar c);
-QChar latin1Lower(QChar c);
-QString toLatin1Upper(QString text);
-QString toLatin1Lower(QString text);
+inline char latin1Upper(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+        return static_cast<char>(u - 32);
+    return c;
+}
+inline char latin1Lower(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return static_cast<char>(u + 32);
+    return c;
+}
+// Both change the text in place.
+void toLatin1Upper(std::string& text);
+void toLatin1Lower(std::string& text);
 
 // ASCII letters fold to upper case; used for case-insensitive matching against ASCII patterns.
-inline char16_t foldAscii(char16_t u) {
-    return (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+inline char foldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-bool startsWithFold(QStringView text, QStringView pattern);
-qsizetype indexOfText(QStringView text, QStringView pattern, qsizetype from, bool ignoreCase);
-bool containsText(QStringView text, QStringView pattern, bool ignoreCase = false);
+inline bool startsWithFold(std::string_view text, std::string_view pattern) {
+    if (text.size() < pattern.size())
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (foldAscii(text[i]) != foldAscii(pattern[i]))
+            return false;
+    }
+    return true;
+}
+// Position of the first occurrence at or after from; npos when there is none.
+std::size_t indexOfText(std::string_view text, std::string_view pattern, std::size_t from,
+                        LetterCase letterCase);
+inline bool containsText(std::string_view text, std::string_view pattern,
+                         LetterCase letterCase = LetterCase::Exact) {
+    return indexOfText(text, pattern, 0, letterCase) != std::string_view::npos;
+}
 
-// Replaces every occurrence of pattern, found left to right without overlap in the text as it
-// stood before the call. Returns true when anything was replaced.
-bool replaceAll(QString& text, QStringView pattern, QStringView replacement, bool ignoreCase);
-QString replaced(QString text, QStringView pattern, QStringView replacement, bool ignoreCase);
+// Replaces, in place, every occurrence of pattern found left to right without overlap in the text
+// as it stood before the call. Returns true when anything was replaced.
+bool replaceAll(std::string& text, std::string_view pattern, std::string_view replacement,
+                LetterCase letterCase);
 
-// Splits at every occurrence of the separator and drops the empty pieces.
-QList<QStringView> splitNonEmpty(QStringView text, QChar separator);
+// Puts head in front of text, in place.
+inline void prependText(std::string& text, std::string_view head) {
+    const std::size_t size = text.size();
+    text.resize(size + head.size());
+    char* data = text.data();
+    std::char_traits<char>::move(data + head.size(), data, size);
+    std::char_traits<char>::copy(data, head.data(), head.size());
+}
+
+// Splits at every separator and drops the empty pieces: stores the first maxPieces pieces and
+// returns how many there are in all, so that no list has to be built.
+std::size_t splitNonEmpty(std::string_view text, char separator, std::string_view* pieces,
+                          std::size_t maxPieces);

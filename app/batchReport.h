@@ -1,7 +1,9 @@
 // The Markdown summary of what is left to finish by hand after a batch run.
 #pragma once
 
-#include "../engine/passState.h"
+#include "../engine/statementRecord.h"
+
+#include <QStringList>
 
 #include <QString>
 #include <vector>

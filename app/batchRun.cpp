@@ -74,15 +74,16 @@ void convertItem(const BatchOptions& options, BatchItem& item) {
         return;
     }
     ByteSink sink;
-    sink.bytes.reserve(bytes.size() + bytes.size() / 4);
-    const bool converted = convertText(QString::fromLatin1(bytes), sink, &item.records);
+    sink.bytes.reserve(std::size_t(bytes.size() + bytes.size() / 4));
+    const bool converted = convertText(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), sink, &item.records);
     bytes = QByteArray();
     if (!converted) {
         item.messages.append(message(
             item.path, QStringLiteral("an output line would be too large to hold in memory")));
         return;
     }
-    item.output = std::move(sink.bytes);
+    item.output = QByteArray(sink.bytes.data(), qsizetype(sink.bytes.size()));
     item.converted = true;
 }
 

@@ -2,7 +2,7 @@
 // reports, with every message in input order whatever the number of workers.
 #pragma once
 
-#include "../engine/passState.h"
+#include "../engine/statementRecord.h"
 #include "batchOptions.h"
 
 #include <QString>

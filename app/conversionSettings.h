@@ -1,19 +1,19 @@
 // The settings of a run: built-in defaults, overridden once at start-up by the info file and only
-// read afterwards.
+// read afterwards. Texts are bytes in the files' 8-bit encoding.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 struct ConversionSettings {
-    QString EndOfStatement = QStringLiteral(";");
-    QString GotoLabel = QStringLiteral("cont");
-    QString IndentString = QStringLiteral(" ");
+    std::string EndOfStatement = ";";
+    std::string GotoLabel = "cont";
+    std::string IndentString = " ";
     int IndentLength = 2;
     int AutoDecIndex = 1;
     int MaxLineLength = 85;
-    QStringList FileHeader;
-    QStringList ProgramHeader;
+    std::vector<std::string> FileHeader;
+    std::vector<std::string> ProgramHeader;
 };
 
 // The one record of the process. Written before the first file, read-only afterwards.

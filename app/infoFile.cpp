@@ -2,8 +2,8 @@
 // FileHeader and ProgramHeader take the raw lines that follow, up to their terminator line.
 #include "infoFile.h"
 
+#include "../analysis/sourceLines.h"
 #include "../analysis/textOps.h"
-#include "../engine/conversionPass.h"
 #include "conversionSettings.h"
 
 #include "../engine/debugOutput.h"
@@ -19,15 +19,21 @@ QString stripQuotes(QString text) {
 
 namespace {
 
+std::string stripQuoteBytes(std::string_view text) {
+    if (text.size() < 2)
+        return std::string();
+    return std::string(text.substr(1, text.size() - 2));
+}
+
 // Reads raw lines into target up to and including the terminator; "#" lines of two or more
 // characters are left out. An empty terminator ends the block at once.
-std::size_t readHeaderBlock(const std::vector<QStringView>& lines, std::size_t next,
-                            QStringView terminator, QStringList& target) {
-    QStringView current = u"";
+std::size_t readHeaderBlock(const std::vector<std::string_view>& lines, std::size_t next,
+                            std::string_view terminator, std::vector<std::string>& target) {
+    std::string_view current = "";
     while (current != terminator && next < lines.size()) {
         current = lines[next++];
-        if (!(current.size() >= 2 && current[0] == u'#'))
-            target.append(current.toString());
+        if (!(current.size() >= 2 && current[0] == '#'))
+            target.emplace_back(current);
     }
     return next;
 }
@@ -48,38 +54,39 @@ bool readInfoFile(const std::string& pathBytes) {
 }
 
 void readInfoText(QStringView text) {
+    const std::string bytes = text.toLatin1().toStdString();
     ConversionSettings& settings = conversionSettings;
-    const std::vector<QStringView> lines = splitSourceLines(text);
+    const std::vector<std::string_view> lines = splitSourceLines(bytes);
     std::size_t next = 0;
     while (next < lines.size()) {
-        const QStringView line = trimmedView(lines[next++]);
-        if (line.size() < 2 || line[0] == u'#')
+        const std::string_view line = trimmedView(lines[next++]);
+        if (line.size() < 2 || line[0] == '#')
             continue;
-        const QList<QStringView> pieces = splitNonEmpty(line, u'=');
-        if (pieces.size() != 2)
+        std::string_view pieces[3];
+        if (splitNonEmpty(line, '=', pieces, 3) != 2)
             continue;
-        const QString key = trimmed(pieces[0]);
-        const QString value = trimmed(pieces[1]);
-        if (key == u"Version") {
-        } else if (key == u"EndOfStatement") {
-            settings.EndOfStatement = stripQuotes(value);
-        } else if (key == u"GotoLabel") {
-            settings.GotoLabel = stripQuotes(value);
-        } else if (key == u"IndentString") {
-            settings.IndentString = stripQuotes(value);
-        } else if (key == u"IndentLength") {
+        const std::string_view key = trimmedView(pieces[0]);
+        const std::string_view value = trimmedView(pieces[1]);
+        if (key == "Version") {
+        } else if (key == "EndOfStatement") {
+            settings.EndOfStatement = stripQuoteBytes(value);
+        } else if (key == "GotoLabel") {
+            settings.GotoLabel = stripQuoteBytes(value);
+        } else if (key == "IndentString") {
+            settings.IndentString = stripQuoteBytes(value);
+        } else if (key == "IndentLength") {
             settings.IndentLength = readInteger(value);
-        } else if (key == u"AutoDecIndex") {
+        } else if (key == "AutoDecIndex") {
             settings.AutoDecIndex = readInteger(value);
-        } else if (key == u"MaxLineLength") {
+        } else if (key == "MaxLineLength") {
             settings.MaxLineLength = readInteger(value);
-        } else if (key == u"FileHeader") {
+        } else if (key == "FileHeader") {
             next = readHeaderBlock(lines, next, value, settings.FileHeader);
-        } else if (key == u"ProgramHeader") {
+        } else if (key == "ProgramHeader") {
             next = readHeaderBlock(lines, next, value, settings.ProgramHeader);
         } else {
-            debugLine(std::string("Ignoring info file command ") + key.toLatin1().toStdString() +
-                      " = " + value.toLatin1().toStdString());
+            debugLine(
+                std::string("Ignoring info file command ").append(key).append(" = ").append(value));
         }
     }
 }

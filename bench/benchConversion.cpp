@@ -1,8 +1,9 @@
 // Benchmarks: the LAPACK corpus converted in memory against the floor of merely reading and
 // writing the same lines, the single stages on the corpus statements, scaling with input size
-// (a linear step takes 4 times as long for 4 times the input) and peak memory for one file.
-// Prints a summary table with the goals after the usual benchmark output.
+// (a linear step takes 4 times as long for 4 times the input), allocations per input line and
+// peak memory for one file. Prints a summary table with the goals after the usual output.
 #include "analysis/classifyLine.h"
+#include "analysis/sourceLines.h"
 #include "app/conversionSettings.h"
 #include "engine/conversionPass.h"
 #include "engine/lineFinishing.h"
@@ -17,13 +18,32 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <new>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
+
+// Every allocation of this program is counted, so the summary can tell allocations per line.
+namespace {
+std::size_t allocationCount = 0;
+}
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -32,9 +52,9 @@ struct Corpus {
     std::vector<QByteArray> files;
     qint64 bytes = 0;
     qint64 lines = 0;
-    std::vector<QString> sourceLines;
-    std::vector<QString> statements;
-    std::vector<QString> longStatements;
+    std::vector<std::string> sourceLines;
+    std::vector<std::string> statements;
+    std::vector<std::string> longStatements;
 };
 
 QString corpusFolder() {
@@ -80,24 +100,21 @@ const Corpus& corpus() {
             for (int i = 0; i < 2000; ++i)
                 c.files.push_back(generatedFile(8));
         }
+        std::string expansion;
         for (const QByteArray& file : c.files) {
             c.bytes += file.size();
-            const QString text = QString::fromLatin1(file);
-            for (QStringView line : splitSourceLines(text)) {
+            for (std::string_view line :
+                 splitSourceLines(std::string_view(file.constData(), std::size_t(file.size())))) {
                 ++c.lines;
-                c.sourceLines.push_back(line.toString());
-                QString statement;
-                QString label;
-                bool continuation = false;
-                const StatementKind kind =
-                    classifyLine(line.toString(), statement, label, continuation);
-                if (kind != StatementKind::Comment && kind != StatementKind::Blank &&
-                    !statement.isEmpty())
-                    c.statements.push_back(statement);
+                c.sourceLines.emplace_back(line);
+                const LineClass classified = classifyLine(line, expansion);
+                if (classified.kind != StatementKind::Comment &&
+                    classified.kind != StatementKind::Blank && !classified.text.empty())
+                    c.statements.emplace_back(classified.text);
             }
         }
-        for (const QString& statement : c.statements) {
-            QString finished = spacePunctuation(QStringLiteral("    ") + statement);
+        for (const std::string& statement : c.statements) {
+            const std::string finished = spacePunctuation("    " + statement);
             if (finished.size() > 60)
                 c.longStatements.push_back(finished + finished);
         }
@@ -118,23 +135,23 @@ void corpusConvert(benchmark::State& state) {
     for (auto _ : state) {
         for (const QByteArray& file : c.files) {
             ByteSink sink;
-            sink.bytes.reserve(file.size() + file.size() / 4);
-            convertText(QString::fromLatin1(file), sink);
+            sink.bytes.reserve(std::size_t(file.size() + file.size() / 4));
+            convertText(std::string_view(file.constData(), std::size_t(file.size())), sink);
             benchmark::DoNotOptimize(sink.bytes.data());
         }
     }
     setCorpusCounters(state);
 }
 
-// The same data through the same path with no conversion: decode, split, write each line.
+// The same data through the same path with no conversion: split, write each line.
 void corpusFloor(benchmark::State& state) {
     const Corpus& c = corpus();
     for (auto _ : state) {
         for (const QByteArray& file : c.files) {
             ByteSink sink;
-            sink.bytes.reserve(file.size() + file.size() / 4);
-            const QString text = QString::fromLatin1(file);
-            for (QStringView line : splitSourceLines(text))
+            sink.bytes.reserve(std::size_t(file.size() + file.size() / 4));
+            for (std::string_view line :
+                 splitSourceLines(std::string_view(file.constData(), std::size_t(file.size()))))
                 sink.writeLine(line);
             benchmark::DoNotOptimize(sink.bytes.data());
         }
@@ -144,81 +161,96 @@ void corpusFloor(benchmark::State& state) {
 
 void stageClassify(benchmark::State& state) {
     const Corpus& c = corpus();
-    QString text;
-    QString label;
-    bool continuation = false;
+    std::string expansion;
     for (auto _ : state) {
-        for (const QString& line : c.sourceLines)
-            benchmark::DoNotOptimize(classifyLine(line, text, label, continuation));
+        for (const std::string& line : c.sourceLines)
+            benchmark::DoNotOptimize(classifyLine(line, expansion));
     }
     state.SetItemsProcessed(state.iterations() * qint64(c.sourceLines.size()));
 }
 
 template <typename Stage>
-void runStage(benchmark::State& state, const std::vector<QString>& texts, Stage stage) {
+void runStage(benchmark::State& state, const std::vector<std::string>& texts, Stage stage) {
     conversionSettings = ConversionSettings();
+    std::string work;
     for (auto _ : state) {
-        for (const QString& text : texts) {
-            QString result = stage(text);
-            benchmark::DoNotOptimize(result.constData());
+        for (const std::string& text : texts) {
+            work.assign(text);
+            stage(work);
+            benchmark::DoNotOptimize(work.data());
         }
     }
     state.SetItemsProcessed(state.iterations() * qint64(texts.size()));
 }
 
 void stageOperators(benchmark::State& state) {
-    runStage(state, corpus().statements,
-             [](const QString& t) { return convertLogicalOperators(t); });
+    runStage(state, corpus().statements, [](std::string& t) { convertLogicalOperators(t); });
 }
 void stageTypes(benchmark::State& state) {
-    runStage(state, corpus().statements,
-             [](const QString& t) { return convertTypeNames(t, true); });
+    runStage(state, corpus().statements, [](std::string& t) { convertTypeNamesToC(t); });
 }
 void stageEscape(benchmark::State& state) {
-    runStage(state, corpus().statements, [](QString t) {
-        escapeReservedWords(t);
-        return t;
-    });
+    runStage(state, corpus().statements, [](std::string& t) { escapeReservedWords(t); });
 }
 void stageSpacing(benchmark::State& state) {
-    runStage(state, corpus().statements, [](const QString& t) { return spacePunctuation(t); });
+    std::string out;
+    runStage(state, corpus().statements, [&](std::string& t) {
+        out.clear();
+        spacePunctuationAfter({}, t, out);
+    });
 }
 void stageSplit(benchmark::State& state) {
-    runStage(state, corpus().longStatements, [](const QString& t) {
-        QString rest;
-        return splitLongLine(t, rest);
-    });
+    std::string rest;
+    runStage(state, corpus().longStatements,
+             [&](std::string& t) { benchmark::DoNotOptimize(splitLongLine(t, rest)); });
 }
 
 // Scaling inputs, each made of n units.
-QString continuationStatement(qint64 n) {
-    QString text = QStringLiteral("      X = 1\n");
-    for (qint64 i = 0; i < n; ++i)
-        text += QStringLiteral("     & + A(I, J)\n");
+std::string continuationStatement(std::int64_t n) {
+    std::string text = "      X = 1\n";
+    for (std::int64_t i = 0; i < n; ++i)
+        text += "     & + A(I, J)\n";
     return text;
 }
-QString longLine(qint64 n, bool breaks) {
-    QString text = QStringLiteral("      X = ");
-    text.reserve(n + 10);
-    for (qint64 i = 0; i < n; ++i)
-        text += (breaks && i % 7 == 6) ? u',' : u'A';
+std::string longLine(std::int64_t n, bool breaks) {
+    std::string text = "      X = ";
+    text.reserve(std::size_t(n) + 10);
+    for (std::int64_t i = 0; i < n; ++i)
+        text += (breaks && i % 7 == 6) ? ',' : 'A';
     return text;
 }
-QString ordinaryFile(qint64 n) {
-    const QString block = QString::fromLatin1(generatedFile(1));
-    const qint64 blockLines = block.count(u'\n');
-    return block.repeated(qsizetype(n / blockLines + 1));
+std::string ordinaryFile(std::int64_t n) {
+    const QByteArray block = generatedFile(1);
+    const std::int64_t blockLines = block.count('\n');
+    std::string text;
+    for (std::int64_t i = 0; i < n / blockLines + 1; ++i)
+        text.append(block.constData(), std::size_t(block.size()));
+    return text;
+}
+std::string lineOfTabs(std::int64_t n) {
+    return std::string(std::size_t(n), '\t') + "X = 1\n";
+}
+// n declarations, then one COMMON naming every declared variable.
+std::string commonOfManyNames(std::int64_t n) {
+    std::string text = "      SUBROUTINE S\n";
+    for (std::int64_t i = 0; i < n; ++i)
+        text += "      INTEGER NAME" + std::to_string(i) + "\n";
+    text += "      COMMON /BLK/ NAME0";
+    for (std::int64_t i = 1; i < n; ++i)
+        text += ", NAME" + std::to_string(i);
+    text += "\n      END\n";
+    return text;
 }
 
 template <typename Make> void scaling(benchmark::State& state, Make make) {
     conversionSettings = ConversionSettings();
-    const QString input = make(state.range(0));
+    const std::string input = make(state.range(0));
     for (auto _ : state) {
         ByteSink sink;
         convertText(input, sink);
         benchmark::DoNotOptimize(sink.bytes.data());
     }
-    state.SetBytesProcessed(state.iterations() * input.size());
+    state.SetBytesProcessed(state.iterations() * std::int64_t(input.size()));
 }
 
 void scaleContinuation(benchmark::State& state) {
@@ -232,6 +264,12 @@ void scaleLongLineNoBreaks(benchmark::State& state) {
 }
 void scaleFile(benchmark::State& state) {
     scaling(state, ordinaryFile);
+}
+void scaleTabs(benchmark::State& state) {
+    scaling(state, lineOfTabs);
+}
+void scaleCommon(benchmark::State& state) {
+    scaling(state, commonOfManyNames);
 }
 
 // Each benchmark runs several times and the summary uses the fastest run: on a shared machine
@@ -259,6 +297,21 @@ F77_BENCH(scaleContinuation)->Arg(5000)->Arg(20000)->Arg(80000);
 F77_BENCH(scaleLongLineBreaks)->Arg(250000)->Arg(1000000)->Arg(4000000);
 F77_BENCH(scaleLongLineNoBreaks)->Arg(250000)->Arg(1000000)->Arg(4000000);
 F77_BENCH(scaleFile)->Arg(50000)->Arg(200000)->Arg(800000);
+F77_BENCH(scaleTabs)->Arg(1 << 20)->Arg(4 << 20)->Arg(16 << 20);
+F77_BENCH(scaleCommon)->Arg(6250)->Arg(25000)->Arg(100000);
+
+// Allocations of one conversion of the whole corpus, per input line.
+double allocationsPerLine() {
+    conversionSettings = ConversionSettings();
+    const Corpus& c = corpus();
+    ByteSink sink;
+    const std::size_t before = allocationCount;
+    for (const QByteArray& file : c.files) {
+        sink.bytes.clear();
+        convertText(std::string_view(file.constData(), std::size_t(file.size())), sink);
+    }
+    return double(allocationCount - before) / double(c.lines);
+}
 
 // Keeps every run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -320,9 +373,9 @@ int main(int argc, char** argv) {
             const double ratio = double(peak - baseline) * 1024.0 / double(size);
             std::snprintf(
                 memoryLine, sizeof memoryLine,
-                "  %-44s %6.1f MB peak, %.1f MB baseline: %.2f x the file   goal <= 4: %s\n",
+                "  %-44s %6.1f MB peak, %.1f MB baseline: %.2f x the file   goal <= 2: %s\n",
                 "memory converting one 64 MB file", peak / 1024.0, baseline / 1024.0, ratio,
-                verdict(ratio <= 4));
+                verdict(ratio <= 2));
         }
     }
     SummaryReporter reporter;
@@ -340,9 +393,9 @@ int main(int argc, char** argv) {
     const double floor = time("corpusFloor/repeats:5");
     if (convert > 0 && floor > 0) {
         const double mbps = c.bytes / 1e6 / convert;
-        std::printf("  %-44s %10.3f s  %8.1f MB/s  %10.0f lines/s   goal >= 100 MB/s: %s\n",
+        std::printf("  %-44s %10.3f s  %8.1f MB/s  %10.0f lines/s   goal >= 200 MB/s: %s\n",
                     "whole corpus in memory", convert, mbps, c.lines / convert,
-                    verdict(mbps >= 100));
+                    verdict(mbps >= 200));
         std::printf("  %-44s %10.3f s  ratio conversion/floor %.2f   goal <= 3: %s\n",
                     "floor (read and write unchanged)", floor, convert / floor,
                     verdict(convert / floor <= 3));
@@ -357,7 +410,9 @@ int main(int argc, char** argv) {
     } scales[] = {{"scaleContinuation", 5000},
                   {"scaleLongLineBreaks", 250000},
                   {"scaleLongLineNoBreaks", 250000},
-                  {"scaleFile", 50000}};
+                  {"scaleFile", 50000},
+                  {"scaleTabs", 1 << 20},
+                  {"scaleCommon", 6250}};
     for (const auto& s : scales) {
         const auto at = [&](long n) {
             return time(std::string(s.name) + "/" + std::to_string(n) + "/repeats:5");
@@ -373,6 +428,14 @@ int main(int argc, char** argv) {
                     r2, verdict(r1 <= 4.5 && r2 <= 4.5));
     }
 
+    const double perLine = allocationsPerLine();
+    std::printf("  %-44s %10.3f per input line            goal <= 0.1: %s\n",
+                "allocations converting the corpus", perLine, verdict(perLine <= 0.1));
+    std::printf("  %-44s %10.3f s for 16 MB, %.3f s for 100,000 names     goal < 2 s: %s\n",
+                "a line of tabs; a COMMON of many names", time("scaleTabs/16777216/repeats:5"),
+                time("scaleCommon/100000/repeats:5"),
+                verdict(time("scaleTabs/16777216/repeats:5") < 2 &&
+                        time("scaleCommon/100000/repeats:5") < 2));
     std::fputs(memoryLine, stdout);
     benchmark::Shutdown();
     return 0;

@@ -22,16 +22,17 @@ constexpr qsizetype flushThreshold = qsizetype(1) << 20;
 class FileSink : public LineSink {
   public:
     explicit FileSink(ReplacingFile& file) : file_(file) {
-        buffer_.bytes.reserve(flushThreshold * 2);
+        buffer_.bytes.reserve(std::size_t(flushThreshold) * 2);
     }
-    void writeLine(QStringView first, QStringView second) override {
+    void writeLine(std::string_view first, std::string_view second) override {
         buffer_.writeLine(first, second);
-        if (buffer_.bytes.size() >= flushThreshold)
+        if (buffer_.bytes.size() >= std::size_t(flushThreshold))
             flush();
     }
     bool flush() {
-        if (!buffer_.bytes.isEmpty()) {
-            if (!file_.write(buffer_.bytes))
+        if (!buffer_.bytes.empty()) {
+            if (!file_.write(
+                    QByteArray::fromRawData(buffer_.bytes.data(), qsizetype(buffer_.bytes.size()))))
                 ok_ = false;
             buffer_.bytes.clear();
         }
@@ -103,13 +104,12 @@ bool convertFile(const std::string& pathBytes, std::string* reason) {
         return fail(reason, "cannot write");
     }
 
-    const QString text = QString::fromLatin1(bytes);
-    bytes = QByteArray();
     ReplacingFile output(outputPath);
     if (!output.open())
         return fail(reason, "cannot write");
     FileSink sink(output);
-    if (!convertText(text, sink) || !sink.flush()) {
+    if (!convertText(std::string_view(bytes.constData(), std::size_t(bytes.size())), sink) ||
+        !sink.flush()) {
         output.cancel();
         return fail(reason, "cannot write");
     }

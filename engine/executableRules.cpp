@@ -9,83 +9,92 @@
 
 namespace {
 
-void removeKeyword(QString& text, QStringView keyword) {
-    replaceAll(text, keyword, u"", true);
-    text = trimmed(text);
+// Removes every occurrence of the keyword, letter case ignored, and trims the text in place.
+void removeKeyword(std::string& text, std::string_view keyword) {
+    replaceAll(text, keyword, "", LetterCase::Ignored);
+    const std::string_view core = trimmedView(text);
+    const std::size_t begin = std::size_t(core.data() - text.data());
+    const std::size_t length = core.size();
+    text.erase(0, begin);
+    text.resize(length);
 }
 
 // Closes the block before a branch and writes its "}" one level further out.
 void closeBranch(PassState& state) {
     --state.indentLevel;
-    state.writeLine(indentation(state.indentLevel), u"}");
+    state.writeLine(state.indentation(state.indentLevel), "}");
+}
+
+void appendCallParentheses(std::string& text) {
+    if (text.find('(') == std::string::npos)
+        text += "()";
 }
 
 } // namespace
 
 void programRule(PassState& state) {
-    removeKeyword(state.statementText, u"program");
+    removeKeyword(state.statementText, "program");
     subroutineRule(state);
 }
 
 void subroutineRule(PassState& state) {
-    removeKeyword(state.statementText, u"subroutine");
-    for (const QString& line : std::as_const(conversionSettings.ProgramHeader))
+    removeKeyword(state.statementText, "subroutine");
+    for (const std::string& line : conversionSettings.ProgramHeader)
         state.writeLine(line);
-    if (!state.statementText.contains(u'('))
-        state.statementText += QStringLiteral("()");
+    appendCallParentheses(state.statementText);
     state.openBraceAfter = true;
 }
 
 void endRule(PassState& state) {
-    state.statementText = QStringLiteral("}");
+    state.statementText = "}";
     --state.indentLevel;
 }
 
 void ifRule(PassState& state) {
-    QString& text = state.statementText;
-    replaceAll(text, u"IF", u"if", false);
-    text = convertLogicalOperators(std::move(text));
+    std::string& text = state.statementText;
+    replaceAll(text, "IF", "if", LetterCase::Exact);
+    convertLogicalOperators(text);
     simplifyInPlace(text);
-    if (containsText(text, u"THEN", true)) {
-        replaceAll(text, u"then", u"", true);
+    if (containsText(text, "THEN", LetterCase::Ignored)) {
+        replaceAll(text, "then", "", LetterCase::Ignored);
         state.openBraceAfter = true;
     }
 }
 
 void elseIfRule(PassState& state) {
-    QString& text = state.statementText;
+    std::string& text = state.statementText;
     // ELSE IF written with one blank reaches this rule too.
-    replaceAll(text, u"ELSE IF", u"else if", true);
+    replaceAll(text, "ELSE IF", "else if", LetterCase::Ignored);
     closeBranch(state);
-    text = convertLogicalOperators(std::move(text));
-    replaceAll(text, u"ELSEIF", u"else if", true);
-    replaceAll(text, u"then", u"", true);
+    convertLogicalOperators(text);
+    replaceAll(text, "ELSEIF", "else if", LetterCase::Ignored);
+    replaceAll(text, "then", "", LetterCase::Ignored);
     simplifyInPlace(text);
     state.openBraceAfter = true;
 }
 
 void elseRule(PassState& state) {
-    replaceAll(state.statementText, u"ELSE", u"else", false);
+    replaceAll(state.statementText, "ELSE", "else", LetterCase::Exact);
     closeBranch(state);
     state.openBraceAfter = true;
 }
 
 void closeBlockRule(PassState& state) {
     --state.indentLevel;
-    state.statementText = QStringLiteral("}");
+    state.statementText = "}";
 }
 
 void doRule(PassState& state) {
     ++state.openDoCount;
     state.openBraceAfter = true;
-    state.statementText = convertDoHeader(std::move(state.statementText));
+    convertDoHeader(state.statementText, state.scratch);
 }
 
 void doWhileRule(PassState& state) {
-    QString& text = state.statementText;
-    replaceAll(text, u"WHILE", u"while", false);
-    text = convertLogicalOperators(std::move(text));
-    replaceAll(text, u"then", u"", true);
+    std::string& text = state.statementText;
+    replaceAll(text, "WHILE", "while", LetterCase::Exact);
+    convertLogicalOperators(text);
+    replaceAll(text, "then", "", LetterCase::Ignored);
     simplifyInPlace(text);
     state.openBraceAfter = true;
 }
@@ -94,37 +103,41 @@ void continueRule(PassState& state) {
     if (state.openDoCount > 0) {
         --state.openDoCount;
         --state.indentLevel;
-        state.statementText = QStringLiteral("}");
+        state.statementText = "}";
     }
-    if (containsText(state.statementText, u"CONTINUE", true)) {
-        state.statementText.prepend(u"//");
+    if (containsText(state.statementText, "CONTINUE", LetterCase::Ignored)) {
+        prependText(state.statementText, "//");
         state.statementConverted = false;
     }
 }
 
 void returnRule(PassState& state) {
-    replaceAll(state.statementText, u"RETURN", u"return", false);
+    replaceAll(state.statementText, "RETURN", "return", LetterCase::Exact);
     state.statementText += conversionSettings.EndOfStatement;
 }
 
 void callRule(PassState& state) {
-    removeKeyword(state.statementText, u"call");
-    if (!state.statementText.contains(u'('))
-        state.statementText += QStringLiteral("()");
+    removeKeyword(state.statementText, "call");
+    appendCallParentheses(state.statementText);
     state.statementText += conversionSettings.EndOfStatement;
 }
 
 void gotoRule(PassState& state) {
-    removeKeyword(state.statementText, u"goto");
-    removeKeyword(state.statementText, u"go to");
-    state.statementText = QStringLiteral("goto ") + conversionSettings.GotoLabel +
-                          state.statementText + conversionSettings.EndOfStatement;
+    std::string& text = state.statementText;
+    removeKeyword(text, "goto");
+    removeKeyword(text, "go to");
+    const std::string& label = conversionSettings.GotoLabel;
+    constexpr std::string_view jump = "goto ";
+    prependText(text, label);
+    prependText(text, jump);
+    text += conversionSettings.EndOfStatement;
 }
 
 void otherRule(PassState& state) {
-    QString& text = state.statementText;
+    std::string& text = state.statementText;
     // Escaped before C type names are inserted, so the inserted names stay lower case.
     escapeReservedWords(text);
-    text = convertLogicalOperators(convertTypeNames(std::move(text), true));
+    convertTypeNamesToC(text);
+    convertLogicalOperators(text);
     text += conversionSettings.EndOfStatement;
 }

@@ -3,142 +3,141 @@
 
 #include "../analysis/textOps.h"
 #include "../app/conversionSettings.h"
+#include "passState.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <bitset>
+#include <cstring>
 #include <limits>
 
-qint64 indentationSize(int level) {
-    const qint64 copies = qint64(conversionSettings.IndentLength) * qint64(level);
-    const qint64 unit = conversionSettings.IndentString.size();
+std::int64_t indentationSize(int level) {
+    const std::int64_t copies = std::int64_t(conversionSettings.IndentLength) * level;
+    const std::int64_t unit = std::int64_t(conversionSettings.IndentString.size());
     if (copies < 1 || unit == 0)
         return 0;
-    return copies > std::numeric_limits<qint64>::max() / unit ? std::numeric_limits<qint64>::max()
-                                                              : copies * unit;
+    return copies > std::numeric_limits<std::int64_t>::max() / unit
+               ? std::numeric_limits<std::int64_t>::max()
+               : copies * unit;
+}
+
+std::string indentation(int level) {
+    const std::int64_t size = indentationSize(level);
+    std::string text;
+    if (size == 0 || size > maxIndentationCharacters)
+        return text;
+    text.reserve(std::size_t(size));
+    while (text.size() < std::size_t(size))
+        text.append(conversionSettings.IndentString);
+    return text;
+}
+
+std::string_view IndentationCache::of(int level) {
+    const std::int64_t size = indentationSize(level);
+    if (size == 0)
+        return {};
+    if (size > maxIndentationCharacters) {
+        tooLarge = true;
+        return {};
+    }
+    const std::string& unit = conversionSettings.IndentString;
+    // The cache only grows by whole units, so it always holds the unit repeated.
+    if (repeated_.size() % unit.size() != 0 ||
+        (!repeated_.empty() && std::string_view(repeated_).substr(0, unit.size()) != unit))
+        repeated_.clear();
+    while (repeated_.size() < std::size_t(size))
+        repeated_.append(unit);
+    return std::string_view(repeated_).substr(0, std::size_t(size));
 }
 
 namespace {
-thread_local bool indentationTooLarge = false;
+
+enum class Quotes { Keep, Replace };
+
+bool isSpaced(char c) {
+    return c == '(' || c == ')' || c == ',';
 }
 
-bool takeIndentationOverflow() {
-    const bool overflowed = indentationTooLarge;
-    indentationTooLarge = false;
-    return overflowed;
+// Appends text to out with each apostrophe turned into a double quotation mark.
+void appendReplacingQuotes(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.append(text);
+    std::replace(out.begin() + std::ptrdiff_t(start), out.end(), '\'', '"');
 }
 
-QString indentation(int level) {
-    const qint64 copies = qint64(conversionSettings.IndentLength) * qint64(level);
-    if (copies < 1 || conversionSettings.IndentString.isEmpty())
-        return QString();
-    if (indentationSize(level) > maxIndentationCharacters) {
-        indentationTooLarge = true;
-        return QString();
-    }
-    // Most calls ask for the level of the call before; the copy shares the cached text.
-    thread_local QString cached;
-    thread_local qint64 cachedCopies = -1;
-    thread_local QString cachedUnit;
-    if (copies != cachedCopies || cachedUnit != conversionSettings.IndentString) {
-        cachedUnit = conversionSettings.IndentString;
-        cachedCopies = copies;
-        cached = cachedUnit.repeated(qsizetype(copies));
-    }
-    return cached;
-}
-
-QString spacePunctuationAfter(QStringView prefix, QStringView text) {
-    const qsizetype n = prefix.size() + text.size();
-    // Every punctuation character grows by at most one blank.
-    QString result(n * 2, Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
-    char16_t* out = begin;
+void spaceAfter(std::string_view prefix, std::string_view text, std::string& out, Quotes quotes) {
+    const std::size_t start = out.size();
+    out.reserve(start + (prefix.size() + text.size()) * 2);
     bool emptyParentheses = false;
     // The two parts are read as one text: a neighbour across the seam comes from the other
     // part, and a missing neighbour counts as a non-blank character.
-    const auto spaceRun = [&](const char16_t* run, qsizetype length, int before, int after) {
-        for (qsizetype i = 0; i < length; ++i) {
-            const char16_t c = run[i];
-            if (c != u'(' && c != u')' && c != u',') {
-                *out++ = c;
-                continue;
+    const auto spaceRun = [&](std::string_view run, int before, int after) {
+        const std::size_t length = run.size();
+        std::size_t i = 0;
+        while (i < length) {
+            std::size_t j = i;
+            while (j < length && !isSpaced(run[j]))
+                ++j;
+            if (quotes == Quotes::Replace)
+                appendReplacingQuotes(out, run.substr(i, j - i));
+            else
+                out.append(run.substr(i, j - i));
+            if (j == length)
+                break;
+            const char c = run[j];
+            const int next = j + 1 < length ? run[j + 1] : after;
+            if (c == ')') {
+                const int previous = j > 0 ? run[j - 1] : before;
+                if (previous != ' ')
+                    out.push_back(' ');
+                out.push_back(c);
+            } else {
+                out.push_back(c);
+                if (next != ' ')
+                    out.push_back(' ');
+                if (c == '(' && (next == ')' || next == ' '))
+                    emptyParentheses = true;
             }
-            const int next = i + 1 < length ? run[i + 1] : after;
-            if (c == u')') {
-                const int previous = i > 0 ? run[i - 1] : before;
-                if (previous != u' ')
-                    *out++ = u' ';
-                *out++ = c;
-                continue;
-            }
-            *out++ = c;
-            if (next != u' ')
-                *out++ = u' ';
-            if (c == u'(' && (next == u')' || next == u' '))
-                emptyParentheses = true;
+            i = j + 1;
         }
     };
-    const char16_t* p = prefix.utf16();
-    const char16_t* t = text.utf16();
-    spaceRun(p, prefix.size(), -1, text.isEmpty() ? -1 : t[0]);
-    spaceRun(t, text.size(), prefix.isEmpty() ? -1 : p[prefix.size() - 1], -1);
+    spaceRun(prefix, -1, text.empty() ? -1 : text[0]);
+    spaceRun(text, prefix.empty() ? -1 : prefix.back(), -1);
     if (emptyParentheses) {
         // Every "(  )" becomes "()", left to right, in one pass over the spaced text.
-        char16_t* write = begin;
-        for (char16_t* read = begin; read < out;) {
-            if (read[0] == u'(' && out - read >= 4 && read[1] == u' ' && read[2] == u' ' &&
-                read[3] == u')') {
-                *write++ = u'(';
-                *write++ = u')';
+        char* const begin = out.data() + start;
+        char* const end = out.data() + out.size();
+        char* write = begin;
+        for (char* read = begin; read < end;) {
+            if (read[0] == '(' && end - read >= 4 && read[1] == ' ' && read[2] == ' ' &&
+                read[3] == ')') {
+                *write++ = '(';
+                *write++ = ')';
                 read += 4;
             } else {
                 *write++ = *read++;
             }
         }
-        out = write;
+        out.resize(std::size_t(write - out.data()));
     }
-    result.resize(out - begin);
-    return result;
 }
 
-QString spacePunctuation(QString text) {
-    return spacePunctuationAfter(QStringView(), text);
-}
-
-namespace {
-
-struct ReservedRow {
-    QStringView word;
-    QString upper;
-    QString guarded;
-};
-
-std::array<ReservedRow, 32> makeReservedRows() {
-    std::array<ReservedRow, 32> rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QStringView word = reservedWordTable[i];
-        rows[i] = {word, word.toString().toUpper(), u' ' + word.toString() + u' '};
-    }
-    return rows;
-}
-
-static const std::array<ReservedRow, 32> reservedRows = makeReservedRows();
+using ReservedWordSet = std::bitset<reservedWordTable.size()>;
 
 // Which words stand between two blanks: exactly the lower-case runs with a blank on each side.
-std::uint32_t guardedWords(QStringView text) {
-    std::uint32_t found = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (text[i] != u' ' || text[i + 1] < u'a' || text[i + 1] > u'z')
+ReservedWordSet guardedWords(std::string_view text) {
+    ReservedWordSet found;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (text[i] != ' ' || text[i + 1] < 'a' || text[i + 1] > 'z')
             continue;
-        qsizetype end = i + 1;
-        while (end < n && text[end] >= u'a' && text[end] <= u'z')
+        std::size_t end = i + 1;
+        while (end < n && text[end] >= 'a' && text[end] <= 'z')
             ++end;
-        if (end < n && text[end] == u' ') {
-            const QStringView run = text.mid(i + 1, end - i - 1);
-            for (std::size_t w = 0; w < reservedRows.size(); ++w) {
-                if (reservedRows[w].word == run)
-                    found |= std::uint32_t(1) << w;
+        if (end < n && text[end] == ' ') {
+            const std::string_view run = text.substr(i + 1, end - i - 1);
+            for (std::size_t w = 0; w < reservedWordTable.size(); ++w) {
+                if (reservedWordTable[w] == run)
+                    found.set(w);
             }
         }
         i = end - 1;
@@ -146,58 +145,223 @@ std::uint32_t guardedWords(QStringView text) {
     return found;
 }
 
+// True when the word stands somewhere between two blanks.
+bool standsAlone(std::string_view text, std::string_view word) {
+    for (std::size_t p = text.find(word, 1); p != std::string_view::npos;
+         p = text.find(word, p + 1)) {
+        if (text[p - 1] == ' ' && p + word.size() < text.size() && text[p + word.size()] == ' ')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-void escapeReservedWords(QString& text) {
+void spacePunctuationAfter(std::string_view prefix, std::string_view text, std::string& out) {
+    spaceAfter(prefix, text, out, Quotes::Keep);
+}
+
+std::string spacePunctuation(std::string_view text) {
+    std::string out;
+    spaceAfter({}, text, out, Quotes::Keep);
+    return out;
+}
+
+namespace {
+
+// Escapes within the characters of a buffer; upper case has the same length, so every
+// occurrence changes in place.
+void escapeReservedWordsIn(char* data, std::size_t size) {
+    const std::string_view text(data, size);
     // Upper-casing never creates a new blank-delimited lower-case word, so only the words found
     // here can apply; each is tested again against the text as the earlier words left it.
-    const std::uint32_t candidates = guardedWords(text);
-    if (candidates == 0)
+    const ReservedWordSet candidates = guardedWords(text);
+    if (candidates.none())
         return;
-    for (std::size_t w = 0; w < reservedRows.size(); ++w) {
-        if (!(candidates & (std::uint32_t(1) << w)))
+    for (std::size_t w = 0; w < reservedWordTable.size(); ++w) {
+        const std::string_view word = reservedWordTable[w];
+        if (!candidates.test(w) || !standsAlone(text, word))
             continue;
-        const ReservedRow& row = reservedRows[w];
-        if (indexOfText(text, row.guarded, 0, false) >= 0)
-            replaceAll(text, row.word, row.upper, false);
-    }
-}
-
-qsizetype findBreakChar(QChar c, QString text) {
-    const qsizetype start =
-        std::max<qsizetype>(qsizetype(conversionSettings.MaxLineLength) - 15, 0);
-    if (start >= text.size())
-        return -1;
-    return text.indexOf(c, start);
-}
-
-qsizetype breakPosition(QStringView prefix, QStringView tail) {
-    const qint64 maxLength = conversionSettings.MaxLineLength;
-    const qint64 length = prefix.size() + tail.size();
-    const qint64 start = std::max<qint64>(maxLength - 15, 0);
-    // An occurrence after MaxLineLength is refused, so the search never needs to go further.
-    const qint64 stop = std::min<qint64>(length, maxLength + 1);
-    const auto at = [&](qint64 i) {
-        return i < prefix.size() ? prefix[qsizetype(i)] : tail[qsizetype(i - prefix.size())];
-    };
-    for (QChar c : {QChar(u')'), QChar(u','), QChar(u' ')}) {
-        for (qint64 i = start; i < stop; ++i) {
-            if (at(i) == c)
-                return qsizetype(i);
+        for (std::size_t p = text.find(word); p != std::string_view::npos;
+             p = text.find(word, p + word.size())) {
+            for (std::size_t k = 0; k < word.size(); ++k)
+                data[p + k] = char(word[k] - ('a' - 'A'));
         }
     }
-    return qsizetype(maxLength - 5);
 }
 
-QString splitLongLine(QString text, QString& rest) {
-    rest.clear();
-    const qsizetype p = breakPosition(QStringView(), text);
-    // A MaxLineLength below 5 puts the fallback before the text: the head is then empty.
-    if (p < 0) {
-        rest = trimmed(text);
-        return QString();
+} // namespace
+
+void escapeReservedWords(std::string& text) {
+    escapeReservedWordsIn(text.data(), text.size());
+}
+
+std::size_t findBreakChar(char c, std::string_view text) {
+    const std::int64_t start = std::max<std::int64_t>(
+        std::int64_t(conversionSettings.MaxLineLength) - breakSearchBackOff, 0);
+    if (start >= std::int64_t(text.size()))
+        return std::string_view::npos;
+    return text.find(c, std::size_t(start));
+}
+
+std::int64_t breakPosition(std::string_view prefix, std::string_view tail) {
+    const std::int64_t maxLength = conversionSettings.MaxLineLength;
+    const std::int64_t prefixSize = std::int64_t(prefix.size());
+    const std::int64_t length = prefixSize + std::int64_t(tail.size());
+    const std::int64_t start = std::max<std::int64_t>(maxLength - breakSearchBackOff, 0);
+    // An occurrence after MaxLineLength is refused, so the search never needs to go further.
+    const std::int64_t stop = std::min<std::int64_t>(length, maxLength + 1);
+    const auto at = [&](std::int64_t i) {
+        return i < prefixSize ? prefix[std::size_t(i)] : tail[std::size_t(i - prefixSize)];
+    };
+    for (char c : {')', ',', ' '}) {
+        for (std::int64_t i = start; i < stop; ++i) {
+            if (at(i) == c)
+                return i;
+        }
     }
-    if (p + 1 < text.size())
-        rest = trimmed(QStringView(text).mid(p + 1));
-    return text.left(p + 1);
+    return maxLength - fallbackCutBackOff;
+}
+
+std::string splitLongLine(std::string_view text, std::string& rest) {
+    rest.clear();
+    const std::int64_t p = breakPosition({}, text);
+    // A MaxLineLength below the fallback back-off puts the cut before the text: the head is
+    // then empty.
+    if (p < 0) {
+        rest = trimmedView(text);
+        return std::string();
+    }
+    if (std::size_t(p) + 1 < text.size())
+        rest = trimmedView(text.substr(std::size_t(p) + 1));
+    return std::string(text.substr(0, std::size_t(p) + 1));
+}
+
+namespace {
+
+// What the finishing loop does with a character.
+enum class CharClass : unsigned char { Plain, Open, Close, Comma, Quote };
+
+constexpr std::array<CharClass, 256> makeCharClasses() {
+    std::array<CharClass, 256> classes{};
+    classes[(unsigned char)'('] = CharClass::Open;
+    classes[(unsigned char)')'] = CharClass::Close;
+    classes[(unsigned char)','] = CharClass::Comma;
+    classes[(unsigned char)'\''] = CharClass::Quote;
+    return classes;
+}
+constexpr std::array<CharClass, 256> charClasses = makeCharClasses();
+
+// indent + text spaced and with quotes replaced, written into out from its start; out only ever
+// grows, so after the first statements no call allocates or clears memory. Returns the length.
+std::size_t spaceIntoBuffer(std::string_view indent, std::string_view text, std::string& out) {
+    const std::size_t needed = (indent.size() + text.size()) * 2;
+    if (out.size() < needed)
+        out.resize(needed);
+    char* const begin = out.data();
+    char* write = begin;
+    bool emptyParentheses = false;
+    const auto spaceRun = [&](std::string_view run, int before, int after) {
+        const std::size_t length = run.size();
+        const char* data = run.data();
+        for (std::size_t i = 0; i < length; ++i) {
+            const char c = data[i];
+            switch (charClasses[(unsigned char)c]) {
+            case CharClass::Plain:
+                *write++ = c;
+                break;
+            case CharClass::Quote:
+                *write++ = '"';
+                break;
+            case CharClass::Close: {
+                const int previous = i > 0 ? data[i - 1] : before;
+                if (previous != ' ')
+                    *write++ = ' ';
+                *write++ = c;
+                break;
+            }
+            case CharClass::Open:
+            case CharClass::Comma: {
+                const int next = i + 1 < length ? data[i + 1] : after;
+                *write++ = c;
+                if (next != ' ')
+                    *write++ = ' ';
+                if (c == '(' && (next == ')' || next == ' '))
+                    emptyParentheses = true;
+                break;
+            }
+            }
+        }
+    };
+    spaceRun(indent, -1, text.empty() ? -1 : text[0]);
+    spaceRun(text, indent.empty() ? -1 : indent.back(), -1);
+    char* end = write;
+    if (emptyParentheses) {
+        write = begin;
+        for (char* read = begin; read < end;) {
+            if (read[0] == '(' && end - read >= 4 && read[1] == ' ' && read[2] == ' ' &&
+                read[3] == ')') {
+                *write++ = '(';
+                *write++ = ')';
+                read += 4;
+            } else {
+                *write++ = *read++;
+            }
+        }
+        end = write;
+    }
+    return std::size_t(end - begin);
+}
+
+} // namespace
+
+std::string_view finishStatement(StatementKind kind, std::string_view text, std::string_view indent,
+                                 std::string& buffer) {
+    using K = StatementKind;
+    if (kind == K::Comment)
+        return text;
+    if (kind == K::Blank) {
+        buffer.clear();
+        spaceAfter(indent, text, buffer, Quotes::Keep);
+        return buffer;
+    }
+    std::size_t length = 0;
+    if (kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif ||
+        kind == K::Declaration) {
+        buffer.clear();
+        appendReplacingQuotes(buffer, text);
+        length = buffer.size();
+    } else {
+        length = spaceIntoBuffer(indent, text, buffer);
+    }
+    if (kind != K::Other && kind != K::Declaration)
+        escapeReservedWordsIn(buffer.data(), length);
+    return std::string_view(buffer.data(), length);
+}
+
+void writeStatementLine(PassState& state, std::string_view text) {
+    const std::int64_t maxLength = conversionSettings.MaxLineLength;
+    if (state.noWrap || std::int64_t(text.size()) <= maxLength) {
+        state.writeLine(text);
+        return;
+    }
+    // The line is cut as prefix + tail views, so a long line is never copied once per cut.
+    const std::string_view continuationIndent = state.indentation(state.indentLevel + 1);
+    std::string_view prefix;
+    std::string_view tail = text;
+    while (std::int64_t(prefix.size() + tail.size()) > maxLength) {
+        const std::int64_t length = std::int64_t(prefix.size() + tail.size());
+        const std::int64_t p = breakPosition(prefix, tail);
+        // With the cut before the text, or inside the indentation, no cut makes it shorter.
+        if (p < 0 || p + 1 < std::int64_t(prefix.size()))
+            break;
+        const std::size_t headOfTail = std::size_t(p) + 1 - prefix.size();
+        const std::string_view rest = trimmedView(tail.substr(std::min(headOfTail, tail.size())));
+        if (std::int64_t(continuationIndent.size() + rest.size()) >= length)
+            break;
+        state.writeLine(prefix, tail.substr(0, headOfTail));
+        prefix = continuationIndent;
+        tail = rest;
+    }
+    state.writeLine(prefix, tail);
 }

@@ -1,27 +1,26 @@
-// Where the pass writes its output lines: a byte buffer in the 8-bit file encoding, or a list.
+// Where the pass writes its output lines: a byte buffer, or a list of lines.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-#include <QStringView>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class LineSink {
   public:
     virtual ~LineSink() = default;
     // Writes first + second as one line followed by a line feed.
-    virtual void writeLine(QStringView first, QStringView second = QStringView()) = 0;
+    virtual void writeLine(std::string_view first, std::string_view second = {}) = 0;
 };
 
-// Appends Latin-1 bytes, one "\n" per line; a character outside Latin-1 is written as "?".
+// Appends the bytes, one "\n" per line.
 class ByteSink : public LineSink {
   public:
-    void writeLine(QStringView first, QStringView second = QStringView()) override;
-    QByteArray bytes;
+    void writeLine(std::string_view first, std::string_view second = {}) override;
+    std::string bytes;
 };
 
 class ListSink : public LineSink {
   public:
-    void writeLine(QStringView first, QStringView second = QStringView()) override;
-    QStringList lines;
+    void writeLine(std::string_view first, std::string_view second = {}) override;
+    std::vector<std::string> lines;
 };

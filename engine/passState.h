@@ -4,40 +4,59 @@
 
 #include "../analysis/statementKind.h"
 #include "lineSink.h"
+#include "pendingDeclarations.h"
+#include "statementRecord.h"
 
-#include <QString>
-#include <QStringList>
-#include <QStringView>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
-// What became of one statement, for reports: its kind and whether a rule converted it or it
-// went to the "//" form.
-struct StatementRecord {
-    qsizetype lineNumber = 0; // 1-based line of the statement's initial line
-    StatementKind kind = StatementKind::Other;
-    bool converted = true;
+// IndentString repeated IndentLength x level times, kept as the longest such text asked for so
+// far: every shorter indentation is a prefix of it.
+class IndentationCache {
+  public:
+    // Valid until the next call. Empty, with tooLarge set, when the text would be too large to
+    // hold; the file then fails instead of the process.
+    std::string_view of(int level);
+    bool tooLarge = false;
+
+  private:
+    std::string repeated_;
 };
 
 struct PassState {
-    std::vector<QStringView> sourceLines;
-    qsizetype current = 0;
-    StatementKind currentKind = StatementKind::Blank;
-    QString statementText;
-    QString statementLabel;
+    // What the pass sets for the rule: the input, the position in it and the statement.
+    std::vector<std::string_view> sourceLines;
+    std::size_t current = 0;
+    StatementKind currentKind = StatementKind::Blank; // rules never change it
+    std::string statementText;                        // rules may rewrite it
+    std::string statementLabel;                       // rules never change it
+
+    // The rule's answer, reset for every statement.
+    bool openBraceAfter = false;    // write a "{" line after the statement line
+    bool noWrap = false;            // write the statement line whole, never cut
+    bool withheld = false;          // the rule consumed the statement: nothing more is written
+    bool statementConverted = true; // false when it went to the "//" form, for reports
+
+    // The unit's state, carried from statement to statement.
     int indentLevel = 0;
     int openDoCount = 0;
-    bool commentBlockOpen = false;
-    bool declarationSection = false;
-    QStringList pendingDeclarations;
-    bool openBraceAfter = false;
-    bool noWrap = false;
-    bool withheld = false;
-    LineSink* output = nullptr;
-    // Optional: one record per statement, when a caller wants a report.
-    std::vector<StatementRecord>* records = nullptr;
-    bool statementConverted = true;
+    bool commentBlockOpen = false;   // only the pass changes it
+    bool declarationSection = false; // only the pass changes it
+    PendingDeclarations pendingDeclarations;
 
-    void writeLine(QStringView first, QStringView second = QStringView()) {
+    // The pass's own: where the lines go, and buffers reused from statement to statement.
+    LineSink* output = nullptr;
+    std::vector<StatementRecord>* records = nullptr; // optional, for reports
+    IndentationCache indentationCache;
+    std::string expansion; // tab expansion of the line being classified
+    std::string scratch;   // rules' work buffer
+    std::string finished;  // the finished statement line
+    std::string key;       // search key of the COMMON rule
+
+    void writeLine(std::string_view first, std::string_view second = {}) {
         output->writeLine(first, second);
     }
+    std::string_view indentation(int level) { return indentationCache.of(level); }
 };

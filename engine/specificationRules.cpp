@@ -7,92 +7,125 @@
 #include "lineFinishing.h"
 #include "statementRules.h"
 
+#include <algorithm>
+
+namespace {
+
+// Blanks between a "#define" name and its parenthesized value.
+constexpr std::size_t defineValueGap = 33;
+// The type field of a pending declaration is padded to this width.
+constexpr std::size_t typeFieldWidth = 6;
+
+// The "#define" form of a declaration that a PARAMETER statement follows.
+void defineRule(PassState& state, std::string_view parameterText) {
+    std::string& text = state.statementText;
+    toLatin1Upper(text);
+    std::string_view pieces[2];
+    splitNonEmpty(parameterText, '=', pieces, 2);
+    text.append(defineValueGap, ' ');
+    text += '(';
+    text.append(pieces[1]);
+    state.scratch.clear();
+    spacePunctuationAfter({}, text, state.scratch);
+    text.swap(state.scratch);
+    escapeReservedWords(text);
+    deleteTypeNames(text);
+    prependText(text, "#define ");
+}
+
+} // namespace
+
 void declarationRule(PassState& state) {
-    QString& text = state.statementText;
-    replaceAll(text, u"(", u"[", false);
-    replaceAll(text, u")", u"]", false);
-    replaceAll(text, u"::", u"", false);
+    std::string& text = state.statementText;
+    std::replace(text.begin(), text.end(), '(', '[');
+    std::replace(text.begin(), text.end(), ')', ']');
+    replaceAll(text, "::", "", LetterCase::Exact);
 
-    const qsizetype next = state.current + 1;
-    const QStringView nextLine =
-        next < qsizetype(state.sourceLines.size()) ? state.sourceLines[next] : QStringView();
-    QString nextLineText;
-    bool nextContinuation = false;
-    const StatementKind nextKind =
-        classifyLineView(nextLine, &nextLineText, nullptr, nextContinuation);
-
-    if (nextKind == StatementKind::Parameter) {
-        text = toLatin1Upper(std::move(text));
-        const QList<QStringView> pieces = splitNonEmpty(nextLineText, u'=');
-        const QStringView value = pieces.size() > 1 ? pieces[1] : QStringView();
-        text += QString(33, u' ');
-        text += u'(';
-        text += value;
-        text = spacePunctuation(std::move(text));
-        escapeReservedWords(text);
-        text = QStringLiteral("#define ") + convertTypeNames(std::move(text), false);
+    const std::size_t next = state.current + 1;
+    const std::string_view nextLine =
+        next < state.sourceLines.size() ? state.sourceLines[next] : std::string_view();
+    const LineClass nextClass = classifyLine(nextLine, state.expansion);
+    if (nextClass.kind == StatementKind::Parameter) {
+        defineRule(state, nextClass.text);
         return;
     }
 
     escapeReservedWords(text);
-    text = convertTypeNames(std::move(text), true);
+    convertTypeNamesToC(text);
     simplifyInPlace(text);
-    const qsizetype blank = text.indexOf(u' ');
-    const qsizetype typeLength = blank < 0 ? text.size() : blank;
-    QString entry = text.left(typeLength);
-    if (entry.size() < 6)
-        entry += QString(6 - entry.size(), u' ');
-    entry += QStringView(text).mid(typeLength);
+    const std::size_t typeLength = std::min(text.find(' '), text.size());
+    std::string& entry = state.scratch;
+    entry.assign(text, 0, typeLength);
+    if (entry.size() < typeFieldWidth)
+        entry.append(typeFieldWidth - entry.size(), ' ');
+    entry.append(text, typeLength, std::string::npos);
     entry += conversionSettings.EndOfStatement;
     state.pendingDeclarations.append(entry);
     state.withheld = true;
 }
 
 void commonRule(PassState& state) {
-    QString& text = state.statementText;
-    text.prepend(u"//");
+    std::string& text = state.statementText;
+    prependText(text, "//");
     // The comment line is never cut, like every other comment line.
     state.noWrap = true;
-    const QList<QStringView> pieces = splitNonEmpty(text, u'/');
-    if (pieces.size() != 3) {
+    std::string_view pieces[3];
+    if (splitNonEmpty(text, '/', pieces, 3) != 3) {
         state.statementConverted = false;
         return;
     }
 
-    const QString& end = conversionSettings.EndOfStatement;
+    const std::string& end = conversionSettings.EndOfStatement;
     int level = state.indentLevel;
-    state.writeLine(indentation(level), u"extern \"C\"");
-    state.writeLine(indentation(level), u"{");
+    state.writeLine(state.indentation(level), "extern \"C\"");
+    state.writeLine(state.indentation(level), "{");
     ++level;
-    QString commonName = toLatin1Upper(pieces[1].toString());
-    state.writeLine(indentation(level), QString(QStringLiteral("extern struct ") + commonName));
-    commonName = toLatin1Lower(commonName) + u'_';
-    state.writeLine(indentation(level), u"{");
+    std::string& line = state.scratch;
+    line.assign("extern struct ");
+    const std::size_t nameStart = line.size();
+    line.append(pieces[1]);
+    std::transform(line.begin() + std::ptrdiff_t(nameStart), line.end(),
+                   line.begin() + std::ptrdiff_t(nameStart), latin1Upper);
+    state.writeLine(state.indentation(level), line);
+    state.writeLine(state.indentation(level), "{");
     ++level;
 
-    const auto writeMatching = [&](QStringView variable) {
-        const QString key = u' ' + trimmed(variable);
-        for (const QString& entry : std::as_const(state.pendingDeclarations)) {
-            if (entry.contains(key)) {
-                state.writeLine(indentation(level), entry);
-                return;
-            }
-        }
+    const auto writeMatching = [&](std::string_view variable) {
+        state.key.assign(1, ' ');
+        state.key.append(trimmedView(variable));
+        const std::size_t entry = state.pendingDeclarations.firstContaining(state.key);
+        if (entry != PendingDeclarations::none)
+            state.writeLine(state.indentation(level), state.pendingDeclarations[entry]);
     };
-    const QList<QStringView> variables = splitNonEmpty(pieces[2], u',');
-    if (variables.isEmpty())
-        writeMatching(pieces[2]);
-    for (QStringView variable : variables)
-        writeMatching(variable);
+    const std::string_view variables = pieces[2];
+    bool anyVariable = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= variables.size(); ++i) {
+        if (i == variables.size() || variables[i] == ',') {
+            if (i > start) {
+                anyVariable = true;
+                writeMatching(variables.substr(start, i - start));
+            }
+            start = i + 1;
+        }
+    }
+    if (!anyVariable)
+        writeMatching(variables);
 
     --level;
-    state.writeLine(indentation(level), QString(QStringLiteral("} ") + commonName + end));
+    // The closing line names the block in lower case, with "_" appended.
+    line.erase(0, nameStart);
+    toLatin1Lower(line);
+    prependText(line, "} ");
+    line += '_';
+    line += end;
+    state.writeLine(state.indentation(level), line);
     --level;
-    state.writeLine(indentation(level), u"}");
+    state.writeLine(state.indentation(level), "}");
 }
 
 void ppIncludeRule(PassState& state) {
-    replaceAll(state.statementText, u"INCLUDE", u"include", false);
+    replaceAll(state.statementText, "INCLUDE", "include", LetterCase::Exact);
 }
 
 void blockRule(PassState& state) {

@@ -1,17 +1,19 @@
 // The one dispatch from a statement's kind to its rule, and the comment and default rules.
 #include "statementRules.h"
 
+#include "../analysis/textOps.h"
+
 void commentRule(PassState& state) {
     if (!state.commentBlockOpen) {
-        state.writeLine(u"/*");
+        state.writeLine("/*");
         state.commentBlockOpen = true;
     }
-    state.statementText.prepend(u"**");
+    prependText(state.statementText, "**");
     state.noWrap = true;
 }
 
 void defaultRule(PassState& state) {
-    state.statementText.prepend(u"//");
+    prependText(state.statementText, "//");
     state.noWrap = true;
     state.statementConverted = false;
 }

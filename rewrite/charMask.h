@@ -3,14 +3,16 @@
 
 #include "../analysis/textOps.h"
 
-#include <QStringView>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 struct CharMask {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
 
-    void add(char16_t u) {
+    void add(char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
         if (u < 64)
             low |= std::uint64_t(1) << u;
         else if (u < 128)
@@ -26,21 +28,21 @@ struct CharMask {
         return *this;
     }
 
-    static CharMask of(QStringView text, bool foldCase) {
+    static CharMask of(std::string_view text, LetterCase letterCase) {
         CharMask mask;
-        for (QChar c : text)
-            mask.add(foldCase ? foldAscii(c.unicode()) : c.unicode());
+        for (char c : text)
+            mask.add(letterCase == LetterCase::Ignored ? foldAscii(c) : c);
         return mask;
     }
 };
 
 // One row of a replacement table with the characters it needs.
 struct ReplacementRow {
-    QStringView pattern;
-    QStringView replacement;
+    std::string_view pattern;
+    std::string_view replacement;
     CharMask needs;
 };
 
-// Applies the rows in order, each to the result of the ones before it.
-QString applyReplacementRows(QString text, const ReplacementRow* rows, int rowCount,
-                             bool ignoreCase);
+// Applies the rows in order, each to the result of the ones before it, in place.
+void applyReplacementRows(std::string& text, const ReplacementRow* rows, std::size_t rowCount,
+                          LetterCase letterCase);

@@ -5,34 +5,57 @@
 #include "../analysis/textOps.h"
 #include "../app/conversionSettings.h"
 
-QString convertDoHeader(QString text) {
-    replaceAll(text, u"do", u"", true);
-    const QList<QStringView> sides = splitNonEmpty(text, u'=');
-    const QStringView left = sides.size() > 0 ? sides[0] : QStringView();
-    const QStringView right = sides.size() > 1 ? sides[1] : QStringView();
-    if (sides.size() >= 3 && right.contains(u',') && !right.startsWith(u','))
-        return QStringLiteral("for ( )");
+#include <charconv>
+#include <cstdint>
 
-    QString variable = simplified(left);
-    const qsizetype blank = variable.indexOf(u' ');
-    if (blank >= 0)
-        variable = variable.mid(blank + 1);
+void convertDoHeader(std::string& text, std::string& scratch) {
+    replaceAll(text, "do", "", LetterCase::Ignored);
+    std::string_view sides[2];
+    const std::size_t sideCount = splitNonEmpty(text, '=', sides, 2);
+    const std::string_view left = sides[0];
+    const std::string_view right = sides[1];
+    std::string& head = scratch;
+    head.clear();
+    if (sideCount >= 3 && right.find(',') != std::string_view::npos && right[0] != ',') {
+        head = "for ( )";
+        text.swap(head);
+        return;
+    }
 
-    const QList<QStringView> bounds = splitNonEmpty(right, u',');
-    const QStringView start = bounds.size() > 0 ? trimmedView(bounds[0]) : QStringView();
-    const QStringView end = bounds.size() > 1 ? trimmedView(bounds[1]) : QStringView();
+    // The loop variable: the left side simplified, without a label before it.
+    std::string_view variable = trimmedView(left);
+    std::string simplifiedVariable;
+    bool simple = true;
+    for (std::size_t i = 0; i < variable.size() && simple; ++i)
+        simple =
+            !isWhiteSpace(variable[i]) || (variable[i] == ' ' && !isWhiteSpace(variable[i + 1]));
+    if (!simple) {
+        simplifiedVariable = simplified(variable);
+        variable = simplifiedVariable;
+    }
+    const std::size_t blank = variable.find(' ');
+    if (blank != std::string_view::npos)
+        variable = variable.substr(blank + 1);
+
+    std::string_view bounds[2];
+    splitNonEmpty(right, ',', bounds, 2);
+    const std::string_view start = trimmedView(bounds[0]);
+    const std::string_view end = trimmedView(bounds[1]);
 
     const ConversionSettings& settings = conversionSettings;
-    QString head = QStringLiteral("for ( ") + variable + QStringLiteral(" = ");
+    head.append("for ( ").append(variable).append(" = ");
     if (settings.AutoDecIndex != 0) {
         // 64 bits, so the smallest 32-bit start value still yields its predecessor.
-        head += QString::number(qint64(readInteger(start)) - 1);
-        head += settings.EndOfStatement + u' ' + variable + QStringLiteral(" < ");
+        char digits[24];
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, std::int64_t(readInteger(start)) - 1);
+        head.append(digits, written.ptr);
+        head.append(settings.EndOfStatement).append(" ").append(variable).append(" < ");
     } else {
-        head += start;
-        head += settings.EndOfStatement + u' ' + variable + QStringLiteral(" <= ");
+        head.append(start);
+        head.append(settings.EndOfStatement).append(" ").append(variable).append(" <= ");
     }
-    head += end;
-    head += settings.EndOfStatement + u' ' + variable + QStringLiteral("++ )");
-    return head;
+    head.append(end);
+    head.append(settings.EndOfStatement).append(" ").append(variable).append("++ )");
+    text.swap(head);
 }

@@ -1,23 +1,27 @@
-// FORTRAN operators, logical constants and type names rewritten into their C forms.
+// FORTRAN operators, logical constants and type names rewritten into their C forms. Each
+// operation changes the text in place.
 #pragma once
 
-#include <QString>
-#include <QStringView>
-#include <array>
+#include "../analysis/fortranTypeTable.h"
 
-inline constexpr std::array<QStringView, 11> fortranOperatorTable = {
-    u".AND.", u".EQ.", u".OR.",  u".NE.",   u".LT.",    u".LE.",
-    u".GT.",  u".GE.", u".NOT.", u".TRUE.", u".FALSE.",
+#include <array>
+#include <string>
+#include <string_view>
+
+inline constexpr std::array<std::string_view, 11> fortranOperatorTable = {
+    ".AND.", ".EQ.", ".OR.", ".NE.", ".LT.", ".LE.", ".GT.", ".GE.", ".NOT.", ".TRUE.", ".FALSE.",
 };
-inline constexpr std::array<QStringView, 11> cOperatorTable = {
-    u"&&", u"==", u"||", u"!=", u"<", u"<=", u">", u">=", u"!", u"TRUE", u"FALSE",
+inline constexpr std::array<std::string_view, fortranOperatorTable.size()> cOperatorTable = {
+    "&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE",
 };
-inline constexpr std::array<QStringView, 15> cTypeTable = {
-    u"char", u"char",        u"int",    u"short", u"char",  u"int",    u"int",    u"short",
-    u"int",  u"long double", u"double", u"float", u"float", u"double", u"double",
+inline constexpr std::array<std::string_view, fortranTypeTable.size()> cTypeTable = {
+    "char", "char",        "int",    "short", "char",  "int",    "int",    "short",
+    "int",  "long double", "double", "float", "float", "double", "double",
 };
 
 // Every occurrence of each operator row, letter case ignored, rows in table order.
-QString convertLogicalOperators(QString text);
-// Type names to C names (toC) or deleted (not toC), letter case ignored, rows in table order.
-QString convertTypeNames(QString text, bool toC);
+void convertLogicalOperators(std::string& text);
+// Type names to their C names, letter case ignored, rows in table order.
+void convertTypeNamesToC(std::string& text);
+// Type names deleted, the same way.
+void deleteTypeNames(std::string& text);

@@ -1,8 +1,6 @@
 // Helpers shared by the test suites.
 #include "testSupport.h"
 
-#include "engine/conversionPass.h"
-
 #include <QFile>
 #include <QProcess>
 
@@ -22,13 +20,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
 
 QString testDataPath(const QString& name) {
     return QStringLiteral(F77CXX_TEST_DATA) + u'/' + name;
-}
-
-QString convertToText(const QStringList& lines) {
-    QString text;
-    for (const QString& line : convertLines(lines))
-        text += line + u'\n';
-    return text;
 }
 
 QString corpusFolder() {

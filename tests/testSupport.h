@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 // Restores the global settings when the test ends, so settings never leak between tests.
 class SettingsGuard {
@@ -20,8 +22,10 @@ class SettingsGuard {
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 QString testDataPath(const QString& name);
-// The converter's output for source lines, as one text with "\n" after every line.
-QString convertToText(const QStringList& lines);
+// The bytes of a Qt byte array, for comparisons with the converter's texts.
+inline std::string bytesOf(const QByteArray& bytes) {
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
 // Folder of the LAPACK corpus, or empty when it cannot be had.
 QString corpusFolder();
 
@@ -41,6 +45,20 @@ inline bool readInfoFile(const QString& path) {
 inline QString outputFileName(const QString& path) {
     return QFile::decodeName(
         QByteArray::fromStdString(outputFileName(QFile::encodeName(path).toStdString())));
+}
+
+// The settings hold bytes; suites that still name texts with Qt types compare them through these.
+inline bool operator==(const std::string& bytes, const QString& text) {
+    return bytes == text.toLatin1().toStdString();
+}
+inline bool operator==(const std::vector<std::string>& lines, const QStringList& texts) {
+    if (lines.size() != std::size_t(texts.size()))
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!(lines[i] == texts[qsizetype(i)]))
+            return false;
+    }
+    return true;
 }
 
 #include <ostream>

@@ -25,21 +25,20 @@ class ClassifyLineTest : public ::testing::TestWithParam<ClassifyCase> {};
 
 TEST_P(ClassifyLineTest, FieldsAndKind) {
     const ClassifyCase& c = GetParam();
-    QString text = QStringLiteral("stale");
-    QString label = QStringLiteral("stale");
-    bool continuation = true;
-    const K kind = classifyLine(QString::fromLatin1(c.line), text, label, continuation);
-    EXPECT_EQ(statementKindName(kind), std::string(statementKindName(c.kind)));
-    EXPECT_EQ(text, QString::fromLatin1(c.text));
-    EXPECT_EQ(label, QString::fromLatin1(c.label));
-    EXPECT_EQ(continuation, c.continuation);
+    std::string expansion = "stale";
+    const LineClass line = classifyLine(c.line, expansion);
+    EXPECT_EQ(statementKindName(line.kind), std::string(statementKindName(c.kind)));
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_EQ(line.label, c.label);
+    EXPECT_EQ(line.continuation, c.continuation);
 
-    bool lookaheadContinuation = false;
-    EXPECT_EQ(classifyLineKind(QString::fromLatin1(c.line), lookaheadContinuation), kind);
-    EXPECT_EQ(lookaheadContinuation, continuation);
-    const LineShape shape = lineShape(QString::fromLatin1(c.line));
-    EXPECT_EQ(shape == LineShape::Comment, kind == StatementKind::Comment);
-    EXPECT_EQ(shape == LineShape::Continuation, continuation);
+    // Classified again with the buffer just used, the line gives the same answer.
+    const LineClass again = classifyLine(c.line, expansion);
+    EXPECT_EQ(again.kind, line.kind);
+    EXPECT_EQ(again.continuation, line.continuation);
+    const LineShape shape = lineShape(c.line, expansion);
+    EXPECT_EQ(shape == LineShape::Comment, line.kind == StatementKind::Comment);
+    EXPECT_EQ(shape == LineShape::Continuation, c.continuation);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,33 +186,39 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"      ENDFIL", K::End, "ENDFIL", "", false},
         ClassifyCase{"      END SUBROUTINE X", K::End, "END SUBROUTINE X", "", false}));
 
-TEST(ClassifyLine, SameStringAsLineAndText) {
-    QString line = QStringLiteral("   10 CONTINUE");
-    QString label;
-    bool continuation = false;
-    EXPECT_EQ(classifyLine(line, line, label, continuation), K::Continue);
-    EXPECT_EQ(line, QStringLiteral("CONTINUE"));
+TEST(ClassifyLine, TheTextCanReplaceItsOwnLine) {
+    std::string line = "   10 CONTINUE";
+    std::string expansion;
+    const LineClass c = classifyLine(line, expansion);
+    EXPECT_EQ(c.kind, K::Continue);
+    line.assign(c.text);
+    EXPECT_EQ(line, "CONTINUE");
+    // With a tab the texts come from the expansion, which outlives the line.
+    std::string tabbed = "10\tX = 1";
+    const LineClass t = classifyLine(tabbed, expansion);
+    tabbed.assign(16, '#');
+    EXPECT_EQ(t.text, "X = 1");
+    EXPECT_EQ(t.label, "10");
 }
 
 TEST(ClassifyLine, InvariantsHoldForEveryByteInEveryColumn) {
+    std::string expansion;
     for (int column = 0; column < 8; ++column) {
         for (int byte = 0; byte < 256; ++byte) {
-            QString line = QStringLiteral("      X = 1");
-            line[column < line.size() ? column : line.size() - 1] = QChar(char16_t(byte));
-            QString text;
-            QString label;
-            bool continuation = false;
-            const K kind = classifyLine(line, text, label, continuation);
-            if (continuation)
+            std::string line = "      X = 1";
+            line[column < int(line.size()) ? std::size_t(column) : line.size() - 1] = char(byte);
+            const LineClass c = classifyLine(line, expansion);
+            const K kind = c.kind;
+            if (c.continuation)
                 EXPECT_EQ(kind, K::Other);
             if (kind == K::Comment || (kind >= K::PpInclude && kind <= K::PpEndif) ||
                 kind == K::PpOther || kind == K::Blank)
-                EXPECT_TRUE(label.isEmpty());
+                EXPECT_TRUE(c.label.empty());
             if (kind == K::LabelOnly)
-                EXPECT_FALSE(label.isEmpty());
-            const LineShape shape = lineShape(line);
+                EXPECT_FALSE(c.label.empty());
+            const LineShape shape = lineShape(line, expansion);
             EXPECT_EQ(shape == LineShape::Comment, kind == K::Comment);
-            EXPECT_EQ(shape == LineShape::Continuation, continuation);
+            EXPECT_EQ(shape == LineShape::Continuation, c.continuation);
             const int value = int(kind);
             EXPECT_TRUE(value != 8 && value != 9 && value != 12 && value != 14 && value != 16 &&
                         value != 17 && value != 40);
@@ -223,17 +228,24 @@ TEST(ClassifyLine, InvariantsHoldForEveryByteInEveryColumn) {
 
 TEST(FortranTypeTable, OrderAndSpelling) {
     ASSERT_EQ(fortranTypeTable.size(), 15u);
-    EXPECT_EQ(fortranTypeTable[0], u"CHARACTER");
-    EXPECT_EQ(fortranTypeTable[13], u"DOUBLEPRECISION");
-    EXPECT_EQ(fortranTypeTable[14], u"DOUBLE PRECISION");
+    EXPECT_EQ(fortranTypeTable[0], "CHARACTER");
+    EXPECT_EQ(fortranTypeTable[13], "DOUBLEPRECISION");
+    EXPECT_EQ(fortranTypeTable[14], "DOUBLE PRECISION");
 }
 
 TEST(TextOps, WhiteSpaceIsTheNamedSetOnly) {
-    const QString nel = QString(QChar(0x85)) + u'X' + QChar(0x85);
-    EXPECT_EQ(trimmed(nel), nel);
-    EXPECT_EQ(trimmed(QString(QChar(0xA0)) + QStringLiteral("\t X \r\n\v\f")), QStringLiteral("X"));
-    EXPECT_EQ(simplified(QStringLiteral("  A \t\t B  C ")), QStringLiteral("A B C"));
-    EXPECT_EQ(simplified(QString(QChar(0x2003)) + u'A'), QString(QChar(0x2003)) + u'A');
+    const std::string nel = "\x85X\x85";
+    EXPECT_EQ(trimmedView(nel), nel);
+    EXPECT_EQ(trimmedView("\xa0\t X \r\n\v\f"), "X");
+    EXPECT_EQ(simplified("  A \t\t B  C "), "A B C");
+    EXPECT_EQ(simplified("\x81"
+                         "A"),
+              "\x81"
+              "A");
+    for (int byte = 0; byte < 256; ++byte)
+        EXPECT_EQ(isWhiteSpace(char(byte)),
+                  byte == ' ' || byte == 0xA0 || (byte >= 9 && byte <= 13))
+            << byte;
 }
 
 TEST(TextOps, ReadInteger) {
@@ -256,31 +268,61 @@ TEST(TextOps, ReadInteger) {
                  {"1 2", 0},
                  {"0x10", 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(readInteger(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(readInteger(c.text), c.value) << c.text;
+}
+
+std::string upper(std::string text) {
+    toLatin1Upper(text);
+    return text;
+}
+std::string lower(std::string text) {
+    toLatin1Lower(text);
+    return text;
+}
+std::string replaced(std::string text, std::string_view pattern, std::string_view replacement,
+                     LetterCase letterCase) {
+    replaceAll(text, pattern, replacement, letterCase);
+    return text;
 }
 
 TEST(TextOps, Latin1CaseStaysWithinLatin1) {
-    EXPECT_EQ(toLatin1Upper(QString::fromLatin1("abc\xe9\xdf\xff\xb5\xf7")),
-              QString::fromLatin1("ABC\xc9\xdf\xff\xb5\xf7"));
-    EXPECT_EQ(toLatin1Lower(QString::fromLatin1("ABC\xc9\xd7")),
-              QString::fromLatin1("abc\xe9\xd7"));
+    EXPECT_EQ(upper("abc\xe9\xdf\xff\xb5\xf7"), "ABC\xc9\xdf\xff\xb5\xf7");
+    EXPECT_EQ(lower("ABC\xc9\xd7"), "abc\xe9\xd7");
+    // Every byte: letters move by 32 within their block, everything else stays.
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool lowerLetter =
+            (byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7);
+        const bool upperLetter =
+            (byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7);
+        EXPECT_EQ((unsigned char)latin1Upper(char(byte)), lowerLetter ? byte - 32 : byte) << byte;
+        EXPECT_EQ((unsigned char)latin1Lower(char(byte)), upperLetter ? byte + 32 : byte) << byte;
+    }
 }
 
 TEST(TextOps, ReplaceDoesNotRescanInsertedOrJoinedText) {
-    EXPECT_EQ(replaced(QStringLiteral("ddoo"), u"do", u"", true), QStringLiteral("do"));
-    EXPECT_EQ(replaced(QStringLiteral("aaaa"), u"aa", u"a", false), QStringLiteral("aa"));
-    EXPECT_EQ(replaced(QStringLiteral("CaLl x call"), u"call", u"", true), QStringLiteral(" x "));
-    EXPECT_EQ(replaced(QStringLiteral("Call"), u"call", u"", false), QStringLiteral("Call"));
-    EXPECT_EQ(splitNonEmpty(u"==a= =b==", u'=').size(), 3);
+    EXPECT_EQ(replaced("ddoo", "do", "", LetterCase::Ignored), "do");
+    EXPECT_EQ(replaced("aaaa", "aa", "a", LetterCase::Exact), "aa");
+    EXPECT_EQ(replaced("CaLl x call", "call", "", LetterCase::Ignored), " x ");
+    EXPECT_EQ(replaced("Call", "call", "", LetterCase::Exact), "Call");
+    EXPECT_EQ(replaced("aaa", "aa", "xyz", LetterCase::Exact), "xyza");
+    std::string_view pieces[4];
+    EXPECT_EQ(splitNonEmpty("==a= =b==", '=', pieces, 4), 3u);
+    EXPECT_EQ(pieces[0], "a");
+    EXPECT_EQ(pieces[1], " ");
+    EXPECT_EQ(pieces[2], "b");
+    EXPECT_EQ(splitNonEmpty("a=b=c", '=', pieces, 1), 3u);
+    EXPECT_EQ(pieces[0], "a");
 }
 
 } // namespace
 
 namespace {
-// Every type name must begin with a letter that the classifier tries for declarations.
-TEST(FortranTypeTable, InitialLettersAreThoseTheClassifierTries) {
-    for (QStringView name : fortranTypeTable)
-        EXPECT_TRUE(QStringView(u"CBLIRD").contains(name[0])) << name.toString().toStdString();
+// The declaration test tries exactly the initial letters of the type names.
+TEST(FortranTypeTable, InitialLettersAreThoseOfTheTable) {
+    for (char c = 'A'; c <= 'Z'; ++c)
+        EXPECT_EQ(isTypeNameInitial(c),
+                  std::string_view("CBLIRD").find(c) != std::string_view::npos)
+            << c;
 }
 } // namespace
 
@@ -302,17 +344,29 @@ TEST(TextOps, InPlaceReplacementAndSimplifyingMatchTheCopyingForms) {
         {"no match", "zz", "", false, "no match"},
     };
     for (const auto& c : cases) {
-        QString text = QString::fromLatin1(c.text);
-        const QString shared = text; // a shared copy must stay as it was
-        replaceAll(text, QString::fromLatin1(c.pattern), QString::fromLatin1(c.replacement),
-                   c.ignoreCase);
-        EXPECT_EQ(text, QString::fromLatin1(c.expected)) << c.text;
-        EXPECT_EQ(shared, QString::fromLatin1(c.text));
+        std::string text = c.text;
+        const std::string copy = text; // a copy must stay as it was
+        replaceAll(text, c.pattern, c.replacement,
+                   c.ignoreCase ? LetterCase::Ignored : LetterCase::Exact);
+        EXPECT_EQ(text, c.expected) << c.text;
+        EXPECT_EQ(copy, c.text);
     }
-    for (const char* text : {"  A \t\t B  C ", "A B", "", "   ", "A  B", " A", "A ", "\xa0X\x85"}) {
-        QString inPlace = QString::fromLatin1(text);
+    const struct {
+        const char* text;
+        const char* simplified;
+    } simplifyCases[] = {{"  A \t\t B  C ", "A B C"},
+                         {"A B", "A B"},
+                         {"", ""},
+                         {"   ", ""},
+                         {"A  B", "A B"},
+                         {" A", "A"},
+                         {"A ", "A"},
+                         {"\xa0X\x85", "X\x85"}};
+    for (const auto& c : simplifyCases) {
+        std::string inPlace = c.text;
         simplifyInPlace(inPlace);
-        EXPECT_EQ(inPlace, simplified(QString::fromLatin1(text))) << text;
+        EXPECT_EQ(inPlace, c.simplified) << c.text;
+        EXPECT_EQ(simplified(c.text), c.simplified) << c.text;
     }
 }
 } // namespace

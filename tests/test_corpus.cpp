@@ -1,10 +1,12 @@
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
 #include "analysis/classifyLine.h"
+#include "analysis/sourceLines.h"
 #include "engine/conversionPass.h"
+#include "engine/passState.h"
 #include "engine/statementRules.h"
 #include "testSupport.h"
 
-#include <QSet>
+#include <unordered_set>
 
 #include <QDirIterator>
 #include <QFile>
@@ -26,35 +28,31 @@ QStringList corpusFiles() {
 
 // The converted form of every ordinary declaration of the input (one not followed by
 // PARAMETER), built the way the declaration rule builds it from the joined statement.
-QStringList expectedDeclarations(const std::vector<QStringView>& lines) {
-    QStringList expected;
+std::vector<std::string> expectedDeclarations(const std::vector<std::string_view>& lines) {
+    std::vector<std::string> expected;
+    std::string expansion;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        QString text;
-        QString label;
-        bool continuation = false;
-        if (classifyLine(lines[i].toString(), text, label, continuation) !=
-                StatementKind::Declaration ||
-            continuation)
+        const LineClass line = classifyLine(lines[i], expansion);
+        if (line.kind != StatementKind::Declaration || line.continuation)
             continue;
+        std::string text(line.text);
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            QString more;
-            QString moreLabel;
-            bool moreContinuation = false;
-            if (classifyLine(lines[j].toString(), more, moreLabel, moreContinuation) ==
-                StatementKind::Comment)
+            const LineClass more = classifyLine(lines[j], expansion);
+            if (more.kind == StatementKind::Comment)
                 continue;
-            if (!moreContinuation)
+            if (!more.continuation)
                 break;
-            text += u' ' + more;
+            text += ' ';
+            text.append(more.text);
         }
         PassState state;
         state.sourceLines = lines;
-        state.current = qsizetype(i);
+        state.current = i;
         state.currentKind = StatementKind::Declaration;
         state.statementText = text;
         declarationRule(state);
         if (state.withheld)
-            expected.append(state.pendingDeclarations.last());
+            expected.emplace_back(state.pendingDeclarations[state.pendingDeclarations.size() - 1]);
     }
     return expected;
 }
@@ -64,19 +62,19 @@ TEST(Corpus, NoDeclarationIsLost) {
     const QStringList files = corpusFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
-    qsizetype declarations = 0;
+    std::size_t declarations = 0;
     for (const QString& file : files) {
-        const QString text = QString::fromLatin1(readBytes(file));
+        const std::string text = bytesOf(readBytes(file));
         ListSink output;
         ASSERT_TRUE(convertText(text, output)) << file.toStdString();
-        const QSet<QString> written(output.lines.begin(), output.lines.end());
-        for (const QString& declaration : expectedDeclarations(splitSourceLines(text))) {
+        const std::unordered_set<std::string> written(output.lines.begin(), output.lines.end());
+        for (const std::string& declaration : expectedDeclarations(splitSourceLines(text))) {
             ++declarations;
-            EXPECT_TRUE(written.contains(declaration))
-                << file.toStdString() << ": " << declaration.toStdString();
+            EXPECT_TRUE(written.count(declaration) == 1)
+                << file.toStdString() << ": " << declaration;
         }
     }
-    EXPECT_GT(declarations, 10000);
+    EXPECT_GT(declarations, 10000u);
 }
 
 TEST(Corpus, EveryFileConvertsAndConvertsAlike) {
@@ -85,9 +83,9 @@ TEST(Corpus, EveryFileConvertsAndConvertsAlike) {
     if (files.isEmpty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
     EXPECT_GT(files.size(), 2000);
-    qsizetype lines = 0;
+    std::size_t lines = 0;
     for (const QString& file : files) {
-        const QString text = QString::fromLatin1(readBytes(file));
+        const std::string text = bytesOf(readBytes(file));
         ByteSink first;
         std::vector<StatementRecord> records;
         ASSERT_TRUE(convertText(text, first, &records)) << file.toStdString();
@@ -96,10 +94,12 @@ TEST(Corpus, EveryFileConvertsAndConvertsAlike) {
         ASSERT_EQ(first.bytes, second.bytes) << file.toStdString();
         // Every line that holds anything comes out somewhere: no output is shorter than the
         // statements it records.
-        EXPECT_GE(first.bytes.count('\n'), qsizetype(records.size())) << file.toStdString();
+        EXPECT_GE(std::size_t(std::count(first.bytes.begin(), first.bytes.end(), '\n')),
+                  records.size())
+            << file.toStdString();
         lines += splitSourceLines(text).size();
     }
-    EXPECT_GT(lines, 900000);
+    EXPECT_GT(lines, 900000u);
 }
 
 } // namespace

@@ -1,31 +1,48 @@
 // Line finishing and the conversion pass on lines in memory.
+#include "analysis/sourceLines.h"
 #include "engine/conversionPass.h"
 #include "engine/lineFinishing.h"
+#include "engine/passState.h"
 #include "testSupport.h"
+
+#include "analysis/textOps.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString lineWith(int length, std::initializer_list<std::pair<int, char>> marks) {
-    QString text(length, u'X');
+using Lines = std::vector<std::string>;
+
+std::string lineWith(int length, std::initializer_list<std::pair<int, char>> marks) {
+    std::string text(std::size_t(length), 'X');
     for (const auto& [position, c] : marks)
-        text[position] = QChar(char16_t(c));
+        text[std::size_t(position)] = c;
     return text;
+}
+
+std::string repeated(std::string_view unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text.append(unit);
+    return text;
+}
+
+std::string trimmed(std::string_view text) {
+    return std::string(trimmedView(text));
 }
 
 TEST(Indentation, RepeatsTheUnit) {
     SettingsGuard guard;
-    EXPECT_EQ(indentation(3), QStringLiteral("      "));
-    EXPECT_EQ(indentation(0), QString());
-    EXPECT_EQ(indentation(-2), QString());
-    conversionSettings.IndentString = QStringLiteral("\t");
+    EXPECT_EQ(indentation(3), std::string("      "));
+    EXPECT_EQ(indentation(0), std::string());
+    EXPECT_EQ(indentation(-2), std::string());
+    conversionSettings.IndentString = std::string("\t");
     conversionSettings.IndentLength = 1;
-    EXPECT_EQ(indentation(2), QStringLiteral("\t\t"));
+    EXPECT_EQ(indentation(2), std::string("\t\t"));
     conversionSettings.IndentLength = -3;
-    EXPECT_EQ(indentation(-2), QStringLiteral("\t\t\t\t\t\t"));
+    EXPECT_EQ(indentation(-2), std::string("\t\t\t\t\t\t"));
     conversionSettings.IndentLength = 0;
-    EXPECT_EQ(indentation(5), QString());
+    EXPECT_EQ(indentation(5), std::string());
 }
 
 TEST(SpacePunctuation, Table) {
@@ -47,8 +64,7 @@ TEST(SpacePunctuation, Table) {
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(spacePunctuation(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
-            << c.input;
+        EXPECT_EQ(spacePunctuation(c.input), c.expected) << c.input;
 }
 
 TEST(EscapeReservedWords, Table) {
@@ -66,17 +82,17 @@ TEST(EscapeReservedWords, Table) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        QString text = QString::fromLatin1(c.input);
+        std::string text = c.input;
         escapeReservedWords(text);
-        EXPECT_EQ(text, QString::fromLatin1(c.expected)) << c.input;
+        EXPECT_EQ(text, c.expected) << c.input;
     }
 }
 
 TEST(SplitLongLine, BreakPositionsAtTheBoundaries) {
     SettingsGuard guard;
     const struct {
-        QString text;
-        int headLength;
+        std::string text;
+        std::size_t headLength;
     } cases[] = {
         {lineWith(100, {{80, ')'}}), 81},
         {lineWith(100, {{85, ')'}}), 86},
@@ -88,87 +104,80 @@ TEST(SplitLongLine, BreakPositionsAtTheBoundaries) {
         {lineWith(100, {{86, ' '}}), 81},
     };
     for (const auto& c : cases) {
-        QString rest;
-        const QString head = splitLongLine(c.text, rest);
-        EXPECT_EQ(head.size(), c.headLength) << c.text.toStdString();
+        std::string rest;
+        const std::string head = splitLongLine(c.text, rest);
+        EXPECT_EQ(head.size(), c.headLength) << c.text;
         EXPECT_EQ(head + rest, c.text);
     }
-    EXPECT_EQ(findBreakChar(u')', lineWith(100, {{10, ')'}, {95, ')'}})), 95);
-    EXPECT_EQ(findBreakChar(u')', QStringLiteral("short)")), -1);
+    EXPECT_EQ(findBreakChar(')', lineWith(100, {{10, ')'}, {95, ')'}})), 95u);
+    EXPECT_EQ(findBreakChar(')', "short)"), std::string_view::npos);
 }
 
 TEST(SplitLongLine, RemainderIsTrimmed) {
     SettingsGuard guard;
-    QString rest;
-    const QString head = splitLongLine(lineWith(90, {{75, ','}, {76, ' '}, {77, ' '}}), rest);
-    EXPECT_EQ(head.size(), 76);
-    EXPECT_EQ(rest, QString(12, u'X'));
-}
-
-QStringList withLines(const char* const* lines, int count) {
-    QStringList list;
-    for (int i = 0; i < count; ++i)
-        list.append(QString::fromLatin1(lines[i]));
-    return list;
+    std::string rest;
+    const std::string head = splitLongLine(lineWith(90, {{75, ','}, {76, ' '}, {77, ' '}}), rest);
+    EXPECT_EQ(head.size(), 76u);
+    EXPECT_EQ(rest, std::string(12, 'X'));
 }
 
 TEST(ConversionPass, CommentBlocksOpenOnceAndCloseBeforeTheNextStatement) {
     SettingsGuard guard;
-    const QStringList input = {QStringLiteral("C ONE"), QStringLiteral("* TWO  "),
-                               QStringLiteral("      WRITE (6,*) X"), QStringLiteral("C LAST")};
-    EXPECT_EQ(convertLines(input), QStringList({"/*", "**ONE", "**TWO  ", "*/",
-                                                "//WRITE ( 6, * ) X", "/*", "**LAST", "*/"}));
-    EXPECT_EQ(convertLines({QStringLiteral("C A"), QString(), QStringLiteral("C B")}),
-              QStringList({"/*", "**A", "*/", "", "/*", "**B", "*/"}));
+    const Lines input = {std::string("C ONE"), std::string("* TWO  "),
+                         std::string("      WRITE (6,*) X"), std::string("C LAST")};
+    EXPECT_EQ(convertLines(input),
+              Lines({"/*", "**ONE", "**TWO  ", "*/", "//WRITE ( 6, * ) X", "/*", "**LAST", "*/"}));
+    EXPECT_EQ(convertLines({std::string("C A"), std::string(), std::string("C B")}),
+              Lines({"/*", "**A", "*/", "", "/*", "**B", "*/"}));
 }
 
 TEST(ConversionPass, ContinuationLinesJoinAcrossComments) {
     SettingsGuard guard;
-    const QStringList input = {QStringLiteral("      X = A +"), QStringLiteral("C NOTE"),
-                               QStringLiteral("     &    B"), QStringLiteral("     1 + C")};
-    EXPECT_EQ(convertLines(input), QStringList({"X = A + B + C;", "/*", "**NOTE", "*/"}));
+    const Lines input = {std::string("      X = A +"), std::string("C NOTE"),
+                         std::string("     &    B"), std::string("     1 + C")};
+    EXPECT_EQ(convertLines(input), Lines({"X = A + B + C;", "/*", "**NOTE", "*/"}));
 }
 
 TEST(ConversionPass, UnjoinableContinuationLinesAreKeptAsComments) {
     SettingsGuard guard;
-    const QStringList input = {QStringLiteral("     &  ORPHAN  "), QStringLiteral("C C"),
-                               QStringLiteral("     &\tSECOND"),   QString(),
-                               QStringLiteral("     +"),           QStringLiteral("   "),
-                               QStringLiteral("      Y = 1")};
-    EXPECT_EQ(convertLines(input), QStringList({"//     &  ORPHAN", "/*", "**C", "*/",
-                                                "//     &\tSECOND", "", "//     +", "Y = 1;"}));
+    const Lines input = {std::string("     &  ORPHAN  "), std::string("C C"),
+                         std::string("     &\tSECOND"),   std::string(),
+                         std::string("     +"),           std::string("   "),
+                         std::string("      Y = 1")};
+    EXPECT_EQ(convertLines(input), Lines({"//     &  ORPHAN", "/*", "**C", "*/", "//     &\tSECOND",
+                                          "", "//     +", "Y = 1;"}));
 }
 
 TEST(ConversionPass, LabelsAndBlankLines) {
     SettingsGuard guard;
-    const QStringList input = {QStringLiteral("  100 X = 1"), QStringLiteral("   30 "), QString(),
-                               QStringLiteral("      IF (X) THEN"), QString()};
+    const Lines input = {std::string("  100 X = 1"), std::string("   30 "), std::string(),
+                         std::string("      IF (X) THEN"), std::string()};
     EXPECT_EQ(convertLines(input),
-              QStringList({"cont100:", "X = 1;", "cont30:", "", "", "if ( X ) ", "{", "  "}));
+              Lines({"cont100:", "X = 1;", "cont30:", "", "", "if ( X ) ", "{", "  "}));
 }
 
 TEST(ConversionPass, PendingDeclarationsFlushBeforeTheFirstStatementOfTheUnit) {
     SettingsGuard guard;
     PassState state;
-    const QStringList input = {QStringLiteral("      SUBROUTINE S"), QStringLiteral("C X"),
-                               QStringLiteral("      DATA A /1/"), QStringLiteral("   10 CALL F")};
-    for (const QString& line : input)
+    const Lines input = {std::string("      SUBROUTINE S"), std::string("C X"),
+                         std::string("      DATA A /1/"), std::string("   10 CALL F")};
+    for (const std::string& line : input)
         state.sourceLines.push_back(line);
-    state.pendingDeclarations = QStringList({"int    A;", "float  B;"});
+    state.pendingDeclarations = PendingDeclarations({"int    A;", "float  B;"});
     ListSink sink;
     state.output = &sink;
     ASSERT_TRUE(runPass(state));
-    EXPECT_EQ(sink.lines, QStringList({"S()", "{", "/*", "**X", "*/", "  DATA A /1/", "",
-                                       "int    A;", "float  B;", "", "cont10:", "  F();"}));
-    EXPECT_TRUE(state.pendingDeclarations.isEmpty());
+    EXPECT_EQ(sink.lines, Lines({"S()", "{", "/*", "**X", "*/", "  DATA A /1/", "", "int    A;",
+                                 "float  B;", "", "cont10:", "  F();"}));
+    EXPECT_TRUE(state.pendingDeclarations.empty());
 }
 
 // Declarations that no flush wrote are written at the end of the input; none is lost.
 TEST(ConversionPass, DeclarationsPendingAtTheEndAreWritten) {
     SettingsGuard guard;
     struct Case {
-        QStringList input;
-        QStringList output;
+        Lines input;
+        Lines output;
     };
     const Case cases[] = {
         {{"      INTEGER I", "      I = 1"}, {"I = 1;", "", "int    I;", ""}},
@@ -184,74 +193,70 @@ TEST(ConversionPass, DeclarationsPendingAtTheEndAreWritten) {
          {"", "double precision ddot;", "DOUBLE COMPLEX Z[2];", ""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(convertLines(c.input), c.output) << c.input.join(u'|').toStdString();
+        EXPECT_EQ(convertLines(c.input), c.output) << c.input.front();
 }
 
 // ENDFILE is written like REWIND and leaves the unit's braces balanced.
 TEST(ConversionPass, EndFileKeepsTheUnitOpen) {
     SettingsGuard guard;
-    EXPECT_EQ(
-        convertLines({"      SUBROUTINE S", "      ENDFILE ISAVE", "      END FILE (UNIT=3)",
-                      "      RETURN", "      END"}),
-        QStringList({"S()", "{", "  ENDFILE ISAVE;", "  END FILE ( UNIT=3 );", "  return;", "}"}));
+    EXPECT_EQ(convertLines({"      SUBROUTINE S", "      ENDFILE ISAVE", "      END FILE (UNIT=3)",
+                            "      RETURN", "      END"}),
+              Lines({"S()", "{", "  ENDFILE ISAVE;", "  END FILE ( UNIT=3 );", "  return;", "}"}));
 }
 
 TEST(ConversionPass, LongLinesAreCutAtTheBreakCharacters) {
     SettingsGuard guard;
-    const QString call = QStringLiteral("      CALL F(") +
-                         QStringLiteral("AAAAAAAAAA,").repeated(12) + QStringLiteral("B)");
-    const QStringList output = convertLines({call});
-    ASSERT_GE(output.size(), 2);
-    for (const QString& line : output)
-        EXPECT_LE(line.size(), 86) << line.toStdString();
-    EXPECT_TRUE(output[1].startsWith(QStringLiteral("  A")));
-    QString joined;
-    for (const QString& line : output)
-        joined += line.trimmed();
-    EXPECT_EQ(joined.remove(u' '), QStringLiteral("F(") +
-                                       QStringLiteral("AAAAAAAAAA,").repeated(12) +
-                                       QStringLiteral("B);"));
+    const std::string call =
+        std::string("      CALL F(") + repeated("AAAAAAAAAA,", 12) + std::string("B)");
+    const Lines output = convertLines({call});
+    ASSERT_GE(output.size(), 2u);
+    for (const std::string& line : output)
+        EXPECT_LE(line.size(), 86u) << line;
+    EXPECT_EQ(output[1].substr(0, 3), "  A");
+    std::string joined;
+    for (const std::string& line : output)
+        joined += trimmed(line);
+    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+    EXPECT_EQ(joined, std::string("F(") + repeated("AAAAAAAAAA,", 12) + std::string("B);"));
 }
 
 TEST(ConversionPass, ALineEndingInTheOnlyBreakGetsAnEmptyContinuation) {
     SettingsGuard guard;
-    conversionSettings.EndOfStatement = QString();
+    conversionSettings.EndOfStatement = std::string();
     // Finished, the statement is "X = " + 80 "Y" + " )": 86 characters with ")" last.
-    const QString finished = QStringLiteral("X = ") + QString(80, u'Y') + QStringLiteral(" )");
-    EXPECT_EQ(convertLines({QStringLiteral("      X = ") + QString(80, u'Y') + u')'}),
-              QStringList({finished, "  "}));
+    const std::string finished = std::string("X = ") + std::string(80, 'Y') + std::string(" )");
+    EXPECT_EQ(convertLines({std::string("      X = ") + std::string(80, 'Y') + ')'}),
+              Lines({finished, "  "}));
     // One character shorter it fits and is written whole.
-    EXPECT_EQ(convertLines({QStringLiteral("      X = ") + QString(79, u'Y') + u')'}),
-              QStringList({QStringLiteral("X = ") + QString(79, u'Y') + QStringLiteral(" )")}));
+    EXPECT_EQ(convertLines({std::string("      X = ") + std::string(79, 'Y') + ')'}),
+              Lines({std::string("X = ") + std::string(79, 'Y') + std::string(" )")}));
 }
 
 TEST(ConversionPass, CommentAndDefaultLinesAreNeverCut) {
     SettingsGuard guard;
-    const QString longComment = QStringLiteral("C ") + QStringLiteral("WORD, (X) ").repeated(20);
-    const QString longWrite =
-        QStringLiteral("      WRITE (6,*) ") + QStringLiteral("A, ").repeated(40);
-    const QStringList output = convertLines({longComment, longWrite});
-    ASSERT_EQ(output.size(), 4);
-    EXPECT_EQ(output[1], QStringLiteral("**") + longComment.mid(2));
-    EXPECT_TRUE(output[3].startsWith(QStringLiteral("//WRITE ( 6, * )")));
+    const std::string longComment = std::string("C ") + repeated("WORD, (X) ", 20);
+    const std::string longWrite = std::string("      WRITE (6,*) ") + repeated("A, ", 40);
+    const Lines output = convertLines({longComment, longWrite});
+    ASSERT_EQ(output.size(), 4u);
+    EXPECT_EQ(output[1], std::string("**") + longComment.substr(2));
+    EXPECT_EQ(output[3].substr(0, 16), "//WRITE ( 6, * )");
 }
 
 TEST(ConversionPass, ExtremeLineLengthsAndIndentationEnd) {
     SettingsGuard guard;
-    const QStringList input = {
-        QStringLiteral("      IF (A) THEN"), QStringLiteral("      IF (B) THEN"),
-        QStringLiteral("      CALL F(A, B, C, D)"), QStringLiteral("      X = 1")};
+    const Lines input = {std::string("      IF (A) THEN"), std::string("      IF (B) THEN"),
+                         std::string("      CALL F(A, B, C, D)"), std::string("      X = 1")};
     for (int maxLength : {-2147483647 - 1, -20, 0, 1, 4, 5, 6, 14, 15, 16}) {
         for (int indentLength : {0, 1, 2, 40}) {
             conversionSettings.MaxLineLength = maxLength;
             conversionSettings.IndentLength = indentLength;
-            const QStringList output = convertLines(input);
-            ASSERT_FALSE(output.isEmpty());
-            QString body;
-            for (const QString& line : output)
-                body += line.trimmed();
-            EXPECT_TRUE(body.contains(u'F')) << maxLength << ' ' << indentLength;
-            EXPECT_LT(output.size(), 200) << maxLength << ' ' << indentLength;
+            const Lines output = convertLines(input);
+            ASSERT_FALSE(output.empty());
+            std::string body;
+            for (const std::string& line : output)
+                body += trimmed(line);
+            EXPECT_NE(body.find('F'), std::string::npos) << maxLength << ' ' << indentLength;
+            EXPECT_LT(output.size(), 200u) << maxLength << ' ' << indentLength;
         }
     }
 }
@@ -259,9 +264,9 @@ TEST(ConversionPass, ExtremeLineLengthsAndIndentationEnd) {
 TEST(ConversionPass, HugeIndentationFailsTheFileInsteadOfTheProcess) {
     SettingsGuard guard;
     conversionSettings.IndentLength = 2000000000;
-    const QString line = QStringLiteral("      IF (X) THEN");
-    const QString flat = QStringLiteral("      X = 1");
-    for (const QString& unit : {QStringLiteral(" "), QString(1000, u'x')}) {
+    const std::string line = "      IF (X) THEN";
+    const std::string flat = "      X = 1";
+    for (const std::string& unit : {std::string(" "), std::string(1000, 'x')}) {
         conversionSettings.IndentString = unit;
         PassState state;
         state.sourceLines = {line, line};
@@ -278,14 +283,14 @@ TEST(ConversionPass, HugeIndentationFailsTheFileInsteadOfTheProcess) {
 
 TEST(ConversionPass, FileHeaderComesFirstAndEmptyInputHasNothingElse) {
     SettingsGuard guard;
-    conversionSettings.FileHeader = QStringList({"// one", "", "// two"});
-    EXPECT_EQ(convertLines({}), QStringList({"// one", "", "// two"}));
+    conversionSettings.FileHeader = Lines({"// one", "", "// two"});
+    EXPECT_EQ(convertLines({}), Lines({"// one", "", "// two"}));
 }
 
 TEST(SplitSourceLines, LineEnds) {
     const struct {
         const char* text;
-        QStringList lines;
+        Lines lines;
     } cases[] = {
         {"", {}},
         {"a", {"a"}},
@@ -297,12 +302,22 @@ TEST(SplitSourceLines, LineEnds) {
         {"x\r\r\n", {"x\r"}},
     };
     for (const auto& c : cases) {
-        QStringList lines;
-        const QString text = QString::fromLatin1(c.text);
-        for (QStringView line : splitSourceLines(text))
-            lines.append(line.toString());
+        Lines lines;
+        for (std::string_view line : splitSourceLines(c.text))
+            lines.emplace_back(line);
         EXPECT_EQ(lines, c.lines) << c.text;
     }
+}
+
+// Tabs count six columns each, however many there are; the statement keeps its blanks.
+TEST(ConversionPass, LinesOfManyTabs) {
+    SettingsGuard guard;
+    conversionSettings.MaxLineLength = 0;
+    const std::string tabs(200000, '\t');
+    EXPECT_EQ(convertLines({tabs, tabs + "X = 1"}), Lines({"", "X = 1;"}));
+    const Lines output = convertLines({"      X = A" + tabs + "B"});
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_EQ(output[0], "X = A" + std::string(tabs.size() * 6, ' ') + "B;");
 }
 
 } // namespace

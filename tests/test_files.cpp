@@ -44,7 +44,7 @@ class FileTest : public ::testing::Test {
 };
 
 TEST_F(FileTest, EmptyInputGivesOnlyTheFileHeader) {
-    conversionSettings.FileHeader = QStringList({"// generated", ""});
+    conversionSettings.FileHeader = {"// generated", ""};
     ASSERT_TRUE(writeBytes(path("e.f"), QByteArray()));
     EXPECT_TRUE(convertFile(path("e.f")));
     EXPECT_EQ(readBytes(path("e.cpp")), QByteArray("// generated\n\n"));

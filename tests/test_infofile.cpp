@@ -125,7 +125,7 @@ TEST_F(InfoFileTest, HeaderBlocks) {
     // An empty terminator ends the block at once.
     conversionSettings = ConversionSettings();
     ASSERT_TRUE(read("FileHeader = = \nIndentLength = 5\n"));
-    EXPECT_TRUE(conversionSettings.FileHeader.isEmpty());
+    EXPECT_TRUE(conversionSettings.FileHeader.empty());
     EXPECT_EQ(conversionSettings.IndentLength, 5);
 }
 

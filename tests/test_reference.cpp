@@ -1,8 +1,8 @@
 // The fast text operations against plain reference forms written straight from their rules,
 // on many random texts over a small alphabet that makes matches, seams and overlaps common.
 #include "analysis/classifyLine.h"
+#include "analysis/sourceLines.h"
 #include "analysis/textOps.h"
-#include "engine/conversionPass.h"
 #include "engine/lineFinishing.h"
 #include "rewrite/rewriteTables.h"
 #include "testSupport.h"
@@ -12,26 +12,49 @@
 
 namespace {
 
-QString randomText(std::mt19937& random, const QString& alphabet, int maxLength) {
+std::string randomText(std::mt19937& random, std::string_view alphabet, int maxLength) {
     std::uniform_int_distribution<int> length(0, maxLength);
     std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
-    QString text;
+    std::string text;
     for (int i = length(random); i > 0; --i)
-        text += alphabet[pick(random)];
+        text += alphabet[std::size_t(pick(random))];
     return text;
 }
 
+std::string randomPieces(std::mt19937& random, const std::vector<std::string>& pieces, int count) {
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    std::string text;
+    for (int i = count; i >= 0; --i)
+        text += pieces[std::size_t(pick(random))];
+    return text;
+}
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+
+bool matchesAt(const std::string& text, std::size_t i, const std::string& pattern,
+               bool ignoreCase) {
+    if (i + pattern.size() > text.size())
+        return false;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        const char a = text[i + k];
+        const char b = pattern[k];
+        if (ignoreCase ? asciiLower(a) != asciiLower(b) : a != b)
+            return false;
+    }
+    return true;
+}
+
 // Left to right, without overlap, in the text as it stood before.
-QString referenceReplace(const QString& text, const QString& pattern, const QString& replacement,
-                         bool ignoreCase) {
-    QString result;
-    int i = 0;
+std::string referenceReplace(const std::string& text, const std::string& pattern,
+                             const std::string& replacement, bool ignoreCase) {
+    std::string result;
+    std::size_t i = 0;
     while (i < text.size()) {
-        if (text.mid(i, pattern.size())
-                    .compare(pattern, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0 &&
-            i + pattern.size() <= text.size()) {
+        if (matchesAt(text, i, pattern, ignoreCase)) {
             result += replacement;
-            i += int(pattern.size());
+            i += pattern.size();
         } else {
             result += text[i++];
         }
@@ -39,117 +62,153 @@ QString referenceReplace(const QString& text, const QString& pattern, const QStr
     return result;
 }
 
-QString referenceSpacing(const QString& text) {
-    QString result;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const bool nextBlank = i + 1 < text.size() && text[i + 1] == u' ';
-        const bool previousBlank = i > 0 && text[i - 1] == u' ';
-        if (c == u'(')
-            result += nextBlank ? QStringLiteral("(") : QStringLiteral("( ");
-        else if (c == u')')
-            result += previousBlank ? QStringLiteral(")") : QStringLiteral(" )");
-        else if (c == u',')
-            result += nextBlank ? QStringLiteral(",") : QStringLiteral(", ");
+std::string referenceSpacing(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool nextBlank = i + 1 < text.size() && text[i + 1] == ' ';
+        const bool previousBlank = i > 0 && text[i - 1] == ' ';
+        if (c == '(')
+            result += nextBlank ? "(" : "( ";
+        else if (c == ')')
+            result += previousBlank ? ")" : " )";
+        else if (c == ',')
+            result += nextBlank ? "," : ", ";
         else
             result += c;
     }
-    return referenceReplace(result, QStringLiteral("(  )"), QStringLiteral("()"), false);
+    return referenceReplace(result, "(  )", "()", false);
 }
 
-void referenceEscape(QString& text) {
-    for (QStringView word : reservedWordTable) {
-        if (text.contains(u' ' + word.toString() + u' '))
-            text = referenceReplace(text, word.toString(), word.toString().toUpper(), false);
+void referenceEscape(std::string& text) {
+    for (std::string_view view : reservedWordTable) {
+        const std::string word(view);
+        std::string upper = word;
+        for (char& c : upper)
+            c = char(c - 32);
+        if (text.find(" " + word + " ") != std::string::npos)
+            text = referenceReplace(text, word, upper, false);
     }
+}
+
+bool referenceWhiteSpace(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == ' ' || u == 0xA0 || (u >= 9 && u <= 13);
+}
+
+// The words between runs of white space, joined by one blank.
+std::string referenceSimplified(const std::string& text) {
+    std::string result;
+    std::string word;
+    for (char c : text + ' ') {
+        if (!referenceWhiteSpace(c)) {
+            word += c;
+            continue;
+        }
+        if (!word.empty())
+            result += (result.empty() ? "" : " ") + word;
+        word.clear();
+    }
+    return result;
 }
 
 TEST(Reference, ReplaceAll) {
     std::mt19937 random(7);
-    const QStringList patterns = {"ab", "aa", "aba", "A", "b", "then", "(  )"};
-    const QStringList replacements = {"", "x", "XY", "ab", "aaaa"};
+    const std::vector<std::string> patterns = {"ab", "aa", "aba", "A", "b", "then", "(  )"};
+    const std::vector<std::string> replacements = {"", "x", "XY", "ab", "aaaa"};
     for (int round = 0; round < 20000; ++round) {
-        const QString text = randomText(random, QStringLiteral("abAB( )then"), 24);
-        const QString& pattern = patterns[round % patterns.size()];
-        const QString& replacement = replacements[(round / 7) % replacements.size()];
+        const std::string text = randomText(random, "abAB( )then", 24);
+        const std::string& pattern = patterns[std::size_t(round) % patterns.size()];
+        const std::string& replacement = replacements[std::size_t(round / 7) % replacements.size()];
         const bool ignoreCase = round % 2 == 0;
-        QString actual = text;
-        replaceAll(actual, pattern, replacement, ignoreCase);
+        std::string actual = text;
+        replaceAll(actual, pattern, replacement,
+                   ignoreCase ? LetterCase::Ignored : LetterCase::Exact);
         ASSERT_EQ(actual, referenceReplace(text, pattern, replacement, ignoreCase))
-            << text.toStdString() << " / " << pattern.toStdString() << " / "
-            << replacement.toStdString();
+            << text << " / " << pattern << " / " << replacement;
+    }
+}
+
+TEST(Reference, ReplaceAllWithManyGrowingMatches) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = randomText(random, "aab", 400);
+        std::string actual = text;
+        replaceAll(actual, "a", "xyz", LetterCase::Exact);
+        ASSERT_EQ(actual, referenceReplace(text, "a", "xyz", false)) << text;
     }
 }
 
 TEST(Reference, SpacingAcrossTheSeam) {
     std::mt19937 random(11);
     for (int round = 0; round < 20000; ++round) {
-        const QString prefix = randomText(random, QStringLiteral(" (),x"), 5);
-        const QString text = randomText(random, QStringLiteral(" (),x"), 16);
-        ASSERT_EQ(spacePunctuationAfter(prefix, text), referenceSpacing(prefix + text))
-            << '"' << prefix.toStdString() << "\" + \"" << text.toStdString() << '"';
+        const std::string prefix = randomText(random, " (),x", 5);
+        const std::string text = randomText(random, " (),x", 16);
+        std::string actual = "kept";
+        spacePunctuationAfter(prefix, text, actual);
+        ASSERT_EQ(actual, "kept" + referenceSpacing(prefix + text))
+            << '"' << prefix << "\" + \"" << text << '"';
     }
 }
 
 TEST(Reference, ReservedWords) {
     std::mt19937 random(13);
-    const QStringList pieces = {" ", "int",  "signed", "unsigned", "new",
-                                "x", "char", "struct", "A"};
-    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    const std::vector<std::string> pieces = {" ", "int",  "signed", "unsigned", "new",
+                                             "x", "char", "struct", "A"};
     for (int round = 0; round < 20000; ++round) {
-        QString text;
-        for (int i = round % 9; i >= 0; --i)
-            text += pieces[pick(random)];
-        QString actual = text;
+        const std::string text = randomPieces(random, pieces, round % 9);
+        std::string actual = text;
         escapeReservedWords(actual);
-        QString expected = text;
+        std::string expected = text;
         referenceEscape(expected);
-        ASSERT_EQ(actual, expected) << text.toStdString();
+        ASSERT_EQ(actual, expected) << text;
     }
 }
 
 TEST(Reference, SimplifyAndLineSplitting) {
     std::mt19937 random(17);
     for (int round = 0; round < 20000; ++round) {
-        const QString text = randomText(random, QString::fromLatin1(" a\t\r\n\xa0\x85"), 12);
-        QString inPlace = text;
+        const std::string text = randomText(random, " a\t\r\n\xa0\x85", 12);
+        std::string inPlace = text;
         simplifyInPlace(inPlace);
-        ASSERT_EQ(inPlace, simplified(text));
+        ASSERT_EQ(inPlace, referenceSimplified(text));
 
         // A line ends at LF or CR LF; the piece after the last LF is a line unless empty.
-        QStringList expected = text.split(u'\n');
-        const QString last = expected.takeLast();
-        for (QString& line : expected) {
-            if (line.endsWith(u'\r'))
-                line.chop(1);
+        std::vector<std::string> expected;
+        std::string line;
+        for (char c : text) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            expected.push_back(line);
+            line.clear();
         }
-        if (!last.isEmpty())
-            expected.append(last);
-        QStringList actual;
-        for (QStringView line : splitSourceLines(text))
-            actual.append(line.toString());
-        ASSERT_EQ(actual, expected) << text.toStdString();
+        if (!line.empty())
+            expected.push_back(line);
+        std::vector<std::string> actual;
+        for (std::string_view piece : splitSourceLines(text))
+            actual.emplace_back(piece);
+        ASSERT_EQ(actual, expected) << text;
     }
 }
 
 TEST(Reference, LineShapeAgreesWithTheClassifier) {
     std::mt19937 random(19);
+    std::string expansion;
     for (int round = 0; round < 50000; ++round) {
-        const QString line = randomText(random, QStringLiteral(" 0\t&cC*#1X="), 9);
-        bool continuation = false;
-        const StatementKind kind = classifyLineKind(line, continuation);
-        const LineShape shape = lineShape(line);
-        ASSERT_EQ(shape == LineShape::Comment, kind == StatementKind::Comment)
-            << line.toStdString();
-        ASSERT_EQ(shape == LineShape::Continuation, continuation) << line.toStdString();
+        const std::string line = randomText(random, " 0\t&cC*#1X=", 9);
+        const LineClass c = classifyLine(line, expansion);
+        const LineShape shape = lineShape(line, expansion);
+        ASSERT_EQ(shape == LineShape::Comment, c.kind == StatementKind::Comment) << line;
+        ASSERT_EQ(shape == LineShape::Continuation, c.continuation) << line;
     }
 }
 
-} // namespace
-
-namespace {
 // The type rows applied one after another with the plain replacement, as the rules say.
-QString referenceTypes(QString text, bool toC) {
+std::string referenceTypes(std::string text, bool toC) {
     static const char* const fortran[] = {
         "CHARACTER", "BYTE",      "LOGICAL*4", "LOGICAL*2",       "LOGICAL*1",
         "LOGICAL",   "INTEGER*4", "INTEGER*2", "INTEGER",         "REAL*16",
@@ -158,46 +217,43 @@ QString referenceTypes(QString text, bool toC) {
                                     "int",    "int",   "short", "int",    "long double",
                                     "double", "float", "float", "double", "double"};
     for (int row = 0; row < 15; ++row)
-        text = referenceReplace(text, QString::fromLatin1(fortran[row]),
-                                toC ? QString::fromLatin1(c[row]) : QString(), true);
+        text = referenceReplace(text, fortran[row], toC ? c[row] : "", true);
     return text;
 }
 
 TEST(Reference, TypeNames) {
     std::mt19937 random(23);
-    const QStringList pieces = {"REAL",    "*8",   "*16",   " ",   "PRECISION", "DOUBLE",
-                                "int",     "eger", "INTEG", "ER",  "byte",      "Character",
-                                "LOGICAL", "*1",   "X",     "real"};
-    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    const std::vector<std::string> pieces = {
+        "REAL",  "*8", "*16",  " ",         "PRECISION", "DOUBLE", "int", "eger",
+        "INTEG", "ER", "byte", "Character", "LOGICAL",   "*1",     "X",   "real"};
     for (int round = 0; round < 20000; ++round) {
-        QString text;
-        for (int i = round % 7; i >= 0; --i)
-            text += pieces[pick(random)];
-        ASSERT_EQ(convertTypeNames(text, true), referenceTypes(text, true)) << text.toStdString();
-        ASSERT_EQ(convertTypeNames(text, false), referenceTypes(text, false)) << text.toStdString();
+        const std::string text = randomPieces(random, pieces, round % 7);
+        std::string toC = text;
+        convertTypeNamesToC(toC);
+        ASSERT_EQ(toC, referenceTypes(text, true)) << text;
+        std::string deleted = text;
+        deleteTypeNames(deleted);
+        ASSERT_EQ(deleted, referenceTypes(text, false)) << text;
     }
 }
-} // namespace
 
-namespace {
 TEST(Reference, LogicalOperators) {
     static const char* const fortran[] = {".AND.", ".EQ.", ".OR.",  ".NE.",   ".LT.",   ".LE.",
                                           ".GT.",  ".GE.", ".NOT.", ".TRUE.", ".FALSE."};
     static const char* const c[] = {
         "&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE"};
     std::mt19937 random(29);
-    const QStringList pieces = {".",     "EQ", "ne", "AND", "TRUE", "false",
-                                ".NOT.", "x",  "GE", "Lt",  "OR"};
-    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    const std::vector<std::string> pieces = {".",     "EQ", "ne", "AND", "TRUE", "false",
+                                             ".NOT.", "x",  "GE", "Lt",  "OR"};
     for (int round = 0; round < 20000; ++round) {
-        QString text;
-        for (int i = round % 9; i >= 0; --i)
-            text += pieces[pick(random)];
-        QString expected = text;
+        const std::string text = randomPieces(random, pieces, round % 9);
+        std::string expected = text;
         for (int row = 0; row < 11; ++row)
-            expected = referenceReplace(expected, QString::fromLatin1(fortran[row]),
-                                        QString::fromLatin1(c[row]), true);
-        ASSERT_EQ(convertLogicalOperators(text), expected) << text.toStdString();
+            expected = referenceReplace(expected, fortran[row], c[row], true);
+        std::string actual = text;
+        convertLogicalOperators(actual);
+        ASSERT_EQ(actual, expected) << text;
     }
 }
+
 } // namespace

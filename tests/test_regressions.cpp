@@ -22,7 +22,7 @@ TEST(FuzzRegressions, PassInputs) {
     SettingsGuard guard;
     for (const QString& file : inputs("pass")) {
         const QByteArray bytes = readBytes(file);
-        QString text;
+        std::string text;
         if (!decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                              std::size_t(bytes.size()), text))
             continue;

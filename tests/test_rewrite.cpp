@@ -7,6 +7,24 @@
 
 namespace {
 
+std::string operators(std::string text) {
+    convertLogicalOperators(text);
+    return text;
+}
+std::string typesToC(std::string text) {
+    convertTypeNamesToC(text);
+    return text;
+}
+std::string typesDeleted(std::string text) {
+    deleteTypeNames(text);
+    return text;
+}
+std::string doHeader(std::string text) {
+    std::string scratch = "stale";
+    convertDoHeader(text, scratch);
+    return text;
+}
+
 struct RewriteCase {
     const char* input;
     const char* expected;
@@ -31,9 +49,7 @@ TEST(ConvertLogicalOperators, Table) {
         {"NO DOTS", "NO DOTS"},
     };
     for (const RewriteCase& c : cases)
-        EXPECT_EQ(convertLogicalOperators(QString::fromLatin1(c.input)),
-                  QString::fromLatin1(c.expected))
-            << c.input;
+        EXPECT_EQ(operators(c.input), c.expected) << c.input;
 }
 
 TEST(ConvertTypeNames, ToC) {
@@ -59,9 +75,7 @@ TEST(ConvertTypeNames, ToC) {
         {"", ""},
     };
     for (const RewriteCase& c : cases)
-        EXPECT_EQ(convertTypeNames(QString::fromLatin1(c.input), true),
-                  QString::fromLatin1(c.expected))
-            << c.input;
+        EXPECT_EQ(typesToC(c.input), c.expected) << c.input;
 }
 
 TEST(ConvertTypeNames, Deleted) {
@@ -73,9 +87,7 @@ TEST(ConvertTypeNames, Deleted) {
         {"", ""},
     };
     for (const RewriteCase& c : cases)
-        EXPECT_EQ(convertTypeNames(QString::fromLatin1(c.input), false),
-                  QString::fromLatin1(c.expected))
-            << c.input;
+        EXPECT_EQ(typesDeleted(c.input), c.expected) << c.input;
 }
 
 struct DoCase {
@@ -105,29 +117,29 @@ TEST(ConvertDoHeader, BothIndexModes) {
         // The smallest 32-bit start value is computed in 64 bits.
         {"DO 10 I = -2147483648, N", "for ( I = -2147483649; I < N; I++ )",
          "for ( I = -2147483648; I <= N; I++ )"},
+        // The loop variable is simplified before the label is dropped.
+        {"DO 10 \t I\t = 1, N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
+        {"DO  10  I J = 1, N", "for ( I J = 0; I J < N; I J++ )",
+         "for ( I J = 1; I J <= N; I J++ )"},
         // A right piece that begins with a comma is no reason for the fixed head.
         {"DO 10 I =, 1 = 2", "for ( I = 0; I < ; I++ )", "for ( I = 1; I <= ; I++ )"},
     };
     SettingsGuard guard;
     for (const DoCase& c : cases) {
         conversionSettings.AutoDecIndex = 1;
-        EXPECT_EQ(convertDoHeader(QString::fromLatin1(c.input)), QString::fromLatin1(c.zeroBased))
-            << c.input;
+        EXPECT_EQ(doHeader(c.input), c.zeroBased) << c.input;
         conversionSettings.AutoDecIndex = 0;
-        EXPECT_EQ(convertDoHeader(QString::fromLatin1(c.input)), QString::fromLatin1(c.asWritten))
-            << c.input;
+        EXPECT_EQ(doHeader(c.input), c.asWritten) << c.input;
     }
 }
 
 TEST(ConvertDoHeader, ReadsSettingsAtEachCall) {
     SettingsGuard guard;
-    conversionSettings.EndOfStatement = QString();
-    EXPECT_EQ(convertDoHeader(QStringLiteral("DO 10 I = 1, N")),
-              QStringLiteral("for ( I = 0 I < N I++ )"));
+    conversionSettings.EndOfStatement = "";
+    EXPECT_EQ(doHeader("DO 10 I = 1, N"), "for ( I = 0 I < N I++ )");
     conversionSettings.AutoDecIndex = -5;
-    conversionSettings.EndOfStatement = QStringLiteral(" ;;");
-    EXPECT_EQ(convertDoHeader(QStringLiteral("DO 10 I = 5, N")),
-              QStringLiteral("for ( I = 4 ;; I < N ;; I++ )"));
+    conversionSettings.EndOfStatement = " ;;";
+    EXPECT_EQ(doHeader("DO 10 I = 5, N"), "for ( I = 4 ;; I < N ;; I++ )");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The statement rules: text, direct lines, level and open DO count for each kind.
 #include "engine/conversionPass.h"
+#include "engine/lineFinishing.h"
+#include "engine/passState.h"
 #include "engine/statementRules.h"
 #include "testSupport.h"
 
@@ -8,6 +10,14 @@
 namespace {
 
 using K = StatementKind;
+using Lines = std::vector<std::string>;
+
+std::string repeated(std::string_view unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text.append(unit);
+    return text;
+}
 
 struct RuleCase {
     K kind;
@@ -18,7 +28,7 @@ struct RuleCase {
     int expectedLevel;
     int expectedDoCount;
     bool brace;
-    QStringList direct;
+    Lines direct;
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) {
@@ -34,14 +44,14 @@ TEST_P(RuleTest, TextLevelCountsAndDirectLines) {
     ListSink sink;
     state.output = &sink;
     state.currentKind = c.kind;
-    state.statementText = QString::fromLatin1(c.text);
-    state.statementLabel = QStringLiteral("7");
+    state.statementText = c.text;
+    state.statementLabel = std::string("7");
     state.indentLevel = c.level;
     state.openDoCount = c.doCount;
     state.commentBlockOpen = true;
     state.declarationSection = true;
     applyStatementRule(state);
-    EXPECT_EQ(state.statementText, QString::fromLatin1(c.expectedText));
+    EXPECT_EQ(state.statementText, c.expectedText);
     EXPECT_EQ(state.indentLevel, c.expectedLevel);
     EXPECT_EQ(state.openDoCount, c.expectedDoCount);
     EXPECT_EQ(state.openBraceAfter, c.brace);
@@ -49,7 +59,7 @@ TEST_P(RuleTest, TextLevelCountsAndDirectLines) {
     EXPECT_FALSE(state.withheld);
     // The rule contract: these belong to the pass.
     EXPECT_EQ(state.currentKind, c.kind);
-    EXPECT_EQ(state.statementLabel, QStringLiteral("7"));
+    EXPECT_EQ(state.statementLabel, std::string("7"));
     EXPECT_TRUE(state.commentBlockOpen);
     EXPECT_TRUE(state.declarationSection);
 }
@@ -122,36 +132,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Rules, SubroutineWritesTheProgramHeaderBeforeItsLabel) {
     SettingsGuard guard;
-    conversionSettings.ProgramHeader = QStringList({"// ----", "//"});
-    EXPECT_EQ(convertLines({QStringLiteral("   10 PROGRAM MAIN")}),
-              QStringList({"// ----", "//", "cont10:", "MAIN()", "{"}));
+    conversionSettings.ProgramHeader = Lines({"// ----", "//"});
+    EXPECT_EQ(convertLines({std::string("   10 PROGRAM MAIN")}),
+              Lines({"// ----", "//", "cont10:", "MAIN()", "{"}));
 }
 
 TEST(Rules, DoLoopsAndContinue) {
     SettingsGuard guard;
-    const QStringList input = {
-        QStringLiteral("      DO 10 I = 1, N"), QStringLiteral("      DO 10 J = 1, N"),
-        QStringLiteral("      X = 1"),          QStringLiteral("   10 CONTINUE"),
-        QStringLiteral("      DO K = 1, 3"),    QStringLiteral("      END DO"),
-        QStringLiteral("   20 CONTINUE")};
-    EXPECT_EQ(convertLines(input),
-              QStringList({"for ( I = 0; I < N; I++ )", "{", "  for ( J = 0; J < N; J++ )", "  {",
-                           "    X = 1;", "cont10:", "  }", "  for ( K = 0; K < 3; K++ )", "  {",
-                           "  }", "cont20:", "}"}));
+    const Lines input = {std::string("      DO 10 I = 1, N"), std::string("      DO 10 J = 1, N"),
+                         std::string("      X = 1"),          std::string("   10 CONTINUE"),
+                         std::string("      DO K = 1, 3"),    std::string("      END DO"),
+                         std::string("   20 CONTINUE")};
+    EXPECT_EQ(
+        convertLines(input),
+        Lines({"for ( I = 0; I < N; I++ )", "{", "  for ( J = 0; J < N; J++ )", "  {", "    X = 1;",
+               "cont10:", "  }", "  for ( K = 0; K < 3; K++ )", "  {", "  }", "cont20:", "}"}));
 }
 
 TEST(Rules, ElseIfWithOneBlankKeepsTheBranchStructure) {
     SettingsGuard guard;
-    const QStringList input = {QStringLiteral("      IF (A .GT. B) THEN"),
-                               QStringLiteral("      X = 1"),
-                               QStringLiteral("      ELSE IF (A .LT. B) THEN"),
-                               QStringLiteral("      X = 2"),
-                               QStringLiteral("      ELSE"),
-                               QStringLiteral("      X = 3"),
-                               QStringLiteral("      END IF")};
+    const Lines input = {std::string("      IF (A .GT. B) THEN"),
+                         std::string("      X = 1"),
+                         std::string("      ELSE IF (A .LT. B) THEN"),
+                         std::string("      X = 2"),
+                         std::string("      ELSE"),
+                         std::string("      X = 3"),
+                         std::string("      END IF")};
     EXPECT_EQ(convertLines(input),
-              QStringList({"if ( A > B ) ", "{", "  X = 1;", "}", "else if ( A < B )", "{",
-                           "  X = 2;", "}", "else", "{", "  X = 3;", "}"}));
+              Lines({"if ( A > B ) ", "{", "  X = 1;", "}", "else if ( A < B )", "{", "  X = 2;",
+                     "}", "else", "{", "  X = 3;", "}"}));
 }
 
 TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
@@ -174,38 +183,34 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
         PassState state;
         ListSink sink;
         state.output = &sink;
-        state.sourceLines = {u"      X = 1"};
+        state.sourceLines = {"      X = 1"};
         state.currentKind = K::Declaration;
-        state.statementText = QString::fromLatin1(c.declaration);
+        state.statementText = c.declaration;
         applyStatementRule(state);
         EXPECT_TRUE(state.withheld);
-        EXPECT_EQ(state.pendingDeclarations, QStringList({QString::fromLatin1(c.entry)}))
-            << c.declaration;
+        EXPECT_EQ(state.pendingDeclarations.toVector(), Lines({c.entry})) << c.declaration;
     }
 }
 
 TEST(Rules, DeclarationFollowedByParameterBecomesADefine) {
     SettingsGuard guard;
-    const QString blanks(33, u' ');
-    EXPECT_EQ(convertLines(
-                  {QStringLiteral("      INTEGER N"), QStringLiteral("      PARAMETER (N = 10)")}),
-              QStringList({QStringLiteral("#define  N") + blanks + QStringLiteral("( 10 )"),
-                           "//PARAMETER ( N = 10 )"}));
+    const std::string blanks(33, ' ');
     EXPECT_EQ(
-        convertLines({QStringLiteral("   5  integer m"),
-                      QStringLiteral("      PARAMETER (N = 10, M = 20)")}),
-        QStringList({"cont5:", QStringLiteral("#define  M") + blanks + QStringLiteral("( 10, M "),
+        convertLines({std::string("      INTEGER N"), std::string("      PARAMETER (N = 10)")}),
+        Lines({std::string("#define  N") + blanks + std::string("( 10 )"),
+               "//PARAMETER ( N = 10 )"}));
+    EXPECT_EQ(convertLines({std::string("   5  integer m"),
+                            std::string("      PARAMETER (N = 10, M = 20)")}),
+              Lines({"cont5:", std::string("#define  M") + blanks + std::string("( 10, M "),
                      "//PARAMETER ( N = 10, M = 20 )"}));
     // Only the very next line counts: a comment between them makes an ordinary declaration.
-    EXPECT_EQ(convertLines({QStringLiteral("      SUBROUTINE S"), QStringLiteral("      INTEGER N"),
-                            QStringLiteral("C"), QStringLiteral("      PARAMETER (N = 10)"),
-                            QStringLiteral("      N = 1")}),
-              QStringList({"S()", "{", "/*", "**", "*/", "  //PARAMETER ( N = 10 )", "",
-                           "int    N;", "", "  N = 1;"}));
-    EXPECT_EQ(
-        convertLines({QStringLiteral("      INTEGER N"), QStringLiteral("      PARAMETER N")}),
-        QStringList(
-            {QStringLiteral("#define  N") + blanks + QStringLiteral("( "), "//PARAMETER N"}));
+    EXPECT_EQ(convertLines({std::string("      SUBROUTINE S"), std::string("      INTEGER N"),
+                            std::string("C"), std::string("      PARAMETER (N = 10)"),
+                            std::string("      N = 1")}),
+              Lines({"S()", "{", "/*", "**", "*/", "  //PARAMETER ( N = 10 )", "", "int    N;", "",
+                     "  N = 1;"}));
+    EXPECT_EQ(convertLines({std::string("      INTEGER N"), std::string("      PARAMETER N")}),
+              Lines({std::string("#define  N") + blanks + std::string("( "), "//PARAMETER N"}));
 }
 
 TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
@@ -215,62 +220,98 @@ TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
     state.output = &sink;
     state.indentLevel = 1;
     state.currentKind = K::Common;
-    state.statementText = QStringLiteral("COMMON /BLK/ A, N, Q");
-    state.pendingDeclarations = QStringList({"float  A, B;", "int    N;"});
+    state.statementText = std::string("COMMON /BLK/ A, N, Q");
+    state.pendingDeclarations = PendingDeclarations({"float  A, B;", "int    N;"});
     applyStatementRule(state);
-    EXPECT_EQ(sink.lines,
-              QStringList({"  extern \"C\"", "  {", "    extern struct BLK", "    {",
-                           "      float  A, B;", "      int    N;", "    } blk_;", "  }"}));
+    EXPECT_EQ(sink.lines, Lines({"  extern \"C\"", "  {", "    extern struct BLK", "    {",
+                                 "      float  A, B;", "      int    N;", "    } blk_;", "  }"}));
     EXPECT_EQ(state.indentLevel, 1);
     EXPECT_TRUE(state.noWrap);
-    EXPECT_EQ(state.pendingDeclarations.size(), 2);
-    EXPECT_EQ(finishStatement(K::Common, state.statementText, 1),
-              QStringLiteral("  //COMMON /BLK/ A, N, Q"));
+    EXPECT_EQ(state.pendingDeclarations.size(), 2u);
+    std::string buffer;
+    EXPECT_EQ(finishStatement(K::Common, state.statementText, indentation(1), buffer),
+              "  //COMMON /BLK/ A, N, Q");
 }
 
 TEST(Rules, CommonBlockEdgeCases) {
     SettingsGuard guard;
-    const auto directLines = [](const char* statement, QStringList pending) {
+    const auto directLines = [](const char* statement, PendingDeclarations pending) {
         PassState state;
         ListSink sink;
         state.output = &sink;
         state.currentKind = K::Common;
-        state.statementText = QString::fromLatin1(statement);
-        state.pendingDeclarations = pending;
+        state.statementText = statement;
+        state.pendingDeclarations = std::move(pending);
         applyStatementRule(state);
         return sink.lines;
     };
     EXPECT_EQ(directLines("COMMON /BLK/ A, B", {"float  A, B;"}),
-              QStringList({"extern \"C\"", "{", "  extern struct BLK", "  {", "    float  A, B;",
-                           "    float  A, B;", "  } blk_;", "}"}));
+              Lines({"extern \"C\"", "{", "  extern struct BLK", "  {", "    float  A, B;",
+                     "    float  A, B;", "  } blk_;", "}"}));
     EXPECT_EQ(directLines("COMMON /BLK/ A", {"float  AB;", "float  A;"}),
-              QStringList({"extern \"C\"", "{", "  extern struct BLK", "  {", "    float  AB;",
-                           "  } blk_;", "}"}));
-    EXPECT_EQ(
-        directLines("COMMON / BLK / A", {}),
-        QStringList({"extern \"C\"", "{", "  extern struct  BLK ", "  {", "  }  blk _;", "}"}));
-    EXPECT_EQ(
-        directLines("COMMON /stra\xdf\xe9/ ,,", {"int    ,,;"}),
-        QStringList({"extern \"C\"", "{", QString::fromLatin1("  extern struct STRA\xdf\xc9"),
-                     "  {", "    int    ,,;", QString::fromLatin1("  } stra\xdf\xe9_;"), "}"}));
+              Lines({"extern \"C\"", "{", "  extern struct BLK", "  {", "    float  AB;",
+                     "  } blk_;", "}"}));
+    EXPECT_EQ(directLines("COMMON / BLK / A", {}),
+              Lines({"extern \"C\"", "{", "  extern struct  BLK ", "  {", "  }  blk _;", "}"}));
+    EXPECT_EQ(directLines("COMMON /stra\xdf\xe9/ ,,", {"int    ,,;"}),
+              Lines({"extern \"C\"", "{", std::string("  extern struct STRA\xdf\xc9"), "  {",
+                     "    int    ,,;", std::string("  } stra\xdf\xe9_;"), "}"}));
 }
 
 TEST(Rules, LongCommonCommentIsNotCut) {
     SettingsGuard guard;
-    const QString statement =
-        QStringLiteral("      COMMON /B/ ") + QStringLiteral("VAR, ").repeated(30) + u'Z';
-    const QStringList output = convertLines({statement});
-    ASSERT_EQ(output.size(), 7);
-    EXPECT_TRUE(output.last().startsWith(QStringLiteral("//COMMON /B/ VAR,")));
+    const std::string statement = "      COMMON /B/ " + repeated("VAR, ", 30) + 'Z';
+    const Lines output = convertLines({statement});
+    ASSERT_EQ(output.size(), 7u);
+    EXPECT_EQ(output.back().substr(0, 17), "//COMMON /B/ VAR,");
 }
 
 TEST(Rules, BlockDataOpensABraceButNoDeclarationSection) {
     SettingsGuard guard;
-    EXPECT_EQ(convertLines({QStringLiteral("      BLOCK DATA INIT"), QStringLiteral("      REAL X"),
-                            QStringLiteral("      COMMON /C/ X"), QStringLiteral("      END")}),
-              QStringList({"BLOCK DATA INIT", "{", "  extern \"C\"", "  {", "    extern struct C",
-                           "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X", "}",
-                           "", "float  X;", ""}));
+    EXPECT_EQ(convertLines({std::string("      BLOCK DATA INIT"), std::string("      REAL X"),
+                            std::string("      COMMON /C/ X"), std::string("      END")}),
+              Lines({"BLOCK DATA INIT", "{", "  extern \"C\"", "  {", "    extern struct C",
+                     "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X", "}", "",
+                     "float  X;", ""}));
+}
+
+// Past a few entries the search runs through an index; it must find what the plain search in
+// list order finds, also for keys that are only the start of a name, and after more entries
+// were appended between two COMMON statements.
+TEST(Rules, ManyPendingDeclarationsAreSearchedInListOrder) {
+    SettingsGuard guard;
+    PassState state;
+    ListSink sink;
+    state.output = &sink;
+    std::vector<std::string> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.push_back((i % 3 ? "int    V" : "float  V") + std::to_string(i * 7 % 500) +
+                          (i % 5 ? ", W" : " ,X") + std::to_string(i) + ";");
+    const auto reference = [&](const std::string& key) -> std::string {
+        for (const std::string& entry : entries) {
+            if (entry.find(key) != std::string::npos)
+                return entry;
+        }
+        return "";
+    };
+    const std::string names[] = {"V1", "V14", "W2", "W299", "X5", "V", "V499", "Q", "W1", "7"};
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = state.pendingDeclarations.size(); i < entries.size(); ++i)
+            state.pendingDeclarations.append(entries[i]);
+        for (const std::string& name : names) {
+            sink.lines.clear();
+            state.currentKind = K::Common;
+            state.statementText = "COMMON /B/ " + name;
+            applyStatementRule(state);
+            ASSERT_GE(sink.lines.size(), 6u);
+            const std::string expected = reference(" " + name);
+            if (expected.empty())
+                EXPECT_EQ(sink.lines.size(), 6u) << name;
+            else
+                EXPECT_EQ(sink.lines[4], "    " + expected) << name;
+        }
+        entries.insert(entries.end(), {"int    Q;", "int    V1;", "char   W2Z;"});
+    }
 }
 
 } // namespace

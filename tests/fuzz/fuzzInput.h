@@ -6,19 +6,19 @@
 #include "app/conversionSettings.h"
 #include "engine/lineSink.h"
 
-#include <QByteArray>
-#include <QString>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Counts the output instead of keeping it.
 class CountingSink : public LineSink {
   public:
-    void writeLine(QStringView first, QStringView second) override {
+    void writeLine(std::string_view first, std::string_view second) override {
         bytes += first.size() + second.size() + 1;
     }
-    qint64 bytes = 0;
+    std::size_t bytes = 0;
 };
 
 template <typename T, std::size_t N> const T& pickSetting(const T (&values)[N], std::uint8_t byte) {
@@ -26,7 +26,7 @@ template <typename T, std::size_t N> const T& pickSetting(const T (&values)[N], 
 }
 
 // Sets conversionSettings from the input and returns the source text; false when too short.
-inline bool decodeFuzzInput(const std::uint8_t* data, std::size_t size, QString& text) {
+inline bool decodeFuzzInput(const std::uint8_t* data, std::size_t size, std::string& text) {
     static const int maxLengths[] = {85, 0,  1,  4,  5,    6,       14,     15,
                                      16, 20, 72, -1, -100, INT_MIN, INT_MAX};
     static const int indentLengths[] = {2, 0, 1, -1, 3, 100, 2000000000, INT_MAX, INT_MIN};
@@ -40,27 +40,28 @@ inline bool decodeFuzzInput(const std::uint8_t* data, std::size_t size, QString&
     settings.MaxLineLength = pickSetting(maxLengths, data[0]);
     settings.IndentLength = pickSetting(indentLengths, data[1]);
     settings.AutoDecIndex = pickSetting(autoDec, data[2]);
-    settings.EndOfStatement = QString::fromLatin1(pickSetting(ends, data[3]));
-    settings.GotoLabel = QString::fromLatin1(pickSetting(labels, data[4]));
-    settings.IndentString = QString::fromLatin1(pickSetting(units, data[5]));
+    settings.EndOfStatement = pickSetting(ends, data[3]);
+    settings.GotoLabel = pickSetting(labels, data[4]);
+    settings.IndentString = pickSetting(units, data[5]);
     if (data[3] & 0x80)
-        settings.FileHeader = QStringList({"// header"});
+        settings.FileHeader = {"// header"};
     if (data[4] & 0x80)
-        settings.ProgramHeader = QStringList({"//", "// unit"});
+        settings.ProgramHeader = {"//", "// unit"};
     conversionSettings = settings;
-    text = QString::fromLatin1(reinterpret_cast<const char*>(data + 6), qsizetype(size - 6));
+    text.assign(reinterpret_cast<const char*>(data + 6), size - 6);
     return true;
 }
 
 // A bounded sample conversion after the settings file set whatever it set.
-inline const QString& fuzzSampleSource() {
-    static const QString sample = QStringLiteral(
-        "      SUBROUTINE S(A,B)\n      INTEGER A\n      IF (A .GT. 1) THEN\n"
-        "      DO 10 I = 1, N\n      CALL F(A, B, 'X')\n   10 CONTINUE\n      END IF\n      END\n");
-    return sample;
+inline std::string_view fuzzSampleSource() {
+    return "      SUBROUTINE S(A,B)\n      INTEGER A\n      IF (A .GT. 1) THEN\n"
+           "      DO 10 I = 1, N\n      CALL F(A, B, 'X')\n   10 CONTINUE\n      END IF\n      "
+           "END\n";
 }
 
 inline void boundSettingsForSample() {
-    if (qint64(conversionSettings.IndentLength) * conversionSettings.IndentString.size() > 100000)
+    if (std::int64_t(conversionSettings.IndentLength) *
+            std::int64_t(conversionSettings.IndentString.size()) >
+        100000)
         conversionSettings.IndentLength = 1;
 }

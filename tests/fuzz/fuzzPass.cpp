@@ -3,7 +3,7 @@
 #include "fuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QString text;
+    std::string text;
     if (!decodeFuzzInput(data, size, text))
         return 0;
     CountingSink sink;
