@@ -23,13 +23,21 @@ QString testDataPath(const QString& name) {
 }
 
 QString corpusFolder() {
+    // The fixture that fetched the corpus left its folder here; run alone, a suite looks for a
+    // corpus already on the machine and never waits for a download.
     static const QString folder = [] {
-        QProcess process;
-        process.start(QStringLiteral(F77CXX_SHARED_DIR "/corpus/get-lapack"), QStringList());
-        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0)
-            return QString();
-        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+        QString found =
+            QString::fromLocal8Bit(readBytes(QStringLiteral(F77CXX_CORPUS_FOLDER_FILE))).trimmed();
+        if (found.isEmpty() && !QFile::exists(QStringLiteral(F77CXX_CORPUS_FOLDER_FILE))) {
+            QProcess process;
+            process.start(QStringLiteral(F77CXX_SHARED_DIR "/corpus/get-lapack"), QStringList());
+            if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+                process.exitCode() == 0)
+                found = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+            else
+                process.kill();
+        }
+        return found;
     }();
     return folder;
 }
