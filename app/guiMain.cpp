@@ -8,14 +8,27 @@
 
 namespace {
 
-// A platform named on the command line outranks the environment.
-void useOffscreenPlatform(int argc, char** argv) {
+// A platform named on the command line outranks the environment, and the X11 option
+// "-display NAME" would be left over for the driver as an unknown option.
+void useOffscreenPlatform(int& argc, char** argv) {
     static char offscreen[] = "offscreen";
     qputenv("QT_QPA_PLATFORM", offscreen);
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
-            argv[++i] = offscreen;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const bool withValue = i + 1 < argc;
+        if (withValue &&
+            (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)) {
+            argv[kept++] = argv[i++];
+            argv[kept++] = offscreen;
+        } else if (withValue &&
+                   (qstrcmp(argv[i], "-display") == 0 || qstrcmp(argv[i], "--display") == 0)) {
+            ++i;
+        } else {
+            argv[kept++] = argv[i];
+        }
     }
+    argv[kept] = nullptr;
+    argc = kept;
 }
 
 } // namespace
@@ -25,6 +38,9 @@ extern "C" Q_DECL_EXPORT int f77cxxGuiMain(int argc, char** argv, const GuiStart
         // The toolkit still has to take its own options out to tell whether a file was given;
         // the offscreen platform lets it do so, and lets a file be converted, on no display.
         useOffscreenPlatform(argc, argv);
+        // Nothing is ever shown here, so the toolkit's remarks on its setup are noise next to
+        // the one line that says what is wrong.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         QApplication app(argc, argv);
         if (argc < 2) {
             startupError(noDisplayMessage);

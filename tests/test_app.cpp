@@ -792,6 +792,7 @@ TEST_F(ProgramTest, ADisplayThatDoesNotAnswerIsLikeNone) {
         {"a silent server", {{"DISPLAY", QString::fromStdString(silent.display())}}, {}},
         {"X11 asked for", {{"DISPLAY", dead}, {"QT_QPA_PLATFORM", "xcb"}}, {}},
         {"with a toolkit option", {{"DISPLAY", dead}}, {"-platform", "xcb"}},
+        {"with another toolkit option", {{"DISPLAY", dead}}, {"-style", "fusion"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -803,8 +804,8 @@ TEST_F(ProgramTest, ADisplayThatDoesNotAnswerIsLikeNone) {
     }
     // A file needs no display, whatever the display variables say.
     ASSERT_TRUE(writeBytes(path("a.f"), "      CALL F\n"));
-    for (const QStringList& arguments :
-         {QStringList{"a.f"}, QStringList{"-platform", "xcb", "a.f"}}) {
+    for (const QStringList& arguments : {QStringList{"a.f"}, QStringList{"-platform", "xcb", "a.f"},
+                                         QStringList{"-display", dead, "a.f"}}) {
         const ProgramRun run = runProgram({dir.path(), arguments, {{"DISPLAY", dead}}, {}});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(readBytes(path("a.cpp")), QByteArray("F();\n"));
