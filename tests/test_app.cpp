@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -69,7 +70,8 @@ class ModalDriver {
     }
     QList<Handler> handlers_;
     QTimer timer_;
-    QWidget* last_ = nullptr;
+    // Cleared when the widget goes, so that a new one at the same address counts as new.
+    QPointer<QWidget> last_;
     int handled_ = 0;
     int stalled_ = 0;
     bool unexpected_ = false;
