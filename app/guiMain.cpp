@@ -1,30 +1,54 @@
 // The desktop half of the program, loaded only when a dialog may be needed or a toolkit option
 // is given: it creates the GUI application object and runs the driver with the dialogs.
 #include "dialogs.h"
+#include "guiStart.h"
+#include "startupError.h"
 
 #include <QApplication>
-#include <QDebug>
 
 namespace {
 
-bool hasDisplay() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+// A platform named on the command line outranks the environment, and the X11 option
+// "-display NAME" would be left over for the driver as an unknown option.
+void useOffscreenPlatform(int& argc, char** argv) {
+    static char offscreen[] = "offscreen";
+    qputenv("QT_QPA_PLATFORM", offscreen);
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const bool withValue = i + 1 < argc;
+        if (withValue &&
+            (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)) {
+            argv[kept++] = argv[i++];
+            argv[kept++] = offscreen;
+        } else if (withValue &&
+                   (qstrcmp(argv[i], "-display") == 0 || qstrcmp(argv[i], "--display") == 0)) {
+            ++i;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argv[kept] = nullptr;
+    argc = kept;
 }
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int f77cxxGuiMain(int argc, char** argv, RunConverterFunction run) {
-    if (!hasDisplay()) {
+extern "C" Q_DECL_EXPORT int f77cxxGuiMain(int argc, char** argv, const GuiStart* start) {
+    if (start->display != DisplayState::Usable) {
+        // The toolkit still has to take its own options out to tell whether a file was given;
+        // the offscreen platform lets it do so, and lets a file be converted, on no display.
+        useOffscreenPlatform(argc, argv);
+        // Nothing is ever shown here, so the toolkit's remarks on its setup are noise next to
+        // the one line that says what is wrong.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QApplication app(argc, argv);
         if (argc < 2) {
-            qDebug().noquote() << QStringLiteral("No display: the file dialog cannot be shown; "
-                                                 "give the file to convert as argument");
+            startupError(noDisplayMessage);
             return 1;
         }
-        // A file argument needs no window; the offscreen platform lets it run on a server.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return start->run(argc, argv, nullptr);
     }
     QApplication app(argc, argv);
-    return run(argc, argv, &desktopDialogs());
+    DesktopDialogs dialogs;
+    return start->run(argc, argv, &dialogs);
 }

@@ -1,0 +1,14 @@
+// What the program hands to its desktop part when it loads it.
+#pragma once
+
+#include "displayCheck.h"
+#include "driver.h"
+
+struct GuiStart {
+    RunConverterFunction run;
+    DisplayState display; // as found before the toolkit was started
+};
+
+// The entry point of the desktop part, looked up by this name.
+using GuiMainFunction = int (*)(int argc, char** argv, const GuiStart* start);
+inline constexpr char guiMainName[] = "f77cxxGuiMain";
