@@ -209,13 +209,16 @@ TEST(ClassifyLine, InvariantsHoldForEveryByteInEveryColumn) {
             line[column < int(line.size()) ? std::size_t(column) : line.size() - 1] = char(byte);
             const LineClass c = classifyLine(line, expansion);
             const K kind = c.kind;
-            if (c.continuation)
+            if (c.continuation) {
                 EXPECT_EQ(kind, K::Other);
+            }
             if (kind == K::Comment || (kind >= K::PpInclude && kind <= K::PpEndif) ||
-                kind == K::PpOther || kind == K::Blank)
+                kind == K::PpOther || kind == K::Blank) {
                 EXPECT_TRUE(c.label.empty());
-            if (kind == K::LabelOnly)
+            }
+            if (kind == K::LabelOnly) {
                 EXPECT_FALSE(c.label.empty());
+            }
             const LineShape shape = lineShape(line, expansion);
             EXPECT_EQ(shape == LineShape::Comment, kind == K::Comment);
             EXPECT_EQ(shape == LineShape::Continuation, c.continuation);
