@@ -257,8 +257,9 @@ TEST_F(DriverTest, TheQuestionNamesEveryExistingOutputOnce) {
             EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
                       qsizetype(c.inputs.size() + c.existing.size()));
             for (const char* output : c.existing) {
-                if (QFileInfo(at(output)).isFile())
+                if (QFileInfo(at(output)).isFile()) {
                     EXPECT_EQ(readBytes(at(output)), QByteArray("old\n"));
+                }
             }
         }
     }
@@ -495,8 +496,9 @@ TEST_F(DialogTest, ProgressOfASlowRunCanBeCancelledAfterTheCurrentFile) {
     const QStringList names = {"a.f", "slow.f", "c.f", "d.f", "e.f", "f.f", "g.f", "h.f"};
     std::vector<std::string> chosen;
     for (const QString& name : names) {
-        if (name != QStringLiteral("slow.f"))
+        if (name != QStringLiteral("slow.f")) {
             ASSERT_TRUE(writeBytes(path(name), "      X = 1\n"));
+        }
         chosen.push_back(bytes(path(name)));
     }
     ASSERT_EQ(::mkfifo(chosen[1].c_str(), 0600), 0);
@@ -898,14 +900,3 @@ TEST_F(ProgramTest, ExtremeSettingsFailTheFileOrConvertIt) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The GUI object wants a private runtime folder; a test run may have none.
-    QTemporaryDir runtime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
