@@ -183,7 +183,7 @@ TEST_F(BatchTest, UnwritableOutputFailsThatFileOnly) {
     const BatchRun run = runBatch(root, {"-q", "src/a/x.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp\n"));
+              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: Is a directory\n"));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
 
     ASSERT_TRUE(writeBytes(path("self.cpp"), "      X = 1\n"));
@@ -198,7 +198,7 @@ TEST_F(BatchTest, ReportCountsWhatWasKeptAsComments) {
     EXPECT_TRUE(report.contains(QStringLiteral("| src/a/x.f | 31 | 2 |"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("| Parameter | 1 | 6 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Continue | 1 | 15 |")));
-    EXPECT_TRUE(report.contains(QStringLiteral("1 files, 31 statements, 2 kept as `//`.")));
+    EXPECT_TRUE(report.contains(QStringLiteral("1 file, 31 statements, 2 kept as `//`.")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Do | 2 | 0 |")));
 }
 
@@ -208,11 +208,12 @@ TEST(BatchReport, CountsPerKindAndLine) {
                                           {4, StatementKind::Other, true},
                                           {9, StatementKind::Write, false}}},
                                         {"c.f", {{1, StatementKind::Other, true}}}};
-    const QString report = batchReport(entries);
+    const QString report = QString::fromStdString(batchReport(entries));
     EXPECT_TRUE(report.contains(QStringLiteral("| a\\|b.f | 3 | 2 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Write | 2 | 3, 9 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Other | 2 | 0 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("2 files, 4 statements, 2 kept as `//`.")));
+    EXPECT_TRUE(report.contains(QStringLiteral("1 statement, 0 kept as `//`.")));
 }
 
 } // namespace

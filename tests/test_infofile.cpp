@@ -21,11 +21,12 @@ class InfoFileTest : public ::testing::Test {
 };
 
 TEST(StripQuotes, DropsFirstAndLastWhateverTheyAre) {
-    EXPECT_EQ(stripQuotes(QStringLiteral("\"ab\"")), QStringLiteral("ab"));
-    EXPECT_EQ(stripQuotes(QStringLiteral("xaby")), QStringLiteral("ab"));
-    EXPECT_EQ(stripQuotes(QStringLiteral("\"\"")), QString());
-    EXPECT_EQ(stripQuotes(QStringLiteral(";")), QString());
-    EXPECT_EQ(stripQuotes(QString()), QString());
+    EXPECT_EQ(stripQuotes("\"ab\""), "ab");
+    EXPECT_EQ(stripQuotes("xaby"), "ab");
+    EXPECT_EQ(stripQuotes("\"\""), "");
+    EXPECT_EQ(stripQuotes(";"), "");
+    EXPECT_EQ(stripQuotes(""), "");
+    EXPECT_EQ(stripQuotes(std::string("\0\xe9\0", 3)), "\xe9");
 }
 
 TEST_F(InfoFileTest, SingleSettingLines) {
