@@ -1,13 +1,62 @@
-// Command-line options of f77cxx-batch, read with QCommandLineParser.
+// Command-line options of f77cxx-batch, read with QCommandLineParser. Each argument is handed
+// to the parser decoded as Latin-1, one character per byte, and every value is encoded back the
+// same way, so a path survives whatever bytes it holds (invalid UTF-8 included).
 #include "batchOptions.h"
 
 #include <QCommandLineParser>
+#include <QStringList>
 
-#ifndef F77CXX_VERSION
-#define F77CXX_VERSION "0"
-#endif
+#include "buildConfig.h"
 
-ParseOutcome parseBatchOptions(const QStringList& arguments, BatchOptions& options, QString& text) {
+#include <cctype>
+
+namespace {
+
+std::string bytesOf(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+} // namespace
+
+bool parseSize(const std::string& text, std::uint64_t& size) {
+    std::size_t i = 0;
+    std::uint64_t value = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        const std::uint64_t digit = std::uint64_t(text[i] - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+        ++i;
+    }
+    if (i == 0)
+        return false;
+    std::string suffix = text.substr(i);
+    for (char& c : suffix)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    int shift = 0;
+    if (suffix.empty() || suffix == "B")
+        shift = 0;
+    else if (suffix == "K" || suffix == "KIB")
+        shift = 10;
+    else if (suffix == "M" || suffix == "MIB")
+        shift = 20;
+    else if (suffix == "G" || suffix == "GIB")
+        shift = 30;
+    else if (suffix == "T" || suffix == "TIB")
+        shift = 40;
+    else
+        return false;
+    if (shift > 0 && value > (UINT64_MAX >> shift))
+        return false;
+    size = value << shift;
+    return true;
+}
+
+ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes,
+                               BatchOptions& options, std::string& text) {
+    QStringList arguments;
+    for (const std::string& argument : argumentBytes)
+        arguments.append(QString::fromLatin1(argument.data(), qsizetype(argument.size())));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Converts fixed-form FORTRAN files (*.F, *.f, *.h) into C++ files to finish by hand.\n"
@@ -43,58 +92,82 @@ ParseOutcome parseBatchOptions(const QStringList& arguments, BatchOptions& optio
         QStringLiteral("Write a Markdown summary of what is left to finish by hand "
                        "to FILE (\"-\": standard output)."),
         QStringLiteral("FILE"));
-    parser.addOptions(
-        {help, version, outputDir, toStdout, noClobber, dryRun, info, noInfo, jobs, quiet, report});
+    const QCommandLineOption maxInputSize(
+        QStringLiteral("max-input-size"),
+        QStringLiteral("Fail inputs and settings files larger than SIZE bytes (suffixes K, M, "
+                       "G, T: powers of 1024; default 1G)."),
+        QStringLiteral("SIZE"));
+    parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, info, noInfo, jobs,
+                       quiet, report, maxInputSize});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
 
     if (!parser.parse(arguments)) {
-        text = parser.errorText();
+        text = bytesOf(parser.errorText());
         return ParseOutcome::UsageError;
     }
     if (parser.isSet(help)) {
-        text = parser.helpText();
+        text = bytesOf(parser.helpText());
         return ParseOutcome::ExitSuccess;
     }
     if (parser.isSet(version)) {
-        text = QStringLiteral("f77cxx-batch " F77CXX_VERSION "\n");
+        text = "f77cxx-batch " F77CXX_VERSION "\n";
         return ParseOutcome::ExitSuccess;
     }
-    options.paths = parser.positionalArguments();
-    options.outputDirectory = parser.value(outputDir);
+    for (const QString& path : parser.positionalArguments())
+        options.paths.push_back(bytesOf(path));
+    options.outputDirectory = bytesOf(parser.value(outputDir));
     options.toStdout = parser.isSet(toStdout);
     options.noClobber = parser.isSet(noClobber);
     options.dryRun = parser.isSet(dryRun);
     options.quiet = parser.isSet(quiet);
-    options.infoFile = parser.value(info);
+    options.infoFile = bytesOf(parser.value(info));
     options.noInfo = parser.isSet(noInfo);
-    options.reportFile = parser.value(report);
+    options.reportFile = bytesOf(parser.value(report));
+    const struct {
+        const QCommandLineOption& option;
+        const char* name;
+    } named[] = {{outputDir, "-o"}, {report, "--report"}, {info, "--info"}};
+    for (const auto& entry : named) {
+        if (parser.isSet(entry.option) && parser.value(entry.option).isEmpty()) {
+            text = std::string(entry.name) + " needs a non-empty argument";
+            return ParseOutcome::UsageError;
+        }
+    }
     if (parser.isSet(jobs)) {
         bool ok = false;
         options.jobs = parser.value(jobs).toInt(&ok);
         if (!ok || options.jobs < 1 || options.jobs > 1024) {
-            text = QStringLiteral("-j needs a number of workers from 1 to 1024");
+            text = "-j needs a number of workers from 1 to 1024";
             return ParseOutcome::UsageError;
         }
     }
-    if (options.paths.isEmpty()) {
-        text = QStringLiteral("no PATH given");
+    if (parser.isSet(maxInputSize) &&
+        !parseSize(bytesOf(parser.value(maxInputSize)), options.maxInputSize)) {
+        text = "--max-input-size needs a size such as 1048576, 512K, 100M or 1G";
+        return ParseOutcome::UsageError;
+    }
+    if (options.paths.empty()) {
+        text = "no PATH given";
         return ParseOutcome::UsageError;
     }
     if (parser.isSet(info) && options.noInfo) {
-        text = QStringLiteral("--info and --no-info exclude each other");
+        text = "--info and --no-info exclude each other";
         return ParseOutcome::UsageError;
     }
-    if (options.paths.contains(QStringLiteral("-"))) {
+    bool readsStdin = false;
+    for (const std::string& path : options.paths)
+        readsStdin = readsStdin || path == "-";
+    if (readsStdin) {
         if (options.paths.size() > 1) {
-            text = QStringLiteral("\"-\" (standard input) must be the only PATH");
+            text = "\"-\" (standard input) must be the only PATH";
             return ParseOutcome::UsageError;
         }
         options.toStdout = true;
     }
-    if (options.toStdout && !options.outputDirectory.isEmpty()) {
-        text = QStringLiteral("--stdout and --output-dir exclude each other");
+    if (options.toStdout && !options.outputDirectory.empty()) {
+        text = "--stdout and --output-dir exclude each other";
         return ParseOutcome::UsageError;
     }
     return ParseOutcome::Run;

@@ -1,24 +1,31 @@
-// Command-line options of f77cxx-batch.
+// Command-line options of f77cxx-batch. Paths and file names are the argument bytes, unchanged.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 struct BatchOptions {
-    QStringList paths;
-    QString outputDirectory;
+    std::vector<std::string> paths;
+    std::string outputDirectory;
     bool toStdout = false;
     bool noClobber = false;
     bool dryRun = false;
     bool quiet = false;
-    QString infoFile;
+    std::string infoFile;
     bool noInfo = false;
     int jobs = 0; // 0: one per core
-    QString reportFile;
+    std::string reportFile;
+    std::uint64_t maxInputSize = std::uint64_t(1) << 30;
 };
 
 enum class ParseOutcome { Run, ExitSuccess, UsageError };
 
-// Parses the arguments (program name first). On ExitSuccess, text holds what --help or
-// --version prints; on UsageError, text holds the message.
-ParseOutcome parseBatchOptions(const QStringList& arguments, BatchOptions& options, QString& text);
+// Parses the arguments (program name first), as the bytes of argv. On ExitSuccess, text holds
+// what --help or --version prints; on UsageError, text holds the message.
+ParseOutcome parseBatchOptions(const std::vector<std::string>& arguments, BatchOptions& options,
+                               std::string& text);
+
+// Reads a size: digits with an optional suffix K, M, G or T (powers of 1024, also written KiB,
+// MiB, ...; upper or lower case). False for anything else.
+bool parseSize(const std::string& text, std::uint64_t& size);

@@ -2,42 +2,56 @@
 // their line numbers, then the totals of the run by kind. The counts come from the pass itself.
 #include "batchReport.h"
 
+#include "../engine/fileIo.h"
+
 #include <map>
 
 namespace {
 
 struct KindCount {
-    qsizetype statements = 0;
-    qsizetype kept = 0;
-    QStringList keptLines;
+    long long statements = 0;
+    long long kept = 0;
+    std::string keptLines;
 };
 
-QString escapeCell(QString text) {
-    return text.replace(u'|', QStringLiteral("\\|"));
+std::string cell(const std::string& path) {
+    std::string result;
+    for (char c : printableName(path)) {
+        if (c == '|')
+            result += '\\';
+        result += c;
+    }
+    return result;
+}
+
+std::string number(long long value) {
+    return std::to_string(value);
 }
 
 } // namespace
 
-QString batchReport(const std::vector<ReportEntry>& entries) {
-    QString out = QStringLiteral("# f77cxx-batch report\n\n");
-    std::map<int, KindCount> totals;
-    qsizetype allStatements = 0;
-    qsizetype allKept = 0;
+std::string countOf(long long count, const char* singular, const char* plural) {
+    return number(count) + ' ' + (count == 1 ? singular : plural);
+}
 
-    out += QStringLiteral("| File | Statements | Kept as // |\n|---|---:|---:|\n");
+std::string batchReport(const std::vector<ReportEntry>& entries) {
+    std::string out = "# f77cxx-batch report\n\n";
+    std::map<int, KindCount> totals;
+    long long allStatements = 0;
+    long long allKept = 0;
+
+    out += "| File | Statements | Kept as // |\n|---|---:|---:|\n";
     for (const ReportEntry& entry : entries) {
-        qsizetype kept = 0;
+        long long kept = 0;
         for (const StatementRecord& record : entry.records)
             kept += record.converted ? 0 : 1;
-        out += QStringLiteral("| %1 | %2 | %3 |\n")
-                   .arg(escapeCell(entry.path))
-                   .arg(entry.records.size())
-                   .arg(kept);
+        out += "| " + cell(entry.path) + " | " + number((long long)entry.records.size()) + " | " +
+               number(kept) + " |\n";
     }
 
     for (const ReportEntry& entry : entries) {
         std::map<int, KindCount> kinds;
-        qsizetype kept = 0;
+        long long kept = 0;
         for (const StatementRecord& record : entry.records) {
             KindCount& kind = kinds[int(record.kind)];
             KindCount& total = totals[int(record.kind)];
@@ -47,36 +61,32 @@ QString batchReport(const std::vector<ReportEntry>& entries) {
                 ++kind.kept;
                 ++total.kept;
                 ++kept;
-                kind.keptLines.append(QString::number(record.lineNumber));
+                if (!kind.keptLines.empty())
+                    kind.keptLines += ", ";
+                kind.keptLines += number(record.lineNumber);
             }
         }
-        allStatements += qsizetype(entry.records.size());
+        allStatements += (long long)entry.records.size();
         allKept += kept;
-        out += QStringLiteral("\n## %1\n\n%2 statements, %3 kept as `//`.\n")
-                   .arg(escapeCell(entry.path))
-                   .arg(entry.records.size())
-                   .arg(kept);
+        out += "\n## " + cell(entry.path) + "\n\n" +
+               countOf((long long)entry.records.size(), "statement", "statements") + ", " +
+               number(kept) + " kept as `//`.\n";
         if (kept == 0)
             continue;
-        out += QStringLiteral("\n| Kind | Kept as // | Lines |\n|---|---:|---|\n");
+        out += "\n| Kind | Kept as // | Lines |\n|---|---:|---|\n";
         for (const auto& [kind, count] : kinds) {
             if (count.kept > 0)
-                out += QStringLiteral("| %1 | %2 | %3 |\n")
-                           .arg(QString::fromLatin1(statementKindName(StatementKind(kind))))
-                           .arg(count.kept)
-                           .arg(count.keptLines.join(QStringLiteral(", ")));
+                out += "| " + std::string(statementKindName(StatementKind(kind))) + " | " +
+                       number(count.kept) + " | " + count.keptLines + " |\n";
         }
     }
 
-    out += QStringLiteral("\n## Totals\n\n%1 files, %2 statements, %3 kept as `//`.\n\n")
-               .arg(entries.size())
-               .arg(allStatements)
-               .arg(allKept);
-    out += QStringLiteral("| Kind | Statements | Kept as // |\n|---|---:|---:|\n");
+    out += "\n## Totals\n\n" + countOf((long long)entries.size(), "file", "files") + ", " +
+           countOf(allStatements, "statement", "statements") + ", " + number(allKept) +
+           " kept as `//`.\n\n";
+    out += "| Kind | Statements | Kept as // |\n|---|---:|---:|\n";
     for (const auto& [kind, count] : totals)
-        out += QStringLiteral("| %1 | %2 | %3 |\n")
-                   .arg(QString::fromLatin1(statementKindName(StatementKind(kind))))
-                   .arg(count.statements)
-                   .arg(count.kept);
+        out += "| " + std::string(statementKindName(StatementKind(kind))) + " | " +
+               number(count.statements) + " | " + number(count.kept) + " |\n";
     return out;
 }

@@ -5,12 +5,16 @@
 
 #include <QStringList>
 
-#include <QString>
+#include <string>
 #include <vector>
 
 struct ReportEntry {
-    QString path;
+    std::string path; // bytes as given or found; printed with non-printable bytes escaped
     std::vector<StatementRecord> records;
 };
 
-QString batchReport(const std::vector<ReportEntry>& entries);
+// The report as UTF-8 text (names that are not valid UTF-8 are escaped as \xHH).
+std::string batchReport(const std::vector<ReportEntry>& entries);
+
+// "1 file", "2 files": the count and the word, singular for a count of one.
+std::string countOf(long long count, const char* singular, const char* plural);

@@ -1,79 +1,168 @@
 // Reads "convert.info": each trimmed line is ignored, a setting (key = value) or malformed;
 // FileHeader and ProgramHeader take the raw lines that follow, up to their terminator line.
+// The file is read as bytes; the settings are assigned through the helpers below alone.
 #include "infoFile.h"
 
-#include "../analysis/sourceLines.h"
-#include "../analysis/textOps.h"
 #include "conversionSettings.h"
 
 #include "../engine/debugOutput.h"
 
-#include <QFile>
-#include <QFileInfo>
 
-QString stripQuotes(QString text) {
-    if (text.size() < 2)
-        return QString();
-    return text.mid(1, text.size() - 2);
-}
+#include <limits>
+#include <vector>
 
-namespace {
-
-std::string stripQuoteBytes(std::string_view text) {
+std::string stripQuotes(std::string_view text) {
     if (text.size() < 2)
         return std::string();
     return std::string(text.substr(1, text.size() - 2));
 }
 
+namespace {
+
+// The one spot where bytes meet the settings' types.
+void assignText(std::string& field, std::string_view value) {
+    field.assign(value);
+}
+void appendLine(std::vector<std::string>& list, std::string_view line) {
+    list.emplace_back(line);
+}
+
+// Blank, no-break space (Latin-1 0xA0) and the control characters 9 to 13.
+bool isWhiteSpace(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == ' ' || u == 0xa0 || (u >= 9 && u <= 13);
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isWhiteSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isWhiteSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Optional white space, optional sign, digits, optional white space; anything else, or a value
+// outside the signed 32-bit range, reads as 0.
+int readInteger(std::string_view text) {
+    const std::string_view core = trimmed(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < core.size() && (core[i] == '+' || core[i] == '-')) {
+        negative = core[i] == '-';
+        ++i;
+    }
+    if (i >= core.size())
+        return 0;
+    long long value = 0;
+    for (; i < core.size(); ++i) {
+        if (core[i] < '0' || core[i] > '9')
+            return 0;
+        value = value * 10 + (core[i] - '0');
+        if (value > (long long)(std::numeric_limits<int>::max()) + 1)
+            return 0;
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return 0;
+    return int(value);
+}
+
+// Lines end at LF or CR LF; a last line without a line end is a line.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        const std::size_t lineEnd = (end > start && text[end - 1] == '\r') ? end - 1 : end;
+        lines.push_back(text.substr(start, lineEnd - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> splitNonEmpty(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 // Reads raw lines into target up to and including the terminator; "#" lines of two or more
-// characters are left out. An empty terminator ends the block at once.
+// characters are left out. An empty terminator ends the block at once. A block whose terminator
+// never comes takes the rest of the file and is named in a debug line.
 std::size_t readHeaderBlock(const std::vector<std::string_view>& lines, std::size_t next,
-                            std::string_view terminator, std::vector<std::string>& target) {
+                            std::string_view key, std::string_view terminator,
+                            std::vector<std::string>& target) {
     std::string_view current = "";
     while (current != terminator && next < lines.size()) {
         current = lines[next++];
         if (!(current.size() >= 2 && current[0] == '#'))
-            target.emplace_back(current);
+            appendLine(target, current);
     }
+    if (current != terminator)
+        debugLine("Info file: no terminator line \"" + std::string(terminator) + "\" for " +
+                  std::string(key));
     return next;
 }
 
 } // namespace
 
-bool readInfoFile(const std::string& pathBytes) {
-    const QString path = QFile::decodeName(QByteArray::fromStdString(pathBytes));
-    if (!QFileInfo::exists(path) || QFileInfo(path).isDir())
+bool readInfoFile(const std::string& path, std::uint64_t limit, std::string* reason) {
+    std::string bytes;
+    const ReadResult read = readFileBytes(path, limit, bytes);
+    std::string why = read.reason;
+    const std::string prefix = "cannot read: ";
+    if (why.compare(0, prefix.size(), prefix) == 0)
+        why.erase(0, prefix.size());
+    if (read.missing) {
+        if (reason)
+            *reason = why;
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    }
+    // What was read before an error still applies, as it would have line by line.
+    readInfoBytes(bytes);
+    if (!read.ok) {
+        if (reason)
+            *reason = why;
+        else
+            debugLine("Info file: cannot read " + printableName(path) + ": " + why);
         return false;
-    const QString text = QString::fromLatin1(file.readAll());
-    file.close();
-    readInfoText(text);
+    }
     return true;
 }
 
-void readInfoText(QStringView text) {
-    const std::string bytes = text.toLatin1().toStdString();
+void readInfoBytes(std::string_view text) {
     ConversionSettings& settings = conversionSettings;
-    const std::vector<std::string_view> lines = splitSourceLines(bytes);
+    const std::vector<std::string_view> lines = splitLines(text);
     std::size_t next = 0;
     while (next < lines.size()) {
-        const std::string_view line = trimmedView(lines[next++]);
+        const std::string_view line = trimmed(lines[next++]);
         if (line.size() < 2 || line[0] == '#')
             continue;
-        std::string_view pieces[3];
-        if (splitNonEmpty(line, '=', pieces, 3) != 2)
+        const std::vector<std::string_view> pieces = splitNonEmpty(line, '=');
+        if (pieces.size() != 2)
             continue;
-        const std::string_view key = trimmedView(pieces[0]);
-        const std::string_view value = trimmedView(pieces[1]);
+        const std::string_view key = trimmed(pieces[0]);
+        const std::string_view value = trimmed(pieces[1]);
         if (key == "Version") {
         } else if (key == "EndOfStatement") {
-            settings.EndOfStatement = stripQuoteBytes(value);
+            assignText(settings.EndOfStatement, stripQuotes(value));
         } else if (key == "GotoLabel") {
-            settings.GotoLabel = stripQuoteBytes(value);
+            assignText(settings.GotoLabel, stripQuotes(value));
         } else if (key == "IndentString") {
-            settings.IndentString = stripQuoteBytes(value);
+            assignText(settings.IndentString, stripQuotes(value));
         } else if (key == "IndentLength") {
             settings.IndentLength = readInteger(value);
         } else if (key == "AutoDecIndex") {
@@ -81,12 +170,12 @@ void readInfoText(QStringView text) {
         } else if (key == "MaxLineLength") {
             settings.MaxLineLength = readInteger(value);
         } else if (key == "FileHeader") {
-            next = readHeaderBlock(lines, next, value, settings.FileHeader);
+            next = readHeaderBlock(lines, next, key, value, settings.FileHeader);
         } else if (key == "ProgramHeader") {
-            next = readHeaderBlock(lines, next, value, settings.ProgramHeader);
+            next = readHeaderBlock(lines, next, key, value, settings.ProgramHeader);
         } else {
-            debugLine(
-                std::string("Ignoring info file command ").append(key).append(" = ").append(value));
+            debugLine("Ignoring info file command " + std::string(key) + " = " +
+                      std::string(value));
         }
     }
 }

@@ -1,16 +1,92 @@
 // Temporary file and rename. Nothing is synced to disk: the rename alone keeps an interrupted
 // conversion from leaving a half-written output, at no cost per file.
+//
+// The temporary file of "dir/name" is "dir/." + the start of name + random letters, exactly as
+// long as name (at least 4 bytes), so a name of 255 bytes still gets one. Every temporary file
+// is entered in a fixed table that the signal handler walks with unlink() alone, which is
+// async-signal-safe.
 #include "replacingFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int slotCount = 2048;
+constexpr std::size_t slotPathSize = 4096;
+
+// state: 0 free, 1 taken and being filled, 2 holds a temporary path to remove on a signal.
+struct Slot {
+    std::atomic<int> state{0};
+    char path[slotPathSize];
+};
+Slot slots[slotCount];
+// Set by the signal handler: no temporary file is begun any more.
+std::atomic<bool> dying{false};
+
+// The signals that remove the temporary files. A thread holds them blocked while it creates a
+// temporary file and enters it in the table, so the handler never runs in that thread between
+// the two steps; it runs in another thread, which waits for the entry to be complete.
+sigset_t cleanupSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+int takeSlot(const std::string& path) {
+    if (path.size() >= slotPathSize)
+        return -1;
+    for (int i = 0; i < slotCount; ++i) {
+        int expected = 0;
+        if (slots[i].state.compare_exchange_strong(expected, 1)) {
+            std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void armSlot(int slot) {
+    if (slot >= 0)
+        slots[slot].state.store(2);
+}
+
+void releaseSlot(int& slot) {
+    if (slot >= 0)
+        slots[slot].state.store(0);
+    slot = -1;
+}
+
+extern "C" void removeTemporaryFilesAndDie(int signalNumber) {
+    const int saved = errno;
+    dying.store(true);
+    for (Slot& slot : slots) {
+        // A file being created in another thread is entered within moments; wait for it.
+        for (int wait = 0; wait < 2000 && slot.state.load() == 1; ++wait) {
+            const struct timespec pause = {0, 100000};
+            ::nanosleep(&pause, nullptr);
+        }
+        if (slot.state.load() == 2)
+            ::unlink(slot.path);
+    }
+    // SA_RESETHAND has put back the default action; the signal is delivered again, and ends
+    // the process with its usual status, as soon as the handler returns.
+    ::raise(signalNumber);
+    errno = saved;
+}
 
 mode_t newFileMode() {
     static const mode_t mode = [] {
@@ -21,69 +97,184 @@ mode_t newFileMode() {
     return mode;
 }
 
+char randomLetter() {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::uint64_t state = [] {
+        static std::atomic<std::uint64_t> counter{0};
+        std::uint64_t seed =
+            std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+        seed ^= std::uint64_t(::getpid()) << 32;
+        seed ^= (counter++ + 1) * 0x9E3779B97F4A7C15ull;
+        seed ^= std::hash<std::thread::id>()(std::this_thread::get_id());
+        return seed | 1;
+    }();
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return letters[state % (sizeof letters - 1)];
+}
+
+// "." + the start of name + random letters: as long as name, and at least 4 bytes.
+std::string temporaryName(const std::string& name) {
+    const std::size_t length = std::max<std::size_t>(name.size(), 4);
+    const std::size_t randomCount = std::min<std::size_t>(6, length - 1);
+    std::string result(".");
+    result.append(name, 0, length - 1 - randomCount);
+    for (std::size_t i = 0; i < randomCount; ++i)
+        result.push_back(randomLetter());
+    return result;
+}
+
 } // namespace
 
-ReplacingFile::ReplacingFile(QString path) : path_(std::move(path)) {}
+void installTemporaryFileCleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old;
+            if (::sigaction(signalNumber, nullptr, &old) != 0)
+                continue;
+            // An ignored signal stays ignored (nohup), and a handler of the caller stays.
+            if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler != SIG_DFL)
+                continue;
+            if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction != nullptr)
+                continue;
+            struct sigaction action;
+            std::memset(&action, 0, sizeof action);
+            action.sa_handler = removeTemporaryFilesAndDie;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESETHAND;
+            ::sigaction(signalNumber, &action, nullptr);
+        }
+    });
+}
+
+ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {}
 
 ReplacingFile::~ReplacingFile() {
     cancel();
 }
 
+bool ReplacingFile::fail(int error) {
+    if (reason_.empty())
+        reason_ = std::strerror(error);
+    ok_ = false;
+    return false;
+}
+
+bool ReplacingFile::fail(const char* text) {
+    if (reason_.empty())
+        reason_ = text;
+    ok_ = false;
+    return false;
+}
+
 bool ReplacingFile::open() {
+    installTemporaryFileCleanup();
     newFileMode();
-    // One look-up of the target: its mode, and whether it is a link, which is followed so that
-    // the file it points to is replaced and the link stays.
+    mode_t mode = newFileMode();
     struct stat existing;
-    bool exists = ::lstat(QFile::encodeName(path_).constData(), &existing) == 0;
-    if (exists && S_ISLNK(existing.st_mode)) {
-        const QString target = QFileInfo(path_).canonicalFilePath();
-        if (!target.isEmpty())
-            path_ = target;
-        exists = ::stat(QFile::encodeName(path_).constData(), &existing) == 0;
+    if (::lstat(path_.c_str(), &existing) == 0) {
+        if (S_ISLNK(existing.st_mode))
+            return fail("output is a symbolic link");
+        if (S_ISDIR(existing.st_mode))
+            return fail(EISDIR);
+        if (!S_ISREG(existing.st_mode))
+            return fail("not a regular file");
+        // Only the permission bits: set-user-ID, set-group-ID and sticky bits of a file that
+        // may belong to someone else never reach the new file.
+        mode = mode_t(existing.st_mode & 0777);
+    } else if (errno != ENOENT) {
+        return fail(errno);
     }
-    const QFileInfo info(path_);
-    QByteArray pattern = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() +
-                                           QStringLiteral(".XXXXXX"));
-    descriptor_ = ::mkstemp(pattern.data());
+    const std::size_t slash = path_.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    if (name.empty())
+        return fail(EISDIR);
+    const sigset_t blocked = cleanupSignals();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = directory + temporaryName(name);
+        sigset_t previous;
+        ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+        slot_ = dying.load() ? -1 : takeSlot(candidate);
+        if (dying.load()) {
+            releaseSlot(slot_);
+            ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            return fail(EINTR);
+        }
+        descriptor_ = ::open(candidate.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        const int error = errno;
+        if (descriptor_ >= 0)
+            armSlot(slot_);
+        else
+            releaseSlot(slot_);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (descriptor_ >= 0) {
+            temporaryPath_ = std::move(candidate);
+            break;
+        }
+        if (error != EEXIST)
+            return fail(error);
+    }
     if (descriptor_ < 0)
-        return false;
-    temporaryPath_ = QFile::decodeName(pattern);
-    const mode_t mode = exists ? mode_t(existing.st_mode & 07777) : newFileMode();
+        return fail(EEXIST);
     if (::fchmod(descriptor_, mode) != 0)
-        ok_ = false;
+        return fail(errno);
     return true;
 }
 
-bool ReplacingFile::write(const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (ok_ && left > 0) {
-        const ssize_t written = ::write(descriptor_, data, size_t(left));
+bool ReplacingFile::write(const char* data, std::size_t size) {
+    while (ok_ && size > 0) {
+        if (descriptor_ < 0)
+            return fail(EBADF);
+        const ssize_t written = ::write(descriptor_, data, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            ok_ = false;
-            break;
+            return fail(errno);
         }
         data += written;
-        left -= written;
+        size -= std::size_t(written);
+    }
+    return ok_;
+}
+
+bool ReplacingFile::close() {
+    if (descriptor_ >= 0) {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        if (::close(descriptor) != 0 && errno != EINTR)
+            fail(errno);
     }
     return ok_;
 }
 
 bool ReplacingFile::commit() {
-    if (descriptor_ < 0)
-        return false;
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0)
-        ok_ = false;
-    if (!ok_ || ::rename(QFile::encodeName(temporaryPath_).constData(),
-                         QFile::encodeName(path_).constData()) != 0) {
-        ::unlink(QFile::encodeName(temporaryPath_).constData());
-        temporaryPath_.clear();
+    if (temporaryPath_.empty()) {
+        if (ok_)
+            fail(EBADF);
         return false;
     }
+    if (!close()) {
+        cancel();
+        return false;
+    }
+    // The output may have become a link since open: still never follow it.
+    struct stat existing;
+    if (::lstat(path_.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+        fail("output is a symbolic link");
+        cancel();
+        return false;
+    }
+    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+        fail(errno);
+        cancel();
+        return false;
+    }
+    releaseSlot(slot_);
     temporaryPath_.clear();
     return true;
 }
@@ -93,8 +284,9 @@ void ReplacingFile::cancel() {
         ::close(descriptor_);
         descriptor_ = -1;
     }
-    if (!temporaryPath_.isEmpty()) {
-        ::unlink(QFile::encodeName(temporaryPath_).constData());
+    if (!temporaryPath_.empty()) {
+        ::unlink(temporaryPath_.c_str());
         temporaryPath_.clear();
     }
+    releaseSlot(slot_);
 }

@@ -1,27 +1,46 @@
 // Writes a file through a temporary file in the same directory that replaces the target only
 // when everything was written, so an interrupted or failed write leaves any earlier file intact.
+// The temporary name is never longer than the target's, so every name the file system accepts
+// can be written; SIGINT, SIGTERM and SIGHUP remove the temporary files of the process.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <string>
 
 class ReplacingFile {
   public:
-    explicit ReplacingFile(QString path);
+    explicit ReplacingFile(std::string path);
     ~ReplacingFile(); // removes the temporary file unless committed
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    // Creates the temporary file. Refuses a target that is a symbolic link (also a dangling
+    // one) with "output is a symbolic link", and an existing target that is not a plain file.
+    // A replaced file keeps only its permission bits (mode & 0777).
     bool open();
-    bool write(const QByteArray& bytes);
-    // Closes the temporary file and renames it over the target; false on any earlier or
-    // present error, and the target is then untouched.
+    bool write(const char* data, std::size_t size);
+    // Closes the temporary file; its errors count. The file stays until commit or cancel.
+    bool close();
+    // Closes and renames the temporary file over the target; false on any earlier or present
+    // error, and the target is then untouched.
     bool commit();
     void cancel();
 
+    // Why the last call failed: "Permission denied", "output is a symbolic link".
+    const std::string& reason() const { return reason_; }
+    const std::string& temporaryPath() const { return temporaryPath_; }
+
   private:
-    QString path_;
-    QString temporaryPath_;
+    bool fail(int error);
+    bool fail(const char* text);
+
+    std::string path_;
+    std::string temporaryPath_;
     int descriptor_ = -1;
+    int slot_ = -1;
     bool ok_ = true;
+    std::string reason_;
 };
+
+// Installs the signal handlers that remove temporary files (done by the first open; callable
+// earlier). Signals the process ignores stay ignored.
+void installTemporaryFileCleanup();

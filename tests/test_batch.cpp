@@ -7,8 +7,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +50,60 @@ BatchRun runBatch(const QString& workingDirectory, const QStringList& arguments,
     return runTool(QStringLiteral(F77CXX_BATCH_PROGRAM), workingDirectory, arguments, input);
 }
 
+// Runs a shell script in the folder with $B set to the batch program and $F to f77cxx, for
+// redirections (/dev/full, a closed descriptor) and names that are not UTF-8 (printf).
+BatchRun runShell(const QString& workingDirectory, const QString& script) {
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("B"), QStringLiteral(F77CXX_BATCH_PROGRAM));
+    environment.insert(QStringLiteral("F"), QStringLiteral(F77CXX_PROGRAM));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    process.closeWriteChannel();
+    BatchRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.standardOutput = process.readAllStandardOutput();
+    run.standardError = QString::fromLatin1(process.readAllStandardError());
+    return run;
+}
+
+// Files named by bytes, written with the system calls.
+bool writeRaw(const std::string& path, const std::string& bytes) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (descriptor < 0)
+        return false;
+    const bool ok = ::write(descriptor, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    return ::close(descriptor) == 0 && ok;
+}
+std::string readRaw(const std::string& path) {
+    QFile file(QString::fromLatin1(path.c_str()));
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    if (descriptor < 0)
+        return "<missing>";
+    std::string bytes;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(descriptor, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, std::size_t(got));
+    ::close(descriptor);
+    return bytes;
+}
+
+// A nest of DO loops; its output grows with the square of the depth (300 MB at 10,000).
+QByteArray nestedLoops(int depth) {
+    QByteArray source;
+    for (int i = 0; i < depth; ++i)
+        source += "      DO I = 1, N\n";
+    for (int i = 0; i < depth; ++i)
+        source += "      END DO\n";
+    return source;
+}
+
 class BatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -59,6 +122,22 @@ class BatchTest : public ::testing::Test {
         ASSERT_TRUE(QFile::copy(testDataPath(QString::fromLatin1(data)), path(to)));
     }
     QString path(const char* relative) const { return root + u'/' + QString::fromLatin1(relative); }
+    std::string raw(const std::string& relative) const {
+        return QFile::encodeName(root).toStdString() + '/' + relative;
+    }
+    // The hidden files left under the folder (temporary files of the converter).
+    QStringList hiddenFiles() const {
+        QStringList left;
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs |
+                                  QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileName().startsWith(u'.'))
+                left.append(it.filePath());
+        }
+        return left;
+    }
     QStringList filesUnder(const char* relative) const {
         QStringList files;
         QDirIterator it(path(relative), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -183,7 +262,7 @@ TEST_F(BatchTest, UnwritableOutputFailsThatFileOnly) {
     const BatchRun run = runBatch(root, {"-q", "src/a/x.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp\n"));
+              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: Is a directory\n"));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
 
     ASSERT_TRUE(writeBytes(path("self.cpp"), "      X = 1\n"));
@@ -198,8 +277,367 @@ TEST_F(BatchTest, ReportCountsWhatWasKeptAsComments) {
     EXPECT_TRUE(report.contains(QStringLiteral("| src/a/x.f | 31 | 2 |"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("| Parameter | 1 | 6 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Continue | 1 | 15 |")));
-    EXPECT_TRUE(report.contains(QStringLiteral("1 files, 31 statements, 2 kept as `//`.")));
+    EXPECT_TRUE(report.contains(QStringLiteral("1 file, 31 statements, 2 kept as `//`.")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Do | 2 | 0 |")));
+}
+
+// Point 1: the report file never replaces an input or an output, is refused before anything
+// is converted, is written through a temporary file, and a write error is an error.
+TEST_F(BatchTest, ReportIsCheckedLikeAnOutput) {
+    const QByteArray source = readBytes(path("src/a/x.f"));
+    BatchRun run = runBatch(root, {"-q", "--report", "src/a/x.f", "src/a/x.f", "src/b/x.f"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: src/a/x.f: the report would replace the input "
+                             "src/a/x.f; nothing converted\n"));
+    EXPECT_EQ(readBytes(path("src/a/x.f")), source);
+    EXPECT_FALSE(QFile::exists(path("src/b/x.cpp")));
+
+    run = runBatch(root, {"-q", "--report", "./src/b/../b/x.cpp", "src/b/x.f"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("would replace the output src/b/x.cpp")));
+    EXPECT_FALSE(QFile::exists(path("src/b/x.cpp")));
+
+    // The same file through a link, and a link as the report.
+    ASSERT_TRUE(QFile::link(path("src/a/x.f"), path("alias.md")));
+    EXPECT_EQ(runBatch(root, {"-q", "--report", "alias.md", "src/a/x.f"}).exitCode, 2);
+    ASSERT_TRUE(writeBytes(path("outside.txt"), "keep\n"));
+    ASSERT_TRUE(QFile::link(path("outside.txt"), path("link.md")));
+    run = runBatch(root, {"-q", "--report", "link.md", "src/b/x.f"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("output is a symbolic link")));
+    EXPECT_EQ(readBytes(path("outside.txt")), QByteArray("keep\n"));
+    EXPECT_EQ(readBytes(path("src/a/x.f")), source);
+
+    // Nothing lost: a report elsewhere is written, and the outputs with it.
+    run = runBatch(root, {"-q", "--report", "report.md", "src/b/x.f"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(readBytes(path("report.md")).startsWith("# f77cxx-batch report"));
+    EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
+    EXPECT_EQ(hiddenFiles(), QStringList());
+
+    // A report that cannot be written fails the run after the conversion.
+    run = runBatch(root, {"-q", "--report", "absent/report.md", "src/a/x.f"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: absent/report.md: cannot write the report: No such "
+                             "file or directory\n"));
+    EXPECT_TRUE(QFile::exists(path("src/a/x.cpp")));
+}
+
+// Point 2: every write of results to standard output is checked, the final close included; a
+// read error on standard input fails that input.
+TEST_F(BatchTest, StandardStreamErrorsAreFailures) {
+    const QString full = QStringLiteral("f77cxx-batch: standard output: No space left on device\n");
+    for (const QString& script :
+         {QStringLiteral("\"$B\" --stdout src/b/x.f > /dev/full"),
+          QStringLiteral("\"$B\" - < src/b/x.f > /dev/full"),
+          QStringLiteral("\"$B\" -q --dry-run --report - src/b/x.f > /dev/full"),
+          QStringLiteral("\"$B\" --help > /dev/full"),
+          QStringLiteral("\"$B\" --version > /dev/full")}) {
+        const BatchRun run = runShell(root, script);
+        EXPECT_EQ(run.exitCode, 1) << script.toStdString();
+        EXPECT_TRUE(run.standardError.endsWith(full)) << run.standardError.toStdString();
+    }
+    BatchRun run = runShell(root, QStringLiteral("\"$B\" --stdout src/b/x.f >&-"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: standard output: Bad file descriptor\n"));
+
+    run = runShell(root, QStringLiteral("\"$B\" - < /"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: standard input: cannot read: Is a directory\n"));
+    run = runShell(root, QStringLiteral("\"$B\" - <&-"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: standard input: cannot read: Bad file descriptor\n"));
+    EXPECT_TRUE(run.standardOutput.isEmpty());
+
+    // Nothing lost: the same runs to a working output give the converted bytes, exit 0.
+    run = runShell(root, QStringLiteral("\"$B\" - < src/b/x.f"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput, readBytes(testDataPath(QStringLiteral("sum.cpp"))));
+    // Messages that cannot be written make the status 1, never 0.
+    run = runShell(root, QStringLiteral("\"$B\" -q src/b/x.f && \"$B\" -q -n src/b/x.f"));
+    EXPECT_EQ(run.exitCode, 0);
+    run = runShell(root, QStringLiteral("\"$B\" -q -n src/b/x.f 2>/dev/full"));
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+// A nearly full disk behind standard output: the cut output is an error.
+TEST_F(BatchTest, FullDiskBehindStandardOutputIsAnError) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString mountPoint = path("disk");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint}) != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    QByteArray source;
+    for (int i = 0; i < 20000; ++i)
+        source += "      CALL F(A, B, C, D, E)\n";
+    ASSERT_TRUE(writeBytes(path("big.f"), source));
+    const BatchRun run = runShell(root, QStringLiteral("\"$B\" --stdout big.f > disk/out"));
+    QProcess::execute(QStringLiteral("umount"), {mountPoint});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("No space left on device")));
+}
+
+// Point 3: names are bytes; files and folders that are not UTF-8 are found, converted and
+// named in messages with the bytes escaped.
+TEST_F(BatchTest, NamesThatAreNotUtf8AreConverted) {
+    const std::string folder = raw("tree/dir\xe9");
+    ASSERT_TRUE(QDir().mkpath(path("tree")));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string source = readBytes(testDataPath(QStringLiteral("sum.f"))).toStdString();
+    const std::string expected = readBytes(testDataPath(QStringLiteral("sum.cpp"))).toStdString();
+    ASSERT_TRUE(writeRaw(folder + "/lat\xe9.f", source));
+    ASSERT_TRUE(writeRaw(raw("tree/plain\xff.F"), source));
+    BatchRun run = runShell(root, QStringLiteral("\"$B\" -q tree"));
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(readRaw(folder + "/lat\xe9.cpp"), expected);
+    EXPECT_EQ(readRaw(raw("tree/plain\xff.cpp")), expected);
+
+    // Named on the command line, and with an output folder.
+    run = runShell(root, QStringLiteral("\"$B\" -q -o \"$(printf 'out\\351')\" "
+                                        "\"$(printf 'tree/dir\\351/lat\\351.f')\""));
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(readRaw(raw("out\xe9/lat\xe9.cpp")), expected);
+
+    // Messages escape the bytes that are not printable, control bytes included.
+    ASSERT_TRUE(writeRaw(raw("tree/esc\x1b[31m\nx.f"), source));
+    ASSERT_EQ(::mkdir(raw("tree/esc\x1b[31m\nx.cpp").c_str(), 0755), 0);
+    run = runShell(root, QStringLiteral("\"$B\" -q tree"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: tree/esc\\x1b[31m\\x0ax.f: cannot write "
+                             "tree/esc\\x1b[31m\\x0ax.cpp: Is a directory\n"));
+    run = runShell(root, QStringLiteral("\"$B\" -q \"$(printf 'gone\\351\\001.f')\""));
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: gone\\xe9\\x01.f: No such file or directory\n"));
+}
+
+// Point 4: inputs are read up to a limit; outputs are streamed, so memory stays bounded.
+TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
+    ASSERT_TRUE(writeBytes(path("big.f"), QByteArray(2048, 'C') + '\n'));
+    BatchRun run = runBatch(root, {"-q", "--max-input-size", "1K", "big.f", "src/b/x.f"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: big.f: input larger than 1 KiB\n"));
+    EXPECT_FALSE(QFile::exists(path("big.cpp")));
+    EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
+    // Exactly at the limit is allowed.
+    EXPECT_EQ(runBatch(root, {"-q", "--max-input-size", "2049", "big.f"}).exitCode, 0);
+
+    // Endless inputs: a device, a pipe, and a settings file that is a link to /dev/zero.
+    run = runShell(root, QStringLiteral("\"$B\" -q -o out --max-input-size 1M /dev/zero"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: /dev/zero: input larger than 1 MiB\n"));
+    run = runShell(root, QStringLiteral("yes | \"$B\" --max-input-size 1M -"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: standard input: input larger than 1 MiB\n"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("convert.info")));
+    run = runShell(root, QStringLiteral("\"$B\" -q --max-input-size 1M src/b/x.f"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("Info file: cannot read convert.info: input larger than 1 MiB\n"));
+    run = runBatch(root, {"-q", "--max-input-size", "1M", "--info", "convert.info", "src"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("input larger than 1 MiB")));
+
+    for (const char* bad : {"", "x", "1Q", "-1", "99999999999999999999"})
+        EXPECT_EQ(runBatch(root, {"--max-input-size", bad, "src"}).exitCode, 2) << bad;
+}
+
+TEST_F(BatchTest, LargeOutputsAreStreamedNotHeld) {
+    // Two outputs of 300 MB each under an address-space limit of 400 MB: the outputs are never
+    // held in memory.
+    const QByteArray source = nestedLoops(10000);
+    ASSERT_TRUE(writeBytes(path("d1.f"), source));
+    ASSERT_TRUE(writeBytes(path("d2.f"), source));
+    const BatchRun run =
+        runShell(root, QStringLiteral("ulimit -v 400000 && \"$B\" -q -j 2 d1.f d2.f"));
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(QFileInfo(path("d1.cpp")).size(), 300270627);
+    EXPECT_EQ(QFileInfo(path("d2.cpp")).size(), 300270627);
+    QFile output(path("d1.cpp"));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    EXPECT_EQ(output.read(30), QByteArray("for ( I = 0; I < N; I++ )\n{\n  "));
+    QFile::remove(path("d1.cpp"));
+    QFile::remove(path("d2.cpp"));
+}
+
+// Point 5: an output that is a symbolic link (also a dangling one) is refused; the link and
+// its target stay untouched.
+TEST_F(BatchTest, SymbolicLinkOutputsAreRefused) {
+    ASSERT_TRUE(writeBytes(path("bashrc"), "# mine\n"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../bashrc"), path("src/a/x.cpp")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), path("src/b/x.cpp")));
+    const BatchRun run = runBatch(root, {"-q", "src"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: output is a "
+                             "symbolic link\n"
+                             "f77cxx-batch: src/b/x.f: cannot write src/b/x.cpp: output is a "
+                             "symbolic link\n"));
+    EXPECT_EQ(readBytes(path("bashrc")), QByteArray("# mine\n"));
+    EXPECT_EQ(QFile::symLinkTarget(path("src/a/x.cpp")), path("bashrc"));
+    EXPECT_TRUE(QFileInfo(path("src/b/x.cpp")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path("src/b/nowhere")));
+    // Nothing lost: the other inputs are converted.
+    EXPECT_TRUE(QFile::exists(path("src/b/deep/c.cpp")));
+    EXPECT_TRUE(QFile::exists(path("src/p.cpp")));
+    // A link as an input is still read.
+    ASSERT_TRUE(QFile::link(path("src/b/x.f"), path("link.f")));
+    EXPECT_EQ(runBatch(root, {"-q", "link.f"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo(path("link.cpp")).isSymLink());
+}
+
+// Point 6: a replaced output keeps only its permission bits.
+TEST_F(BatchTest, ReplacedOutputsLoseSetIdAndStickyBits) {
+    ASSERT_TRUE(writeBytes(path("src/b/x.cpp"), "earlier\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("src/b/x.cpp")).constData(), 07755), 0);
+    ASSERT_EQ(runBatch(root, {"-q", "src/b/x.f"}).exitCode, 0);
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(path("src/b/x.cpp")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    EXPECT_EQ(readBytes(path("src/b/x.cpp")), readBytes(testDataPath(QStringLiteral("sum.cpp"))));
+}
+
+// Point 7: SIGINT, SIGTERM and SIGHUP remove the temporary files being written and end the
+// process with the signal; earlier outputs stay intact.
+TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
+    ASSERT_TRUE(writeBytes(path("deep.f"), nestedLoops(10000)));
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        ASSERT_TRUE(writeBytes(path("deep.cpp"), "earlier\n"));
+        QProcess process;
+        process.setWorkingDirectory(root);
+        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM), {"-q", "src", "deep.f"});
+        ASSERT_TRUE(process.waitForStarted());
+        // The temporary file of deep.cpp, the last output, lies in the top folder: once it
+        // grows, the outputs of src/ are complete.
+        bool seen = false;
+        for (int i = 0; i < 2000 && !seen; ++i) {
+            for (const QString& file : hiddenFiles())
+                seen = seen || (QFileInfo(file).path() == QDir(root).path() &&
+                                QFileInfo(file).size() > 0);
+            if (!seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(seen) << "no temporary file seen";
+        ::kill(pid_t(process.processId()), signalNumber);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        if (process.exitStatus() == QProcess::NormalExit)
+            continue; // finished before the signal came: nothing to test this time
+        EXPECT_EQ(process.exitCode(), signalNumber);
+        EXPECT_EQ(hiddenFiles(), QStringList()) << signalNumber;
+        EXPECT_EQ(readBytes(path("deep.cpp")), QByteArray("earlier\n"));
+        EXPECT_EQ(readBytes(path("src/a/x.cpp")),
+                  readBytes(testDataPath(QStringLiteral("solver.cpp"))));
+    }
+}
+
+// Point 8: an output name of 255 bytes can be written (the temporary name is no longer).
+TEST_F(BatchTest, LongestOutputNamesAreWritten) {
+    for (int length : {248, 251, 255}) {
+        const std::string base(std::size_t(length - 4), 'n');
+        ASSERT_TRUE(writeRaw(raw(base + ".f"), "      X = 1\n"));
+        const BatchRun run = runBatch(root, {"-q", QString::fromStdString(base + ".f")});
+        EXPECT_EQ(run.exitCode, 0) << length << run.standardError.toStdString();
+        EXPECT_EQ(readRaw(raw(base + ".cpp")), "X = 1;\n") << length;
+    }
+    EXPECT_EQ(hiddenFiles(), QStringList());
+}
+
+// Point 10, in the batch: an unreadable settings file in the working directory is named.
+TEST_F(BatchTest, UnreadableSettingsFileIsNamed) {
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("convert.info")));
+    const BatchRun run = runBatch(root, {"-q", "--stdout", "src/b/x.f"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("Info file: cannot read convert.info: Is a directory\n"));
+    EXPECT_EQ(run.standardOutput, readBytes(testDataPath(QStringLiteral("sum.cpp"))));
+}
+
+// Point 11: empty names are usage errors; dangling links and unreadable folders in a tree are
+// named and count as failed.
+TEST_F(BatchTest, NothingIsSkippedInSilence) {
+    for (const QStringList& arguments :
+         {QStringList({"-o", "", "src"}), QStringList({"--report", "", "src"}),
+          QStringList({"--info", "", "src"}), QStringList({"--output-dir=", "src"})}) {
+        const BatchRun run = runBatch(root, arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.standardError.contains(QStringLiteral("needs a non-empty argument")));
+    }
+    EXPECT_FALSE(QFile::exists(path("src/a/x.cpp")));
+
+    ASSERT_TRUE(QFile::link(QStringLiteral("gone.f"), path("src/b/dangling.f")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/linked")));   // folder links: not followed
+    ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/folder.f"))); // nor taken as inputs
+    BatchRun run = runBatch(root, {"-q", "src"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: src/b/dangling.f: dangling symbolic link\n"));
+    EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
+    run = runBatch(root, {"-q", "src/b/dangling.f"});
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: src/b/dangling.f: dangling symbolic link\n"));
+    QFile::remove(path("src/b/dangling.f"));
+
+    // An unreadable folder, seen by a user whom permissions bind.
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("src/closed")));
+    ASSERT_TRUE(writeBytes(path("src/closed/y.f"), "      X = 1\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("src/closed")).constData(), 0), 0);
+    if (::geteuid() != 0) {
+        run = runBatch(root, {"-q", "--dry-run", "src"});
+    } else if (!QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+        run = runShell(root, QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups "
+                                            "\"$B\" -q --dry-run src"));
+    } else {
+        ::chmod(QFile::encodeName(path("src/closed")).constData(), 0755);
+        GTEST_SKIP() << "needs setpriv to run as another user";
+    }
+    ::chmod(QFile::encodeName(path("src/closed")).constData(), 0755);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("f77cxx-batch: src/closed: cannot read folder: Permission denied\n"));
+}
+
+// The progress line is drawn in place only on a terminal whose TERM is not "dumb".
+TEST_F(BatchTest, ProgressIsDrawnOnlyOnACapableTerminal) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString slave = QString::fromLatin1(::ptsname(master));
+    const auto progressOn = [&](const char* term) {
+        QProcess process;
+        process.setWorkingDirectory(root);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TERM"), QString::fromLatin1(term));
+        process.setProcessEnvironment(environment);
+        process.setStandardErrorFile(slave);
+        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM), {"--dry-run", "src/a/x.f", "src/b/x.f"});
+        process.waitForFinished(30000);
+        std::string seen;
+        const int flags = ::fcntl(master, F_GETFL);
+        ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(master, buffer, sizeof buffer)) > 0)
+            seen.append(buffer, std::size_t(got));
+        return seen;
+    };
+    const std::string drawn = progressOn("xterm");
+    EXPECT_NE(drawn.find("\r\x1b[K[1/2] src/a/x.f"), std::string::npos) << drawn;
+    const std::string dumb = progressOn("dumb");
+    EXPECT_EQ(dumb.find('\x1b'), std::string::npos) << dumb;
+    EXPECT_NE(dumb.find("[2/2] src/b/x.f"), std::string::npos) << dumb;
+    ::close(master);
 }
 
 TEST(BatchReport, CountsPerKindAndLine) {
@@ -208,11 +646,12 @@ TEST(BatchReport, CountsPerKindAndLine) {
                                           {4, StatementKind::Other, true},
                                           {9, StatementKind::Write, false}}},
                                         {"c.f", {{1, StatementKind::Other, true}}}};
-    const QString report = batchReport(entries);
+    const QString report = QString::fromStdString(batchReport(entries));
     EXPECT_TRUE(report.contains(QStringLiteral("| a\\|b.f | 3 | 2 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Write | 2 | 3, 9 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Other | 2 | 0 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("2 files, 4 statements, 2 kept as `//`.")));
+    EXPECT_TRUE(report.contains(QStringLiteral("1 statement, 0 kept as `//`.")));
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 #include "messageCapture.h"
 #include "testSupport.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,11 +25,12 @@ class InfoFileTest : public ::testing::Test {
 };
 
 TEST(StripQuotes, DropsFirstAndLastWhateverTheyAre) {
-    EXPECT_EQ(stripQuotes(QStringLiteral("\"ab\"")), QStringLiteral("ab"));
-    EXPECT_EQ(stripQuotes(QStringLiteral("xaby")), QStringLiteral("ab"));
-    EXPECT_EQ(stripQuotes(QStringLiteral("\"\"")), QString());
-    EXPECT_EQ(stripQuotes(QStringLiteral(";")), QString());
-    EXPECT_EQ(stripQuotes(QString()), QString());
+    EXPECT_EQ(stripQuotes("\"ab\""), "ab");
+    EXPECT_EQ(stripQuotes("xaby"), "ab");
+    EXPECT_EQ(stripQuotes("\"\""), "");
+    EXPECT_EQ(stripQuotes(";"), "");
+    EXPECT_EQ(stripQuotes(""), "");
+    EXPECT_EQ(stripQuotes(std::string("\0\xe9\0", 3)), "\xe9");
 }
 
 TEST_F(InfoFileTest, SingleSettingLines) {
@@ -133,6 +138,96 @@ TEST_F(InfoFileTest, BytesAreReadExactly) {
     ASSERT_TRUE(read("GotoLabel = \"\xe9\xc3\xa9\x85\"\nFileHeader = x\n\xff\r\rx\n"));
     EXPECT_EQ(conversionSettings.GotoLabel, QString::fromLatin1("\xe9\xc3\xa9\x85"));
     EXPECT_EQ(conversionSettings.FileHeader, QStringList({QString::fromLatin1("\xff\r\rx")}));
+}
+
+// Point 10: an unterminated header block is named; the settings before it still apply.
+TEST_F(InfoFileTest, UnterminatedHeaderBlockIsNamed) {
+    MessageCapture messages;
+    ASSERT_TRUE(read("GotoLabel = \"L\"\nFileHeader = STOP\n// one\nIndentLength = 5\n"));
+    EXPECT_EQ(messages.lines(), QStringList({"Info file: no terminator line \"STOP\" for FileHeader"}));
+    EXPECT_EQ(conversionSettings.GotoLabel, QStringLiteral("L"));
+    EXPECT_EQ(conversionSettings.FileHeader, QStringList({"// one", "IndentLength = 5"}));
+    EXPECT_EQ(conversionSettings.IndentLength, 2);
+
+    conversionSettings = ConversionSettings();
+    MessageCapture more;
+    ASSERT_TRUE(read("ProgramHeader = #end\n// a\n#en"));
+    EXPECT_EQ(more.lines(), QStringList({"Info file: no terminator line \"#end\" for ProgramHeader"}));
+    EXPECT_EQ(conversionSettings.ProgramHeader, QStringList({"// a"}));
+
+    // Terminated blocks and the empty terminator give no message.
+    conversionSettings = ConversionSettings();
+    MessageCapture none;
+    ASSERT_TRUE(read("FileHeader = END\nEND\nProgramHeader = = \n"));
+    EXPECT_EQ(none.lines(), QStringList());
+}
+
+// Point 10: an existing settings file that cannot be read is named with the reason.
+TEST_F(InfoFileTest, UnreadableSettingsFileIsNamed) {
+    const QString folder = dir.filePath(QStringLiteral("folder.info"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        MessageCapture messages;
+        EXPECT_FALSE(readInfoFile(folder));
+        EXPECT_EQ(messages.lines(),
+                  QStringList({QStringLiteral("Info file: cannot read ") + folder +
+                               QStringLiteral(": Is a directory")}));
+    }
+    {
+        MessageCapture messages;
+        EXPECT_FALSE(readInfoFile(dir.filePath(QStringLiteral("absent.info"))));
+        EXPECT_EQ(messages.lines(), QStringList());
+    }
+    // Too large: nothing of it applies, and the reason is named.
+    const QString big = dir.filePath(QStringLiteral("big.info"));
+    ASSERT_TRUE(writeBytes(big, "GotoLabel = \"L\"\n" + QByteArray(2000, '#')));
+    {
+        MessageCapture messages;
+        EXPECT_FALSE(readInfoFile(QFile::encodeName(big).toStdString(), 1024));
+        EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") + big +
+                                                 QStringLiteral(": input larger than 1 KiB")}));
+        EXPECT_EQ(conversionSettings.GotoLabel, QStringLiteral("cont"));
+    }
+    // An endless file: what was read up to the limit still applies.
+    std::string reason;
+    EXPECT_FALSE(readInfoFile("/dev/zero", 4096, &reason));
+    EXPECT_EQ(reason, "input larger than 4 KiB");
+    // The reason for the caller, without a debug line.
+    {
+        MessageCapture messages;
+        EXPECT_FALSE(readInfoFile(QFile::encodeName(folder).toStdString(), 1024, &reason));
+        EXPECT_EQ(reason, "Is a directory");
+        EXPECT_EQ(messages.lines(), QStringList());
+    }
+}
+
+// Permission denied, for a user whom permissions bind (f77cxx as "nobody" when run as root).
+TEST_F(InfoFileTest, SettingsFileWithoutPermissionIsNamed) {
+    const QString info = dir.filePath(QStringLiteral("convert.info"));
+    ASSERT_TRUE(writeBytes(info, "GotoLabel = \"L\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(info, QFileDevice::Permissions()));
+    if (::geteuid() != 0) {
+        MessageCapture messages;
+        EXPECT_FALSE(readInfoFile(info));
+        EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") + info +
+                                                 QStringLiteral(": Permission denied")}));
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "needs setpriv to run as another user";
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("x.f")), "      X = 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("x.f")),
+                                      QFileDevice::Permissions(0x7777)));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                              F77CXX_PROGRAM, "x.f"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                    .startsWith(QStringLiteral(
+                        "Info file: cannot read convert.info: Permission denied\n")));
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("x.cpp"))), QByteArray("X = 1;\n"));
 }
 
 TEST_F(InfoFileTest, EmptyAndMissingFiles) {

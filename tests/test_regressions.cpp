@@ -78,7 +78,7 @@ TEST(FuzzRegressions, InfoFileInputs) {
     SettingsGuard guard;
     for (const QString& file : inputs("info")) {
         conversionSettings = ConversionSettings();
-        readInfoText(QString::fromLatin1(readBytes(file)));
+        readInfoBytes(readBytes(file).toStdString());
         boundSettingsForSample();
         CountingSink sink;
         EXPECT_TRUE(convertText(fuzzSampleSource(), sink)) << file.toStdString();

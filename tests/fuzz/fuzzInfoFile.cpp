@@ -11,7 +11,7 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qInstallMessageHandler(quiet);
     conversionSettings = ConversionSettings();
-    readInfoText(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)));
+    readInfoBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     boundSettingsForSample();
     CountingSink sink;
     convertText(fuzzSampleSource(), sink);
