@@ -80,6 +80,8 @@ void readInfoText(QStringView text) {
             settings.AutoDecIndex = readInteger(value);
         } else if (key == "MaxLineLength") {
             settings.MaxLineLength = readInteger(value);
+        } else if (key == "StructuredBlocks") {
+            settings.StructuredBlocks = readInteger(value);
         } else if (key == "FileHeader") {
             next = readHeaderBlock(lines, next, value, settings.FileHeader);
         } else if (key == "ProgramHeader") {
