@@ -51,5 +51,7 @@ int main(int argc, char** argv) {
             readInfoFile("convert.info");
         }
     }
+    if (options.structured)
+        conversionSettings.StructuredBlocks = 1;
     return runBatch(options);
 }

@@ -43,8 +43,13 @@ ParseOutcome parseBatchOptions(const QStringList& arguments, BatchOptions& optio
         QStringLiteral("Write a Markdown summary of what is left to finish by hand "
                        "to FILE (\"-\": standard output)."),
         QStringLiteral("FILE"));
-    parser.addOptions(
-        {help, version, outputDir, toStdout, noClobber, dryRun, info, noInfo, jobs, quiet, report});
+    const QCommandLineOption structured(
+        QStringLiteral("structured"),
+        QStringLiteral("Make the blocks follow the FORTRAN structure (FUNCTION units, DO loops "
+                       "closed at their labels, one-line IF statements converted); overrides "
+                       "StructuredBlocks in the settings file."));
+    parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, info, noInfo, jobs,
+                       quiet, report, structured});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
@@ -70,6 +75,7 @@ ParseOutcome parseBatchOptions(const QStringList& arguments, BatchOptions& optio
     options.infoFile = parser.value(info);
     options.noInfo = parser.isSet(noInfo);
     options.reportFile = parser.value(report);
+    options.structured = parser.isSet(structured);
     if (parser.isSet(jobs)) {
         bool ok = false;
         options.jobs = parser.value(jobs).toInt(&ok);

@@ -15,6 +15,7 @@ struct BatchOptions {
     bool noInfo = false;
     int jobs = 0; // 0: one per core
     QString reportFile;
+    bool structured = false; // StructuredBlocks for the run, whatever the settings file says
 };
 
 enum class ParseOutcome { Run, ExitSuccess, UsageError };

@@ -75,8 +75,9 @@ void convertItem(const BatchOptions& options, BatchItem& item) {
     }
     ByteSink sink;
     sink.bytes.reserve(std::size_t(bytes.size() + bytes.size() / 4));
-    const bool converted = convertText(
-        std::string_view(bytes.constData(), std::size_t(bytes.size())), sink, &item.records);
+    const bool converted =
+        convertText(std::string_view(bytes.constData(), std::size_t(bytes.size())), sink,
+                    &item.records, &item.forcedCloses);
     bytes = QByteArray();
     if (!converted) {
         item.messages.append(message(
@@ -285,7 +286,7 @@ int runBatch(const BatchOptions& options) {
         }
         allOk = allOk && item.ok;
         if (item.ok)
-            report.push_back({item.path, std::move(item.records)});
+            report.push_back({item.path, std::move(item.records), std::move(item.forcedCloses)});
         item.output = QByteArray();
     }
     for (std::thread& thread : pool)

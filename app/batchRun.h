@@ -2,6 +2,7 @@
 // reports, with every message in input order whatever the number of workers.
 #pragma once
 
+#include "../engine/blockStack.h"
 #include "../engine/statementRecord.h"
 #include "batchOptions.h"
 
@@ -18,6 +19,7 @@ struct BatchItem {
     QStringList messages;
     QByteArray output; // the converted bytes until they are written
     std::vector<StatementRecord> records;
+    std::vector<ForcedClose> forcedCloses;
 };
 
 // Expands the PATHs into the list of inputs, in order, with their outputs.
