@@ -14,6 +14,9 @@ constexpr std::size_t continuationColumnIndex = 5;
 } // namespace
 
 std::size_t bangCommentLineMark(std::string_view line) {
+    // Most lines hold no "!" at all: one vectorised search settles them.
+    if (line.empty() || !std::memchr(line.data(), '!', line.size()))
+        return noBangComment;
     std::size_t i = 0;
     while (i < line.size() && isWhiteSpace(line[i]))
         ++i;

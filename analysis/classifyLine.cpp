@@ -155,13 +155,16 @@ StatementKind keywordOrTypeKind(std::string_view text, char first) {
 
 // The kind of a non-empty statement text of an initial line.
 StatementKind statementKind(std::string_view text, BlockMode mode) {
-    const char first = foldAscii(text[0]);
-    StatementKind kind = StatementKind::Other;
-    // Structured mode: unit headers come before the type and keyword tests that would take them.
-    if (mode == BlockMode::Structured && mayBeUnitHeader(first))
-        kind = readUnitHeader(text).kind;
-    if (kind == StatementKind::Other)
-        kind = keywordOrTypeKind(text, first);
+    StatementKind kind = keywordOrTypeKind(text, foldAscii(text[0]));
+    // Structured mode: a unit header wins over the type and keyword tests. Those tests give
+    // every header Other or Declaration (no keyword begins a header's first word), so only
+    // these two kinds need the header test.
+    if (mode == BlockMode::Structured &&
+        (kind == StatementKind::Other || kind == StatementKind::Declaration)) {
+        const StatementKind header = readUnitHeader(text).kind;
+        if (header != StatementKind::Other)
+            kind = header;
+    }
     // An assignment to a variable whose name begins with a keyword (IFLAG = 0, DONE = .TRUE.)
     // must not open blocks or lose its terminator. Only a keyword match needs the longer test.
     if (kind != StatementKind::Other && isAssignment(text))
@@ -184,6 +187,17 @@ std::string_view expandTabs(std::string_view line, std::string& expansion) {
 
 bool isCommentMark(char c) {
     return c == 'c' || c == 'C' || c == '*';
+}
+
+// Structured mode: the "!" that makes the line a comment line, or null. The fields are already
+// trimmed, so the first character other than white space is the label's first, column 6, or the
+// statement text's first; one in column 6 is the continuation mark.
+const char* commentLineMark(std::string_view line, std::string_view label, std::string_view text) {
+    if (!label.empty())
+        return label[0] == '!' ? label.data() : nullptr;
+    if (line.size() >= statementColumn && !isWhiteSpace(line[statementColumn - 1]))
+        return nullptr;
+    return !text.empty() && text[0] == '!' ? text.data() : nullptr;
 }
 
 } // namespace
@@ -274,19 +288,16 @@ LineClass classifyLine(std::string_view line, std::string& expansion, BlockMode 
         return result;
     }
 
-    if (mode == BlockMode::Structured) {
-        const std::size_t bang = bangCommentLineMark(line);
-        if (bang != noBangComment) {
-            result.kind = StatementKind::Comment;
-            result.text = line.substr(bang + 1);
-            return result;
-        }
-    }
-
     const std::string_view labelField = line.substr(0, labelFieldWidth);
+    const std::string_view label = trimmedView(labelField);
     result.text =
         length < statementColumn ? trimmedView(line) : trimmedView(line.substr(statementColumn));
     if (mode == BlockMode::Structured) {
+        if (const char* bang = commentLineMark(line, label, result.text)) {
+            result.kind = StatementKind::Comment;
+            result.text = line.substr(std::size_t(bang - line.data()) + 1);
+            return result;
+        }
         const std::size_t bang = bangCommentStart(result.text);
         if (bang != noBangComment) {
             result.trailingComment = result.text.substr(bang + 1);
@@ -299,11 +310,11 @@ LineClass classifyLine(std::string_view line, std::string& expansion, BlockMode 
         result.continuation = true;
         result.kind = StatementKind::Other;
         if (mark != '&')
-            result.label = trimmedView(labelField);
+            result.label = label;
         return result;
     }
 
-    result.label = trimmedView(labelField);
+    result.label = label;
     if (result.text.empty())
         result.kind = result.label.empty() ? StatementKind::Blank : StatementKind::LabelOnly;
     else

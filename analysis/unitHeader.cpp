@@ -4,6 +4,10 @@
 
 #include "textOps.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace {
 
 constexpr std::string_view prefixWords[] = {"recursive", "pure", "elemental"};
@@ -26,9 +30,13 @@ std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
     return i;
 }
 
+constexpr std::string_view functionKeyword = "function";
+
 // True when the word stands at i; i then moves past it.
 bool takeWord(std::string_view text, std::size_t& i, std::string_view word) {
-    if (!startsWithFold(text.substr(i), word))
+    // The first letter settles almost every try.
+    if (i >= text.size() || foldAscii(text[i]) != foldAscii(word[0]) ||
+        !startsWithFold(text.substr(i), word))
         return false;
     i += word.size();
     return true;
@@ -91,29 +99,45 @@ bool takeType(std::string_view text, std::size_t& i) {
     return false;
 }
 
-} // namespace
-
-bool mayBeUnitHeader(char first) {
-    // Every prefix word, type word and FUNCTION begins with one of these letters.
-    switch (foldAscii(first)) {
-    case 'R':
-    case 'P':
-    case 'E':
-    case 'C':
-    case 'B':
-    case 'L':
-    case 'I':
-    case 'D':
-    case 'F':
-        return true;
-    default:
-        return false;
+// For each initial letter, the words a header may begin with: the prefix words, the first
+// words of the types and FUNCTION. One lookup turns away most statements.
+struct HeaderWordIndex {
+    std::array<std::vector<std::string_view>, 26> byLetter;
+    void add(std::string_view word) {
+        byLetter[std::size_t(foldAscii(word[0]) - 'A')].push_back(word);
     }
+    HeaderWordIndex() {
+        for (std::string_view word : prefixWords)
+            add(word);
+        for (const auto& words : typeWords) {
+            const auto& list = byLetter[std::size_t(foldAscii(words[0][0]) - 'A')];
+            if (std::find(list.begin(), list.end(), words[0]) == list.end())
+                add(words[0]);
+        }
+        add(functionKeyword);
+    }
+};
+const HeaderWordIndex headerWordIndex;
+
+// False when the text cannot be a header: it begins with no prefix word, type or FUNCTION.
+bool mayBeUnitHeader(std::string_view text) {
+    if (text.empty())
+        return false;
+    const char first = foldAscii(text[0]);
+    if (first < 'A' || first > 'Z')
+        return false;
+    for (std::string_view word : headerWordIndex.byLetter[std::size_t(first - 'A')]) {
+        if (startsWithFold(text, word))
+            return true;
+    }
+    return false;
 }
+
+} // namespace
 
 UnitHeader readUnitHeader(std::string_view text) {
     UnitHeader header;
-    if (text.empty() || !mayBeUnitHeader(text[0]))
+    if (!mayBeUnitHeader(text))
         return header;
     std::size_t i = 0;
     const int prefixes = takePrefixWords(text, i);
@@ -132,7 +156,7 @@ UnitHeader readUnitHeader(std::string_view text) {
         takePrefixWords(text, i);
     }
     j = i;
-    if (!takeWord(text, j, "function") || j >= text.size() || !isWhiteSpace(text[j]))
+    if (!takeWord(text, j, functionKeyword) || j >= text.size() || !isWhiteSpace(text[j]))
         return header;
     const std::size_t name = skipWhiteSpace(text, j);
     if (name >= text.size() || !isLetter(text[name]))

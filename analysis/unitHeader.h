@@ -18,6 +18,3 @@ struct UnitHeader {
 // Reads the header form of a statement text, letter case ignored. A plain "SUBROUTINE ..."
 // without prefix words is left to the keyword chain and reads as Other here.
 UnitHeader readUnitHeader(std::string_view text);
-
-// False when a text beginning with this character cannot be a header.
-bool mayBeUnitHeader(char first);
