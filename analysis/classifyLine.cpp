@@ -2,8 +2,10 @@
 // in column 6, statement text from column 7, keyword recognition on the statement text.
 #include "classifyLine.h"
 
+#include "bangComment.h"
 #include "fortranTypeTable.h"
 #include "textOps.h"
+#include "unitHeader.h"
 
 #include <array>
 #include <cstring>
@@ -135,20 +137,34 @@ bool isTypeName(std::string_view text) {
     return false;
 }
 
-// The kind of a non-empty statement text of an initial line. Each special form begins with its
-// own letter, so the first letter chooses the tests.
-StatementKind statementKind(std::string_view text) {
-    const char first = foldAscii(text[0]);
-    StatementKind kind = StatementKind::Other;
+// The kind that the keywords and type names give a non-empty statement text. Each special form
+// begins with its own letter, so the first letter chooses the tests.
+StatementKind keywordOrTypeKind(std::string_view text, char first) {
     if ((first == 'C' || first == 'D') && isTypeStatementWithoutTableEntry(text))
-        kind = StatementKind::Declaration;
+        return StatementKind::Declaration;
     // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
-    else if (first == 'E' && startsWithWordsFold(text, "end", "file"))
+    if (first == 'E' && startsWithWordsFold(text, "end", "file"))
         return StatementKind::Other;
-    else if (first == 'E' && startsWithFold(text, "else if"))
-        kind = StatementKind::ElseIf;
-    else if ((kind = keywordKind(text)) == StatementKind::Other && isTypeName(text))
-        kind = StatementKind::Declaration;
+    if (first == 'E' && startsWithFold(text, "else if"))
+        return StatementKind::ElseIf;
+    const StatementKind kind = keywordKind(text);
+    if (kind == StatementKind::Other && isTypeName(text))
+        return StatementKind::Declaration;
+    return kind;
+}
+
+// The kind of a non-empty statement text of an initial line.
+StatementKind statementKind(std::string_view text, BlockMode mode) {
+    StatementKind kind = keywordOrTypeKind(text, foldAscii(text[0]));
+    // Structured mode: a unit header wins over the type and keyword tests. Those tests give
+    // every header Other or Declaration (no keyword begins a header's first word), so only
+    // these two kinds need the header test.
+    if (mode == BlockMode::Structured &&
+        (kind == StatementKind::Other || kind == StatementKind::Declaration)) {
+        const StatementKind header = readUnitHeader(text).kind;
+        if (header != StatementKind::Other)
+            kind = header;
+    }
     // An assignment to a variable whose name begins with a keyword (IFLAG = 0, DONE = .TRUE.)
     // must not open blocks or lose its terminator. Only a keyword match needs the longer test.
     if (kind != StatementKind::Other && isAssignment(text))
@@ -171,6 +187,17 @@ std::string_view expandTabs(std::string_view line, std::string& expansion) {
 
 bool isCommentMark(char c) {
     return c == 'c' || c == 'C' || c == '*';
+}
+
+// Structured mode: the "!" that makes the line a comment line, or null. The fields are already
+// trimmed, so the first character other than white space is the label's first, column 6, or the
+// statement text's first; one in column 6 is the continuation mark.
+const char* commentLineMark(std::string_view line, std::string_view label, std::string_view text) {
+    if (!label.empty())
+        return label[0] == '!' ? label.data() : nullptr;
+    if (line.size() >= statementColumn && !isWhiteSpace(line[statementColumn - 1]))
+        return nullptr;
+    return !text.empty() && text[0] == '!' ? text.data() : nullptr;
 }
 
 } // namespace
@@ -228,7 +255,11 @@ bool isAssignment(std::string_view text) {
     return true;
 }
 
-LineClass classifyLine(std::string_view line, std::string& expansion) {
+StatementKind statementTextKind(std::string_view text, BlockMode mode) {
+    return text.empty() ? StatementKind::Blank : statementKind(text, mode);
+}
+
+LineClass classifyLine(std::string_view line, std::string& expansion, BlockMode mode) {
     LineClass result;
     // An empty view may have no storage, which memchr must not be given.
     if (!line.empty() && std::memchr(line.data(), '\t', line.size()))
@@ -258,31 +289,44 @@ LineClass classifyLine(std::string_view line, std::string& expansion) {
     }
 
     const std::string_view labelField = line.substr(0, labelFieldWidth);
+    const std::string_view label = trimmedView(labelField);
     result.text =
         length < statementColumn ? trimmedView(line) : trimmedView(line.substr(statementColumn));
+    if (mode == BlockMode::Structured) {
+        if (const char* bang = commentLineMark(line, label, result.text)) {
+            result.kind = StatementKind::Comment;
+            result.text = line.substr(std::size_t(bang - line.data()) + 1);
+            return result;
+        }
+        const std::size_t bang = bangCommentStart(result.text);
+        if (bang != noBangComment) {
+            result.trailingComment = result.text.substr(bang + 1);
+            result.text = trimmedView(result.text.substr(0, bang));
+        }
+    }
     const char continuationMark = length < statementColumn ? '\0' : line[statementColumn - 1];
     if (mark == '&' || length < statementColumn ||
         (continuationMark != '0' && continuationMark != ' ')) {
         result.continuation = true;
         result.kind = StatementKind::Other;
         if (mark != '&')
-            result.label = trimmedView(labelField);
+            result.label = label;
         return result;
     }
 
-    result.label = trimmedView(labelField);
+    result.label = label;
     if (result.text.empty())
         result.kind = result.label.empty() ? StatementKind::Blank : StatementKind::LabelOnly;
     else
-        result.kind = statementKind(result.text);
+        result.kind = statementKind(result.text, mode);
     return result;
 }
 
-LineShape lineShape(std::string_view line, std::string& expansion) {
+LineShape lineShape(std::string_view line, std::string& expansion, BlockMode mode) {
     // Tabs move column 6; such lines take the full path.
     const std::size_t head = std::min(line.size(), statementColumn);
     if (head > 0 && std::memchr(line.data(), '\t', head)) {
-        const LineClass c = classifyLine(line, expansion);
+        const LineClass c = classifyLine(line, expansion, mode);
         return c.kind == StatementKind::Comment ? LineShape::Comment
                : c.continuation                 ? LineShape::Continuation
                                                 : LineShape::Initial;
@@ -294,6 +338,8 @@ LineShape lineShape(std::string_view line, std::string& expansion) {
         return LineShape::Comment;
     if (mark == '#')
         return LineShape::Initial;
+    if (mode == BlockMode::Structured && bangCommentLineMark(line) != noBangComment)
+        return LineShape::Comment;
     if (mark == '&' || line.size() < statementColumn ||
         (line[statementColumn - 1] != '0' && line[statementColumn - 1] != ' '))
         return LineShape::Continuation;

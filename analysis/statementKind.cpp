@@ -19,6 +19,8 @@ const char* statementKindName(StatementKind kind) {
         return "Read";
     case StatementKind::Data:
         return "Data";
+    case StatementKind::Function:
+        return "Function";
     case StatementKind::Open:
         return "Open";
     case StatementKind::Close:

@@ -10,6 +10,7 @@ enum class StatementKind : int {
     Write = 5,
     Read = 6,
     Data = 7,
+    Function = 8,
     Open = 10,
     Close = 11,
     Print = 13,

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
             readInfoFile("convert.info", options.maxInputSize);
         }
     }
+    if (options.structured)
+        conversionSettings.StructuredBlocks = 1;
     int status = runBatch(options, streams);
     if (!finishStreams(streams) && status == 0)
         status = 1;

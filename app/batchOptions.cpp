@@ -52,8 +52,8 @@ bool parseSize(const std::string& text, std::uint64_t& size) {
     return true;
 }
 
-ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes,
-                               BatchOptions& options, std::string& text) {
+ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, BatchOptions& options,
+                               std::string& text) {
     QStringList arguments;
     for (const std::string& argument : argumentBytes)
         arguments.append(QString::fromLatin1(argument.data(), qsizetype(argument.size())));
@@ -97,8 +97,13 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes,
         QStringLiteral("Fail inputs and settings files larger than SIZE bytes (suffixes K, M, "
                        "G, T: powers of 1024; default 1G)."),
         QStringLiteral("SIZE"));
+    const QCommandLineOption structured(
+        QStringLiteral("structured"),
+        QStringLiteral("Make the blocks follow the FORTRAN structure (FUNCTION units, DO loops "
+                       "closed at their labels, one-line IF statements converted); overrides "
+                       "StructuredBlocks in the settings file."));
     parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, info, noInfo, jobs,
-                       quiet, report, maxInputSize});
+                       quiet, report, maxInputSize, structured});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
@@ -124,6 +129,7 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes,
     options.quiet = parser.isSet(quiet);
     options.infoFile = bytesOf(parser.value(info));
     options.noInfo = parser.isSet(noInfo);
+    options.structured = parser.isSet(structured);
     options.reportFile = bytesOf(parser.value(report));
     const struct {
         const QCommandLineOption& option;

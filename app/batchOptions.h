@@ -16,6 +16,7 @@ struct BatchOptions {
     bool noInfo = false;
     int jobs = 0; // 0: one per core
     std::string reportFile;
+    bool structured = false; // StructuredBlocks for the run, whatever the settings file says
     std::uint64_t maxInputSize = std::uint64_t(1) << 30;
 };
 

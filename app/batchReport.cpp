@@ -1,8 +1,10 @@
 // The Markdown summary: per file the statements and those kept in the "//" form by kind with
 // their line numbers, then the totals of the run by kind. The counts come from the pass itself.
+// With StructuredBlocks it also lists the blocks that the source did not close itself.
 #include "batchReport.h"
 
 #include "../engine/fileIo.h"
+#include "conversionSettings.h"
 
 #include <map>
 
@@ -28,6 +30,20 @@ std::string number(long long value) {
     return std::to_string(value);
 }
 
+// Where the structure was not followed: each block closed by END, by a new unit or by the end
+// of the file, with the line that opened it.
+std::string forcedCloseSection(const std::vector<ForcedClose>& closes) {
+    std::string out = countOf((long long)closes.size(), "block", "blocks") +
+                      " closed by END, a new unit or the end of the file.\n";
+    if (closes.empty())
+        return out;
+    out += "\n| Block | Opened at line | Closed by | At line |\n|---|---:|---|---:|\n";
+    for (const ForcedClose& close : closes)
+        out += "| " + std::string(blockTypeName(close.type)) + " | " + number(close.openedAt) +
+               " | " + closeCauseName(close.cause) + " | " + number(close.closedAt) + " |\n";
+    return out;
+}
+
 } // namespace
 
 std::string countOf(long long count, const char* singular, const char* plural) {
@@ -39,6 +55,8 @@ std::string batchReport(const std::vector<ReportEntry>& entries) {
     std::map<int, KindCount> totals;
     long long allStatements = 0;
     long long allKept = 0;
+    const bool structured = conversionSettings.StructuredBlocks != 0;
+    std::map<int, long long> forcedByCause;
 
     out += "| File | Statements | Kept as // |\n|---|---:|---:|\n";
     for (const ReportEntry& entry : entries) {
@@ -71,6 +89,11 @@ std::string batchReport(const std::vector<ReportEntry>& entries) {
         out += "\n## " + cell(entry.path) + "\n\n" +
                countOf((long long)entry.records.size(), "statement", "statements") + ", " +
                number(kept) + " kept as `//`.\n";
+        if (structured) {
+            out += '\n' + forcedCloseSection(entry.forcedCloses);
+            for (const ForcedClose& close : entry.forcedCloses)
+                ++forcedByCause[int(close.cause)];
+        }
         if (kept == 0)
             continue;
         out += "\n| Kind | Kept as // | Lines |\n|---|---:|---|\n";
@@ -84,6 +107,16 @@ std::string batchReport(const std::vector<ReportEntry>& entries) {
     out += "\n## Totals\n\n" + countOf((long long)entries.size(), "file", "files") + ", " +
            countOf(allStatements, "statement", "statements") + ", " + number(allKept) +
            " kept as `//`.\n\n";
+    if (structured) {
+        long long forced = 0;
+        for (const auto& [cause, count] : forcedByCause)
+            forced += count;
+        out += countOf(forced, "block", "blocks") +
+               " closed by END, a new unit or the end of the file";
+        for (const auto& [cause, count] : forcedByCause)
+            out += "; by " + std::string(closeCauseName(CloseCause(cause))) + ": " + number(count);
+        out += ".\n\n";
+    }
     out += "| Kind | Statements | Kept as // |\n|---|---:|---:|\n";
     for (const auto& [kind, count] : totals)
         out += "| " + std::string(statementKindName(StatementKind(kind))) + " | " +

@@ -1,6 +1,7 @@
 // The Markdown summary of what is left to finish by hand after a batch run.
 #pragma once
 
+#include "../engine/blockStack.h"
 #include "../engine/statementRecord.h"
 
 #include <QStringList>
@@ -11,6 +12,8 @@
 struct ReportEntry {
     std::string path; // bytes as given or found; printed with non-printable bytes escaped
     std::vector<StatementRecord> records;
+    // With StructuredBlocks: the blocks the source left open, closed by END, a new unit or the end.
+    std::vector<ForcedClose> forcedCloses;
 };
 
 // The report as UTF-8 text (names that are not valid UTF-8 are escaped as \xHH).

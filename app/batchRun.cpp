@@ -67,8 +67,8 @@ void writeMessage(BatchStreams& streams, const std::string& line) {
 bool finishStreams(BatchStreams& streams) {
     if (streams.wroteOutput && streams.outputError == 0) {
         // The last chance for a delayed write error (NFS, a full disk behind a pipe).
-        if (::fsync(streams.output) != 0 && errno != EINVAL && errno != EROFS &&
-            errno != ENOTSUP && errno != EBADF)
+        if (::fsync(streams.output) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP &&
+            errno != EBADF)
             streams.outputError = errno;
         if (::close(streams.output) != 0 && errno != EINTR && streams.outputError == 0)
             streams.outputError = errno;
@@ -123,8 +123,7 @@ std::string cleanAbsolute(const std::string& path) {
         }
         return std::string(buffer.c_str());
     }();
-    const std::string full =
-        !path.empty() && path[0] == '/' ? path : workingDirectory + '/' + path;
+    const std::string full = !path.empty() && path[0] == '/' ? path : workingDirectory + '/' + path;
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= full.size()) {
@@ -261,9 +260,10 @@ bool makeFolder(RunContext& context, const std::string& folder, std::string* rea
 const char* tooLargeLine = "an output line would be too large to hold in memory";
 
 // Converts without keeping the output: for --dry-run, and for the report of a file left alone.
-bool convertDiscarding(std::string&& bytes, std::vector<StatementRecord>* records) {
+bool convertDiscarding(std::string&& bytes, std::vector<StatementRecord>* records,
+                       std::vector<ForcedClose>* forcedCloses) {
     ChunkSink sink([](const char*, std::size_t) { return true; });
-    const bool converted = convertInputBytes(std::move(bytes), sink, records);
+    const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
     sink.finish();
     return converted;
 }
@@ -290,13 +290,14 @@ void convertItem(RunContext& context, BatchItem& item) {
         return;
     }
     std::vector<StatementRecord>* records = context.wantRecords ? &item.records : nullptr;
+    std::vector<ForcedClose>* forcedCloses = context.wantRecords ? &item.forcedCloses : nullptr;
 
     if (options.toStdout) {
         // The one input of the run, converted on the main thread straight to the output.
         ChunkSink sink([&](const char* data, std::size_t size) {
             return writeResult(context.streams, data, size);
         });
-        const bool converted = convertInputBytes(std::move(bytes), sink, records);
+        const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
         const bool written = sink.finish();
         if (!converted)
             item.messages.push_back(message(name, tooLargeLine));
@@ -304,7 +305,7 @@ void convertItem(RunContext& context, BatchItem& item) {
         return;
     }
     if (options.dryRun) {
-        item.ok = convertDiscarding(std::move(bytes), records);
+        item.ok = convertDiscarding(std::move(bytes), records, forcedCloses);
         if (!item.ok)
             item.messages.push_back(message(name, tooLargeLine));
         return;
@@ -313,7 +314,8 @@ void convertItem(RunContext& context, BatchItem& item) {
     if (options.noClobber && ::lstat(item.outputPath.c_str(), &existing) == 0) {
         item.messages.push_back(
             message(name, printableName(item.outputPath) + " exists, left alone"));
-        item.ok = !context.wantRecords || convertDiscarding(std::move(bytes), records);
+        item.ok =
+            !context.wantRecords || convertDiscarding(std::move(bytes), records, forcedCloses);
         return;
     }
     std::string detail;
@@ -341,9 +343,8 @@ void convertItem(RunContext& context, BatchItem& item) {
         item.messages.push_back(message(name, cannotWrite(item.outputPath, file->reason())));
         return;
     }
-    ChunkSink sink(
-        [&](const char* data, std::size_t size) { return file->write(data, size); });
-    const bool converted = convertInputBytes(std::move(bytes), sink, records);
+    ChunkSink sink([&](const char* data, std::size_t size) { return file->write(data, size); });
+    const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
     if (!sink.finish() || !file->close()) {
         item.messages.push_back(message(name, cannotWrite(item.outputPath, file->reason())));
         file->cancel();
@@ -364,8 +365,8 @@ void commitItem(BatchItem& item) {
     if (item.pending->commit())
         item.ok = true;
     else
-        item.messages.push_back(message(displayName(item), cannotWrite(item.outputPath,
-                                                                        item.pending->reason())));
+        item.messages.push_back(
+            message(displayName(item), cannotWrite(item.outputPath, item.pending->reason())));
     item.pending.reset();
 }
 
@@ -456,10 +457,10 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
         if (::stat(path.c_str(), &info) != 0) {
             const int error = errno;
             struct stat link;
-            item.error = error == ENOENT && ::lstat(path.c_str(), &link) == 0 &&
-                                 S_ISLNK(link.st_mode)
-                             ? std::string("dangling symbolic link")
-                             : systemReason(error);
+            item.error =
+                error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)
+                    ? std::string("dangling symbolic link")
+                    : systemReason(error);
             items.push_back(std::move(item));
             continue;
         }
@@ -497,8 +498,7 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
             for (std::size_t j = k + 1; j < end; ++j) {
                 BatchItem& item = items[keys[j].second];
                 item.error = "its output " + printableName(item.outputPath) +
-                             " is also the output of " + printableName(owner) +
-                             "; nothing written";
+                             " is also the output of " + printableName(owner) + "; nothing written";
             }
             k = end;
         }
@@ -585,8 +585,9 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
         allOk = allOk && item.ok;
         if (item.ok && context.wantRecords)
             report.push_back({item.standardInput ? std::string("-") : item.path,
-                              std::move(item.records)});
+                              std::move(item.records), std::move(item.forcedCloses)});
         item.records = std::vector<StatementRecord>();
+        item.forcedCloses = std::vector<ForcedClose>();
     }
     for (std::thread& thread : pool)
         thread.join();

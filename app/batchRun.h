@@ -2,8 +2,9 @@
 // reports, with every message in input order whatever the number of workers.
 #pragma once
 
-#include "../engine/passState.h"
+#include "../engine/blockStack.h"
 #include "../engine/replacingFile.h"
+#include "../engine/statementRecord.h"
 #include "batchOptions.h"
 
 #include <memory>
@@ -41,9 +42,10 @@ struct BatchItem {
     std::string outputPath; // empty for standard input
     std::string error;      // set when the input cannot even be tried
     bool ok = false;
-    std::vector<std::string> messages;       // complete lines, names already escaped
+    std::vector<std::string> messages;      // complete lines, names already escaped
     std::unique_ptr<ReplacingFile> pending; // the written temporary file, renamed in order
     std::vector<StatementRecord> records;
+    std::vector<ForcedClose> forcedCloses;
 };
 
 // Expands the PATHs into the list of inputs, in order, with their outputs. Folders are walked

@@ -12,6 +12,8 @@ struct ConversionSettings {
     int IndentLength = 2;
     int AutoDecIndex = 1;
     int MaxLineLength = 85;
+    // Non-zero: blocks follow the FORTRAN structure (units, DO labels, IF blocks).
+    int StructuredBlocks = 0;
     std::vector<std::string> FileHeader;
     std::vector<std::string> ProgramHeader;
 };

@@ -169,6 +169,8 @@ void readInfoBytes(std::string_view text) {
             settings.AutoDecIndex = readInteger(value);
         } else if (key == "MaxLineLength") {
             settings.MaxLineLength = readInteger(value);
+        } else if (key == "StructuredBlocks") {
+            settings.StructuredBlocks = readInteger(value);
         } else if (key == "FileHeader") {
             next = readHeaderBlock(lines, next, key, value, settings.FileHeader);
         } else if (key == "ProgramHeader") {

@@ -129,8 +129,10 @@ void setCorpusCounters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * c.lines);
 }
 
-void corpusConvert(benchmark::State& state) {
+// The whole corpus converted in memory with the given StructuredBlocks value, the rest default.
+void convertCorpus(benchmark::State& state, int structuredBlocks) {
     conversionSettings = ConversionSettings();
+    conversionSettings.StructuredBlocks = structuredBlocks;
     const Corpus& c = corpus();
     for (auto _ : state) {
         for (const QByteArray& file : c.files) {
@@ -140,7 +142,17 @@ void corpusConvert(benchmark::State& state) {
             benchmark::DoNotOptimize(sink.bytes.data());
         }
     }
+    conversionSettings = ConversionSettings();
     setCorpusCounters(state);
+}
+
+void corpusConvert(benchmark::State& state) {
+    convertCorpus(state, 0);
+}
+
+// Run next to corpusConvert, so the two figures come from one run on one machine.
+void corpusConvertStructured(benchmark::State& state) {
+    convertCorpus(state, 1);
 }
 
 // The same data through the same path with no conversion: split, write each line.
@@ -286,6 +298,7 @@ double fastest(const std::vector<double>& values) {
         ->ComputeStatistics("min", fastest)
 
 F77_BENCH(corpusConvert);
+F77_BENCH(corpusConvertStructured);
 F77_BENCH(corpusFloor);
 F77_BENCH(stageClassify);
 F77_BENCH(stageOperators);
@@ -400,6 +413,11 @@ int main(int argc, char** argv) {
                     "floor (read and write unchanged)", floor, convert / floor,
                     verdict(convert / floor <= 3));
     }
+    const double structured = time("corpusConvertStructured/repeats:5");
+    if (convert > 0 && structured > 0)
+        std::printf("  %-44s %10.3f s  ratio to the default %.2f   goal <= 1.10: %s\n",
+                    "whole corpus with StructuredBlocks", structured, structured / convert,
+                    verdict(structured / convert <= 1.10));
     for (const char* stage : {"stageClassify", "stageOperators", "stageTypes", "stageEscape",
                               "stageSpacing", "stageSplit"})
         std::printf("  %-44s %10.3f s per pass over the corpus\n", stage,

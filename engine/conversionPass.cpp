@@ -9,6 +9,7 @@
 #include "lineFinishing.h"
 #include "passState.h"
 #include "statementRules.h"
+#include "structuredRules.h"
 
 namespace {
 
@@ -51,14 +52,16 @@ std::size_t joinContinuationLines(PassState& state) {
     std::size_t lastJoined = state.current;
     const std::size_t count = state.sourceLines.size();
     for (std::size_t j = state.current + 1; j < count; ++j) {
-        const LineShape shape = lineShape(state.sourceLines[j], state.expansion);
+        const LineShape shape = lineShape(state.sourceLines[j], state.expansion, state.blockMode);
         if (shape == LineShape::Comment)
             continue;
         if (shape != LineShape::Continuation)
             break;
-        const LineClass line = classifyLine(state.sourceLines[j], state.expansion);
+        const LineClass line = classifyLine(state.sourceLines[j], state.expansion, state.blockMode);
         state.statementText += ' ';
         state.statementText.append(line.text);
+        if (line.trailingComment)
+            keepTrailingComment(state, *line.trailingComment);
         lastJoined = j;
     }
     return lastJoined;
@@ -71,6 +74,14 @@ void closeCommentBlock(PassState& state) {
     }
 }
 
+void record(PassState& state) {
+    if (state.records)
+        state.records->push_back(
+            {std::int64_t(state.current) + 1, state.currentKind, state.statementConverted});
+}
+
+} // namespace
+
 void flushPendingDeclarations(PassState& state) {
     if (state.pendingDeclarations.empty())
         return;
@@ -81,15 +92,11 @@ void flushPendingDeclarations(PassState& state) {
     state.pendingDeclarations.clear();
 }
 
-void record(PassState& state) {
-    if (state.records)
-        state.records->push_back(
-            {std::int64_t(state.current) + 1, state.currentKind, state.statementConverted});
-}
-
-} // namespace
-
 bool runPass(PassState& state) {
+    state.blockMode =
+        conversionSettings.StructuredBlocks != 0 ? BlockMode::Structured : BlockMode::Counted;
+    state.applyRule = state.blockMode == BlockMode::Structured ? applyStructuredStatementRule
+                                                               : applyStatementRule;
     for (const std::string& line : conversionSettings.FileHeader)
         state.writeLine(line);
 
@@ -102,7 +109,7 @@ bool runPass(PassState& state) {
         state.noWrap = false;
         state.withheld = false;
         state.statementConverted = true;
-        const LineClass line = classifyLine(state.sourceLines[i], state.expansion);
+        const LineClass line = classifyLine(state.sourceLines[i], state.expansion, state.blockMode);
         state.currentKind = line.kind;
         if (line.continuation) {
             // A continuation line with nothing to join to is kept as a comment, never lost.
@@ -116,8 +123,14 @@ bool runPass(PassState& state) {
         }
         state.statementText.assign(line.text);
         state.statementLabel.assign(line.label);
+        if (line.trailingComment)
+            keepTrailingComment(state, *line.trailingComment);
         if (line.kind != StatementKind::Comment && line.kind != StatementKind::Blank) {
-            lastJoined = std::int64_t(joinContinuationLines(state));
+            const std::size_t last = joinContinuationLines(state);
+            lastJoined = std::int64_t(last);
+            // A unit header split over lines is known only once joined.
+            if (last > i && state.blockMode == BlockMode::Structured)
+                reclassifyJoinedHeader(state);
         }
         if (line.kind != StatementKind::Comment)
             closeCommentBlock(state);
@@ -127,10 +140,14 @@ bool runPass(PassState& state) {
             state.declarationSection = false;
         }
         if (state.currentKind == StatementKind::Program ||
-            state.currentKind == StatementKind::Subroutine)
+            state.currentKind == StatementKind::Subroutine ||
+            state.currentKind == StatementKind::Function)
             state.declarationSection = true;
 
-        applyStatementRule(state);
+        // Trailing "!" comments come before the statement they stood on.
+        if (!state.trailingComments.empty())
+            writeTrailingComments(state);
+        state.applyRule(state);
         if (state.currentKind != StatementKind::Comment &&
             state.currentKind != StatementKind::Blank)
             record(state);
@@ -148,23 +165,29 @@ bool runPass(PassState& state) {
         if (state.openBraceAfter) {
             state.writeLine(state.indentation(state.indentLevel), "{");
             ++state.indentLevel;
+        } else if (!state.statementLabel.empty() && !state.openBlocks.empty()) {
+            // DO loops that end on this labelled statement close after it.
+            closeTerminatedLoops(state);
         }
         // An indentation too large to hold was asked for: the file fails, not the process.
         if (state.indentationCache.tooLarge)
             return false;
     }
     closeCommentBlock(state);
+    closeBlocksAtEndOfInput(state);
     // Declarations that no later statement flushed (an include file of declarations, a unit
     // that ends in its declaration section) still belong in the output.
     flushPendingDeclarations(state);
     return true;
 }
 
-bool convertText(std::string_view text, LineSink& sink, std::vector<StatementRecord>* records) {
+bool convertText(std::string_view text, LineSink& sink, std::vector<StatementRecord>* records,
+                 std::vector<ForcedClose>* forcedCloses) {
     PassState state;
     state.sourceLines = splitSourceLines(text);
     state.output = &sink;
     state.records = records;
+    state.forcedCloses = forcedCloses;
     return runPass(state);
 }
 

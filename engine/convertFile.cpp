@@ -7,7 +7,6 @@
 
 #include "debugOutput.h"
 
-
 namespace {
 
 // Buffered output is handed over in pieces of about this size.
@@ -43,11 +42,11 @@ bool ChunkSink::finish() {
     return ok_;
 }
 
-bool convertInputBytes(std::string&& bytes, LineSink& sink,
-                       std::vector<StatementRecord>* records) {
+bool convertInputBytes(std::string&& bytes, LineSink& sink, std::vector<StatementRecord>* records,
+                       std::vector<ForcedClose>* forcedCloses) {
     // The pass reads views into the bytes, so they live until it ends.
     const std::string text = std::move(bytes);
-    return convertText(text, sink, records);
+    return convertText(text, sink, records, forcedCloses);
 }
 
 bool convertFile(const std::string& path, std::string* reason, std::uint64_t limit) {

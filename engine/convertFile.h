@@ -1,6 +1,7 @@
 // Converts one file next to itself: the pass wrapped by the file layer.
 #pragma once
 
+#include "blockStack.h"
 #include "fileIo.h"
 #include "lineSink.h"
 #include "statementRecord.h"
@@ -22,7 +23,8 @@ bool convertFile(const std::string& path, std::string* reason = nullptr,
 // bytes are released when the pass ends. False when an output line would be too large to
 // hold in memory.
 bool convertInputBytes(std::string&& bytes, LineSink& sink,
-                       std::vector<StatementRecord>* records = nullptr);
+                       std::vector<StatementRecord>* records = nullptr,
+                       std::vector<ForcedClose>* forcedCloses = nullptr);
 
 // Collects output lines and hands them to write in pieces of about 1 MB, so a conversion never
 // holds more than that of its output. After a failed write nothing more is written.

@@ -334,7 +334,8 @@ std::string_view finishStatement(StatementKind kind, std::string_view text, std:
     } else {
         length = spaceIntoBuffer(indent, text, buffer);
     }
-    if (kind != K::Other && kind != K::Declaration)
+    // A FUNCTION header was escaped before its C type was inserted.
+    if (kind != K::Other && kind != K::Declaration && kind != K::Function)
         escapeReservedWordsIn(buffer.data(), length);
     return std::string_view(buffer.data(), length);
 }

@@ -2,7 +2,9 @@
 // change it under a fixed contract.
 #pragma once
 
+#include "../analysis/blockMode.h"
 #include "../analysis/statementKind.h"
+#include "blockStack.h"
 #include "lineSink.h"
 #include "pendingDeclarations.h"
 #include "statementRecord.h"
@@ -25,6 +27,10 @@ class IndentationCache {
     std::string repeated_;
 };
 
+struct PassState;
+// The dispatch from a statement's kind to its rule; one table per BlockMode.
+using RuleDispatch = void (*)(PassState&);
+
 struct PassState {
     // What the pass sets for the rule: the input, the position in it and the statement.
     std::vector<std::string_view> sourceLines;
@@ -45,6 +51,16 @@ struct PassState {
     bool commentBlockOpen = false;   // only the pass changes it
     bool declarationSection = false; // only the pass changes it
     PendingDeclarations pendingDeclarations;
+
+    // Chosen once per file from the settings: how blocks close, and the rules that close them.
+    BlockMode blockMode = BlockMode::Counted;
+    RuleDispatch applyRule = nullptr;
+    // Structured mode: the blocks open, innermost last; optionally a record of every block
+    // closed where the source does not close it; the statement's trailing "!" comments as
+    // finished "//" texts, each followed by a line feed, until the pass writes them.
+    std::vector<OpenBlock> openBlocks;
+    std::vector<ForcedClose>* forcedCloses = nullptr;
+    std::string trailingComments;
 
     // The pass's own: where the lines go, and buffers reused from statement to statement.
     LineSink* output = nullptr;

@@ -644,8 +644,9 @@ TEST(BatchReport, CountsPerKindAndLine) {
     std::vector<ReportEntry> entries = {{"a|b.f",
                                          {{3, StatementKind::Write, false},
                                           {4, StatementKind::Other, true},
-                                          {9, StatementKind::Write, false}}},
-                                        {"c.f", {{1, StatementKind::Other, true}}}};
+                                          {9, StatementKind::Write, false}},
+                                         {}},
+                                        {"c.f", {{1, StatementKind::Other, true}}, {}}};
     const QString report = QString::fromStdString(batchReport(entries));
     EXPECT_TRUE(report.contains(QStringLiteral("| a\\|b.f | 3 | 2 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Write | 2 | 3, 9 |")));

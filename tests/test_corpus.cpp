@@ -1,6 +1,7 @@
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
 #include "analysis/classifyLine.h"
 #include "analysis/sourceLines.h"
+#include "analysis/textOps.h"
 #include "engine/conversionPass.h"
 #include "engine/passState.h"
 #include "engine/statementRules.h"
@@ -100,6 +101,49 @@ TEST(Corpus, EveryFileConvertsAndConvertsAlike) {
         lines += splitSourceLines(text).size();
     }
     EXPECT_GT(lines, 900000u);
+}
+
+bool isClosingKind(StatementKind kind) {
+    using K = StatementKind;
+    return kind == K::End || kind == K::EndIf || kind == K::EndDo || kind == K::Else ||
+           kind == K::ElseIf;
+}
+
+// With StructuredBlocks every block is closed where the source closes it: none by END, a new
+// unit or the end of the file, no closing statement left as "//", and the braces balance.
+TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
+    SettingsGuard guard;
+    conversionSettings.StructuredBlocks = 1;
+    const QStringList files = corpusFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
+    for (const QString& file : files) {
+        const std::string text = bytesOf(readBytes(file));
+        ListSink output;
+        std::vector<StatementRecord> records;
+        std::vector<ForcedClose> closes;
+        ASSERT_TRUE(convertText(text, output, &records, &closes)) << file.toStdString();
+        for (const ForcedClose& close : closes)
+            ADD_FAILURE() << file.toStdString() << ": " << blockTypeName(close.type) << " of line "
+                          << close.openedAt << " closed by " << closeCauseName(close.cause)
+                          << " at line " << close.closedAt;
+        for (const StatementRecord& record : records) {
+            if (isClosingKind(record.kind)) {
+                EXPECT_TRUE(record.converted)
+                    << file.toStdString() << ": line " << record.lineNumber << " kept as //";
+            }
+        }
+        int depth = 0;
+        bool negative = false;
+        for (const std::string& line : output.lines) {
+            const std::string_view brace = trimmedView(line);
+            if (brace == "{")
+                ++depth;
+            else if (!brace.empty() && brace[0] == '}')
+                negative = --depth < 0 || negative;
+        }
+        EXPECT_TRUE(depth == 0 && !negative) << file.toStdString() << ": braces do not balance";
+    }
 }
 
 } // namespace

@@ -332,7 +332,7 @@ TEST_F(FileSafetyTest, FailuresSayWhy) {
 
 // Point 3: names that are not UTF-8, and names with control bytes.
 TEST_F(FileSafetyTest, NamesAreBytes) {
-    for (const std::string name : {std::string("lat\xe9"), std::string("c\x1b[1m\n\x7f"),
+    for (const std::string& name : {std::string("lat\xe9"), std::string("c\x1b[1m\n\x7f"),
                                    std::string("\xff\xfe")}) {
         ASSERT_TRUE(rawWrite(raw(name + ".f"), "      X = 1\n"));
         std::string reason;

@@ -1,0 +1,5 @@
+// How a file's blocks are closed: by the counted rules alone, or following the FORTRAN structure
+// (StructuredBlocks). Chosen once per file from the settings.
+#pragma once
+
+enum class BlockMode { Counted, Structured };
