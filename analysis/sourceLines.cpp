@@ -1,13 +1,14 @@
 // Splits a source text into its lines.
 #include "sourceLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::vector<std::string_view> splitSourceLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    // Fixed-form lines are rarely shorter than this; one reservation usually serves the file.
-    constexpr std::size_t typicalLineLength = 32;
-    lines.reserve(text.size() / typicalLineLength + 1);
+    // Reserved exactly: a vector that grows holds its old and its new storage at once, which
+    // for a large file is more memory than the file itself.
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* start = begin;
