@@ -5,11 +5,18 @@
 
 std::vector<std::string_view> splitSourceLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    // Fixed-form lines are rarely shorter than this; one reservation usually serves the file.
-    constexpr std::size_t typicalLineLength = 32;
-    lines.reserve(text.size() / typicalLineLength + 1);
+    // Reserved exactly: a vector that grows holds its old and its new storage at once, which
+    // for a large file is more memory than the file itself.
     const char* const begin = text.data();
     const char* const end = begin + text.size();
+    std::size_t lineFeeds = 0;
+    for (const char* p = begin; p < end; ++lineFeeds) {
+        p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!p)
+            break;
+        ++p;
+    }
+    lines.reserve(lineFeeds + 1);
     const char* start = begin;
     while (start < end) {
         const char* lineFeed = static_cast<const char*>(std::memchr(start, '\n', end - start));

@@ -1,6 +1,8 @@
 // Text helpers shared by every stage.
 #include "textOps.h"
 
+#include "byteWords.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -104,17 +106,39 @@ std::size_t indexOfText(std::string_view text, std::string_view pattern, std::si
     if (letterCase == LetterCase::Exact)
         return text.find(pattern, from);
     const char first = foldAscii(pattern[0]);
-    const char firstLower = (first >= 'A' && first <= 'Z') ? char(first + 32) : first;
     const std::size_t last = text.size() - n;
     const char* data = text.data();
-    for (std::size_t i = from; i <= last; ++i) {
-        const char c = data[i];
-        if (c != first && c != firstLower)
-            continue;
+    const auto restMatches = [&](std::size_t i) {
         std::size_t j = 1;
         while (j < n && foldAscii(data[i + j]) == foldAscii(pattern[j]))
             ++j;
-        if (j == n)
+        return j == n;
+    };
+    if (first < 'A' || first > 'Z') {
+        for (std::size_t i = text.find(first, from); i != std::string_view::npos && i <= last;
+             i = text.find(first, i + 1)) {
+            if (restMatches(i))
+                return i;
+        }
+        return std::string_view::npos;
+    }
+    // A letter and its other case differ only in the bit 0x20, and no other byte joins them.
+    const char firstLower = char(first | 0x20);
+    for (std::size_t i = from; i <= last; ++i) {
+        if (i + byteWordSize <= text.size()) {
+            const ByteWord marks =
+                equalByteMarks(loadByteWord(data + i) | everyByte(0x20), (unsigned char)firstLower);
+            if (marks == 0) {
+                i += byteWordSize - 1;
+                continue;
+            }
+            i += firstMarkedByte(marks);
+            if (i > last)
+                break;
+        } else if (char(data[i] | 0x20) != firstLower) {
+            continue;
+        }
+        if (restMatches(i))
             return i;
     }
     return std::string_view::npos;

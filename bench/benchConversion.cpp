@@ -364,7 +364,26 @@ const char* verdict(bool met) {
 
 } // namespace
 
+// One conversion of the corpus and nothing else, for counting instructions under a profiler:
+// the machine's timings vary from run to run, instruction counts do not.
+int convertCorpusOnce() {
+    conversionSettings = ConversionSettings();
+    const Corpus& c = corpus();
+    ByteSink sink;
+    std::size_t bytes = 0;
+    for (const QByteArray& file : c.files) {
+        sink.bytes.clear();
+        convertText(std::string_view(file.constData(), std::size_t(file.size())), sink);
+        bytes += sink.bytes.size();
+    }
+    std::printf("converted %zu files, %lld lines, %zu bytes written\n", c.files.size(),
+                static_cast<long long>(c.lines), bytes);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--convert-corpus-once")
+        return convertCorpusOnce();
     benchmark::Initialize(&argc, argv);
     // Measured first, while this process is still small: a spawned child starts out sharing it.
     char memoryLine[256] = "";

@@ -55,10 +55,9 @@ void ifRule(PassState& state) {
     replaceAll(text, "IF", "if", LetterCase::Exact);
     convertLogicalOperators(text);
     simplifyInPlace(text);
-    if (containsText(text, "THEN", LetterCase::Ignored)) {
-        replaceAll(text, "then", "", LetterCase::Ignored);
+    // The test for THEN and the removal of "then" are the same search, letter case ignored.
+    if (replaceAll(text, "then", "", LetterCase::Ignored))
         state.openBraceAfter = true;
-    }
 }
 
 void elseIfRule(PassState& state) {

@@ -1,6 +1,7 @@
 // Line finishing: indentation, punctuation spacing, reserved-word escaping and line cutting.
 #include "lineFinishing.h"
 
+#include "../analysis/byteWords.h"
 #include "../analysis/textOps.h"
 #include "../app/conversionSettings.h"
 #include "passState.h"
@@ -15,9 +16,9 @@ std::int64_t indentationSize(int level) {
     const std::int64_t unit = std::int64_t(conversionSettings.IndentString.size());
     if (copies < 1 || unit == 0)
         return 0;
-    return copies > std::numeric_limits<std::int64_t>::max() / unit
-               ? std::numeric_limits<std::int64_t>::max()
-               : copies * unit;
+    std::int64_t size = 0;
+    return __builtin_mul_overflow(copies, unit, &size) ? std::numeric_limits<std::int64_t>::max()
+                                                       : size;
 }
 
 std::string indentation(int level) {
@@ -41,8 +42,11 @@ std::string_view IndentationCache::of(int level) {
     }
     const std::string& unit = conversionSettings.IndentString;
     // The cache only grows by whole units, so it always holds the unit repeated.
-    if (repeated_.size() % unit.size() != 0 ||
-        (!repeated_.empty() && std::string_view(repeated_).substr(0, unit.size()) != unit))
+    // A one-character unit (the usual case) needs no division to test the length.
+    const bool wholeUnits = unit.size() == 1 || repeated_.size() % unit.size() == 0;
+    if (!wholeUnits ||
+        (!repeated_.empty() &&
+         (repeated_[0] != unit[0] || std::string_view(repeated_).substr(0, unit.size()) != unit)))
         repeated_.clear();
     while (repeated_.size() < std::size_t(size))
         repeated_.append(unit);
@@ -53,10 +57,6 @@ namespace {
 
 enum class Quotes { Keep, Replace };
 
-bool isSpaced(char c) {
-    return c == '(' || c == ')' || c == ',';
-}
-
 // Appends text to out with each apostrophe turned into a double quotation mark.
 void appendReplacingQuotes(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
@@ -64,83 +64,121 @@ void appendReplacingQuotes(std::string& out, std::string_view text) {
     std::replace(out.begin() + std::ptrdiff_t(start), out.end(), '\'', '"');
 }
 
-void spaceAfter(std::string_view prefix, std::string_view text, std::string& out, Quotes quotes) {
-    const std::size_t start = out.size();
-    out.reserve(start + (prefix.size() + text.size()) * 2);
-    bool emptyParentheses = false;
-    // The two parts are read as one text: a neighbour across the seam comes from the other
-    // part, and a missing neighbour counts as a non-blank character.
-    const auto spaceRun = [&](std::string_view run, int before, int after) {
-        const std::size_t length = run.size();
-        std::size_t i = 0;
-        while (i < length) {
-            std::size_t j = i;
-            while (j < length && !isSpaced(run[j]))
-                ++j;
-            if (quotes == Quotes::Replace)
-                appendReplacingQuotes(out, run.substr(i, j - i));
-            else
-                out.append(run.substr(i, j - i));
-            if (j == length)
-                break;
-            const char c = run[j];
-            const int next = j + 1 < length ? run[j + 1] : after;
-            if (c == ')') {
-                const int previous = j > 0 ? run[j - 1] : before;
-                if (previous != ' ')
-                    out.push_back(' ');
-                out.push_back(c);
-            } else {
-                out.push_back(c);
-                if (next != ' ')
-                    out.push_back(' ');
-                if (c == '(' && (next == ')' || next == ' '))
-                    emptyParentheses = true;
+// Marks the bytes that the spacing loop must look at; all others are copied as they are.
+template <Quotes quotes> ByteWord spacedByteMarks(ByteWord w) {
+    ByteWord marks = equalByteMarks(w, '(') | equalByteMarks(w, ')') | equalByteMarks(w, ',');
+    if (quotes == Quotes::Replace)
+        marks |= equalByteMarks(w, '\'');
+    return marks;
+}
+
+// One part of the text spaced into write; before and after are the neighbours across the part's
+// ends (-1 when missing). Each "(  )" is made "()" as its ")" is written: the pattern cannot
+// overlap itself, and the written text before the ")" is the spaced text as it stood, so this
+// is the left-to-right replacement over the whole result.
+template <Quotes quotes>
+char* spaceRun(std::string_view run, int before, int after, char* const begin, char* write) {
+    const std::size_t length = run.size();
+    const char* const data = run.data();
+    std::size_t i = 0;
+    while (i < length) {
+        // Every input byte writes at most two, so the 8 bytes copied ahead of the write position
+        // stay inside a buffer of twice the input.
+        while (i + byteWordSize <= length) {
+            const ByteWord marks = spacedByteMarks<quotes>(loadByteWord(data + i));
+            std::memcpy(write, data + i, byteWordSize);
+            if (marks == 0) {
+                write += byteWordSize;
+                i += byteWordSize;
+                continue;
             }
-            i = j + 1;
+            const std::size_t k = firstMarkedByte(marks);
+            write += k;
+            i += k;
+            break;
         }
-    };
-    spaceRun(prefix, -1, text.empty() ? -1 : text[0]);
-    spaceRun(text, prefix.empty() ? -1 : prefix.back(), -1);
-    if (emptyParentheses) {
-        // Every "(  )" becomes "()", left to right, in one pass over the spaced text.
-        char* const begin = out.data() + start;
-        char* const end = out.data() + out.size();
-        char* write = begin;
-        for (char* read = begin; read < end;) {
-            if (read[0] == '(' && end - read >= 4 && read[1] == ' ' && read[2] == ' ' &&
-                read[3] == ')') {
-                *write++ = '(';
-                *write++ = ')';
-                read += 4;
-            } else {
-                *write++ = *read++;
-            }
+        if (i >= length)
+            break;
+        const char c = data[i];
+        if (c == ')') {
+            const int previous = i > 0 ? data[i - 1] : before;
+            if (previous != ' ')
+                *write++ = ' ';
+            if (write - begin >= 3 && write[-1] == ' ' && write[-2] == ' ' && write[-3] == '(')
+                write -= 2;
+            *write++ = c;
+        } else if (c == '(' || c == ',') {
+            const int next = i + 1 < length ? data[i + 1] : after;
+            *write++ = c;
+            if (next != ' ')
+                *write++ = ' ';
+        } else if (quotes == Quotes::Replace && c == '\'') {
+            *write++ = '"';
+        } else {
+            *write++ = c;
         }
-        out.resize(std::size_t(write - out.data()));
+        ++i;
     }
+    return write;
+}
+
+// spacePunctuation(indent + text), quotes replaced when asked, written into out from position
+// start; out only ever grows, so a reused buffer soon stops allocating. Returns the end.
+template <Quotes quotes>
+std::size_t spaceInto(std::string_view indent, std::string_view text, std::string& out,
+                      std::size_t start) {
+    const std::size_t needed = start + (indent.size() + text.size()) * 2;
+    if (out.size() < needed)
+        out.resize(needed);
+    char* const begin = out.data() + start;
+    char* write = spaceRun<quotes>(indent, -1, text.empty() ? -1 : text[0], begin, begin);
+    write = spaceRun<quotes>(text, indent.empty() ? -1 : indent.back(), -1, begin, write);
+    return std::size_t(write - out.data());
 }
 
 using ReservedWordSet = std::bitset<reservedWordTable.size()>;
+
+constexpr std::size_t reservedWordLength(bool longest) {
+    std::size_t length = reservedWordTable[0].size();
+    for (std::string_view word : reservedWordTable)
+        length = (word.size() > length) == longest ? word.size() : length;
+    return length;
+}
+constexpr std::size_t shortestReservedWord = reservedWordLength(false);
+constexpr std::size_t longestReservedWord = reservedWordLength(true);
+
+// Position of the first lower-case letter at or after from; size when there is none.
+std::size_t nextLowerCase(std::string_view text, std::size_t from) {
+    const std::size_t n = text.size();
+    for (; from + byteWordSize <= n; from += byteWordSize) {
+        const ByteWord marks = lowerCaseLetterMarks(loadByteWord(text.data() + from));
+        if (marks != 0)
+            return from + firstMarkedByte(marks);
+    }
+    while (from < n && (text[from] < 'a' || text[from] > 'z'))
+        ++from;
+    return from;
+}
 
 // Which words stand between two blanks: exactly the lower-case runs with a blank on each side.
 ReservedWordSet guardedWords(std::string_view text) {
     ReservedWordSet found;
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (text[i] != ' ' || text[i + 1] < 'a' || text[i + 1] > 'z')
-            continue;
-        std::size_t end = i + 1;
+    for (std::size_t start = nextLowerCase(text, 0); start < n;
+         start = nextLowerCase(text, start)) {
+        std::size_t end = start + 1;
         while (end < n && text[end] >= 'a' && text[end] <= 'z')
             ++end;
-        if (end < n && text[end] == ' ') {
-            const std::string_view run = text.substr(i + 1, end - i - 1);
+        const std::size_t length = end - start;
+        if (start > 0 && text[start - 1] == ' ' && end < n && text[end] == ' ' &&
+            length >= shortestReservedWord && length <= longestReservedWord) {
+            const std::string_view run = text.substr(start, length);
             for (std::size_t w = 0; w < reservedWordTable.size(); ++w) {
                 if (reservedWordTable[w] == run)
                     found.set(w);
             }
         }
-        i = end - 1;
+        start = end;
     }
     return found;
 }
@@ -158,12 +196,12 @@ bool standsAlone(std::string_view text, std::string_view word) {
 } // namespace
 
 void spacePunctuationAfter(std::string_view prefix, std::string_view text, std::string& out) {
-    spaceAfter(prefix, text, out, Quotes::Keep);
+    out.resize(spaceInto<Quotes::Keep>(prefix, text, out, out.size()));
 }
 
 std::string spacePunctuation(std::string_view text) {
     std::string out;
-    spaceAfter({}, text, out, Quotes::Keep);
+    spacePunctuationAfter({}, text, out);
     return out;
 }
 
@@ -237,94 +275,13 @@ std::string splitLongLine(std::string_view text, std::string& rest) {
     return std::string(text.substr(0, std::size_t(p) + 1));
 }
 
-namespace {
-
-// What the finishing loop does with a character.
-enum class CharClass : unsigned char { Plain, Open, Close, Comma, Quote };
-
-constexpr std::array<CharClass, 256> makeCharClasses() {
-    std::array<CharClass, 256> classes{};
-    classes[(unsigned char)'('] = CharClass::Open;
-    classes[(unsigned char)')'] = CharClass::Close;
-    classes[(unsigned char)','] = CharClass::Comma;
-    classes[(unsigned char)'\''] = CharClass::Quote;
-    return classes;
-}
-constexpr std::array<CharClass, 256> charClasses = makeCharClasses();
-
-// indent + text spaced and with quotes replaced, written into out from its start; out only ever
-// grows, so after the first statements no call allocates or clears memory. Returns the length.
-std::size_t spaceIntoBuffer(std::string_view indent, std::string_view text, std::string& out) {
-    const std::size_t needed = (indent.size() + text.size()) * 2;
-    if (out.size() < needed)
-        out.resize(needed);
-    char* const begin = out.data();
-    char* write = begin;
-    bool emptyParentheses = false;
-    const auto spaceRun = [&](std::string_view run, int before, int after) {
-        const std::size_t length = run.size();
-        const char* data = run.data();
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = data[i];
-            switch (charClasses[(unsigned char)c]) {
-            case CharClass::Plain:
-                *write++ = c;
-                break;
-            case CharClass::Quote:
-                *write++ = '"';
-                break;
-            case CharClass::Close: {
-                const int previous = i > 0 ? data[i - 1] : before;
-                if (previous != ' ')
-                    *write++ = ' ';
-                *write++ = c;
-                break;
-            }
-            case CharClass::Open:
-            case CharClass::Comma: {
-                const int next = i + 1 < length ? data[i + 1] : after;
-                *write++ = c;
-                if (next != ' ')
-                    *write++ = ' ';
-                if (c == '(' && (next == ')' || next == ' '))
-                    emptyParentheses = true;
-                break;
-            }
-            }
-        }
-    };
-    spaceRun(indent, -1, text.empty() ? -1 : text[0]);
-    spaceRun(text, indent.empty() ? -1 : indent.back(), -1);
-    char* end = write;
-    if (emptyParentheses) {
-        write = begin;
-        for (char* read = begin; read < end;) {
-            if (read[0] == '(' && end - read >= 4 && read[1] == ' ' && read[2] == ' ' &&
-                read[3] == ')') {
-                *write++ = '(';
-                *write++ = ')';
-                read += 4;
-            } else {
-                *write++ = *read++;
-            }
-        }
-        end = write;
-    }
-    return std::size_t(end - begin);
-}
-
-} // namespace
-
 std::string_view finishStatement(StatementKind kind, std::string_view text, std::string_view indent,
                                  std::string& buffer) {
     using K = StatementKind;
     if (kind == K::Comment)
         return text;
-    if (kind == K::Blank) {
-        buffer.clear();
-        spaceAfter(indent, text, buffer, Quotes::Keep);
-        return buffer;
-    }
+    if (kind == K::Blank)
+        return std::string_view(buffer.data(), spaceInto<Quotes::Keep>(indent, text, buffer, 0));
     std::size_t length = 0;
     if (kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif ||
         kind == K::Declaration) {
@@ -332,7 +289,7 @@ std::string_view finishStatement(StatementKind kind, std::string_view text, std:
         appendReplacingQuotes(buffer, text);
         length = buffer.size();
     } else {
-        length = spaceIntoBuffer(indent, text, buffer);
+        length = spaceInto<Quotes::Replace>(indent, text, buffer, 0);
     }
     // A FUNCTION header was escaped before its C type was inserted.
     if (kind != K::Other && kind != K::Declaration && kind != K::Function)

@@ -1,59 +1,97 @@
 // Operator and type rewriting over the paired tables.
 #include "rewriteTables.h"
 
-#include "charMask.h"
+#include "../analysis/textOps.h"
 
 #include <bitset>
-#include <cstring>
+#include <cstdint>
 
 namespace {
 
-template <std::size_t N>
-std::array<ReplacementRow, N> makeRows(const std::array<std::string_view, N>& from,
-                                       const std::array<std::string_view, N>* to) {
-    std::array<ReplacementRow, N> rows;
-    for (std::size_t i = 0; i < N; ++i)
-        rows[i] = {from[i], to ? (*to)[i] : std::string_view(""),
-                   CharMask::of(from[i], LetterCase::Ignored)};
+using TypeRowSet = std::uint32_t;
+static_assert(fortranTypeTable.size() <= 32, "the type rows no longer fit the row set");
+constexpr TypeRowSet allTypeRows = TypeRowSet((std::uint64_t(1) << fortranTypeTable.size()) - 1);
+
+// For each byte, the rows whose name begins with it in either letter case.
+constexpr std::array<TypeRowSet, 256> makeRowsByInitial() {
+    std::array<TypeRowSet, 256> rows{};
+    for (std::size_t r = 0; r < fortranTypeTable.size(); ++r) {
+        const char c = fortranTypeTable[r][0];
+        rows[(unsigned char)c] |= TypeRowSet(1) << r;
+        if (c >= 'A' && c <= 'Z')
+            rows[(unsigned char)(c + 32)] |= TypeRowSet(1) << r;
+    }
     return rows;
 }
+constexpr std::array<TypeRowSet, 256> typeRowsByInitial = makeRowsByInitial();
 
-const auto operatorRows = makeRows(fortranOperatorTable, &cOperatorTable);
-const auto typeRowsToC = makeRows(fortranTypeTable, &cTypeTable);
-const auto typeRowsDeleted = makeRows<fortranTypeTable.size()>(fortranTypeTable, nullptr);
+constexpr std::size_t shortestTypeName() {
+    std::size_t shortest = fortranTypeTable[0].size();
+    for (std::string_view name : fortranTypeTable)
+        shortest = name.size() < shortest ? name.size() : shortest;
+    return shortest;
+}
 
-// The distinct heads of the type names, each typeNameHeadLength characters long.
-struct TypeNameHeads {
-    std::array<std::string_view, fortranTypeTable.size()> heads;
-    std::size_t count = 0;
-    TypeNameHeads() {
-        for (std::string_view name : fortranTypeTable) {
-            const std::string_view head = name.substr(0, typeNameHeadLength);
-            bool known = false;
-            for (std::size_t i = 0; i < count; ++i)
-                known = known || heads[i] == head;
-            if (!known)
-                heads[count++] = head;
+// For each byte, what all the names beginning with it begin with: one test rejects most
+// positions before any single row is tried.
+constexpr std::array<std::string_view, 256> makeCommonHeads() {
+    std::array<std::string_view, 256> heads{};
+    for (std::size_t c = 0; c < 256; ++c) {
+        for (std::size_t r = 0; r < fortranTypeTable.size(); ++r) {
+            if (!(typeRowsByInitial[c] & (TypeRowSet(1) << r)))
+                continue;
+            const std::string_view name = fortranTypeTable[r];
+            if (heads[c].empty()) {
+                heads[c] = name;
+                continue;
+            }
+            std::size_t k = 0;
+            while (k < heads[c].size() && k < name.size() && heads[c][k] == name[k])
+                ++k;
+            heads[c] = heads[c].substr(0, k);
         }
     }
-};
-const TypeNameHeads typeNameHeads;
+    return heads;
+}
+constexpr std::array<std::string_view, 256> typeCommonHeads = makeCommonHeads();
 
-// True when some type name may start at some position. When none does, no row can match, and
-// since only a match changes the text, no later row can match either.
-bool mayHoldTypeName(std::string_view text) {
+// The rows of wanted whose name occurs somewhere in the text, letter case ignored, in one scan.
+TypeRowSet typeRowsIn(std::string_view text, TypeRowSet wanted) {
+    TypeRowSet found = 0;
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i + typeNameHeadLength <= n; ++i) {
-        const char c = foldAscii(text[i]);
-        if (!isTypeNameInitial(c))
+    const char* data = text.data();
+    for (std::size_t i = 0; i + shortestTypeName() <= n; ++i) {
+        const unsigned char c = (unsigned char)data[i];
+        TypeRowSet rows = typeRowsByInitial[c] & wanted & ~found;
+        if (rows == 0)
             continue;
-        for (std::size_t h = 0; h < typeNameHeads.count; ++h) {
-            const std::string_view head = typeNameHeads.heads[h];
-            if (head[0] == c && startsWithFold(text.substr(i), head))
-                return true;
+        const std::string_view rest(data + i, n - i);
+        if (!startsWithFold(rest, typeCommonHeads[c]))
+            continue;
+        for (; rows != 0; rows &= rows - 1) {
+            const std::size_t r = std::size_t(__builtin_ctz(rows));
+            if (startsWithFold(rest, fortranTypeTable[r]))
+                found |= TypeRowSet(1) << r;
         }
     }
-    return false;
+    return found;
+}
+
+// Each row in table order on the text as the rows before it left it. A row whose name does not
+// occur cannot match, so only the rows found are applied, and the text is scanned again for the
+// later rows only after a row changed it.
+void applyTypeRows(std::string& text,
+                   const std::array<std::string_view, fortranTypeTable.size()>* to) {
+    TypeRowSet present = typeRowsIn(text, allTypeRows);
+    while (present != 0) {
+        const std::size_t r = std::size_t(__builtin_ctz(present));
+        const std::string_view replacement = to ? (*to)[r] : std::string_view();
+        const TypeRowSet later = allTypeRows & ~((TypeRowSet(2) << r) - 1);
+        if (replaceAll(text, fortranTypeTable[r], replacement, LetterCase::Ignored))
+            present = typeRowsIn(text, later);
+        else
+            present &= later;
+    }
 }
 
 } // namespace
@@ -91,20 +129,16 @@ std::bitset<fortranOperatorTable.size()> operatorsPresent(std::string_view text)
 
 void convertLogicalOperators(std::string& text) {
     const std::bitset<fortranOperatorTable.size()> present = operatorsPresent(text);
-    for (std::size_t row = 0; row < operatorRows.size(); ++row) {
+    for (std::size_t row = 0; row < fortranOperatorTable.size(); ++row) {
         if (present.test(row))
-            replaceAll(text, operatorRows[row].pattern, operatorRows[row].replacement,
-                       LetterCase::Ignored);
+            replaceAll(text, fortranOperatorTable[row], cOperatorTable[row], LetterCase::Ignored);
     }
 }
 
 void convertTypeNamesToC(std::string& text) {
-    if (mayHoldTypeName(text))
-        applyReplacementRows(text, typeRowsToC.data(), typeRowsToC.size(), LetterCase::Ignored);
+    applyTypeRows(text, &cTypeTable);
 }
 
 void deleteTypeNames(std::string& text) {
-    if (mayHoldTypeName(text))
-        applyReplacementRows(text, typeRowsDeleted.data(), typeRowsDeleted.size(),
-                             LetterCase::Ignored);
+    applyTypeRows(text, nullptr);
 }

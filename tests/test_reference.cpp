@@ -7,6 +7,7 @@
 #include "rewrite/rewriteTables.h"
 #include "testSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -151,12 +152,47 @@ TEST(Reference, SpacingAcrossTheSeam) {
     }
 }
 
+// Texts long enough for the scans that test eight bytes at once, with the bytes they look for
+// at every offset and high bytes whose lower seven bits look like them.
+TEST(Reference, ReplaceAllOverLongTexts) {
+    std::mt19937 random(31);
+    const std::vector<std::string> patterns = {"then", "T", "(  )", ".EQ.", "::", "x"};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomText(random, "tThHeEnN( ).x:\xd4\xf4\xa8", 70);
+        const std::string& pattern = patterns[std::size_t(round) % patterns.size()];
+        const bool ignoreCase = round % 3 != 0;
+        std::string actual = text;
+        replaceAll(actual, pattern, "", ignoreCase ? LetterCase::Ignored : LetterCase::Exact);
+        ASSERT_EQ(actual, referenceReplace(text, pattern, "", ignoreCase))
+            << text << " / " << pattern;
+    }
+}
+
+// The finished statement line: indentation and text spaced as one, "(  )" closed up, quotes
+// replaced, reserved words escaped.
+TEST(Reference, FinishedStatementLine) {
+    std::mt19937 random(37);
+    const std::vector<std::string> pieces = {"(",    ")",    ",",    " ",     "  ",     "'",
+                                             "x",    "AB",   "int",  " new ", "signed", "unsigned",
+                                             "\xa9", "\xe9", "(  )", "()"};
+    std::string buffer;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string indent = randomText(random, " (", 4);
+        const std::string text = randomPieces(random, pieces, round % 40);
+        std::string expected = referenceSpacing(indent + text);
+        std::replace(expected.begin(), expected.end(), '\'', '"');
+        referenceEscape(expected);
+        ASSERT_EQ(finishStatement(StatementKind::Call, text, indent, buffer), expected)
+            << '"' << indent << "\" + \"" << text << '"';
+    }
+}
+
 TEST(Reference, ReservedWords) {
     std::mt19937 random(13);
     const std::vector<std::string> pieces = {" ", "int",  "signed", "unsigned", "new",
                                              "x", "char", "struct", "A"};
     for (int round = 0; round < 20000; ++round) {
-        const std::string text = randomPieces(random, pieces, round % 9);
+        const std::string text = randomPieces(random, pieces, round % 30);
         std::string actual = text;
         escapeReservedWords(actual);
         std::string expected = text;
@@ -227,7 +263,7 @@ TEST(Reference, TypeNames) {
         "REAL",  "*8", "*16",  " ",         "PRECISION", "DOUBLE", "int", "eger",
         "INTEG", "ER", "byte", "Character", "LOGICAL",   "*1",     "X",   "real"};
     for (int round = 0; round < 20000; ++round) {
-        const std::string text = randomPieces(random, pieces, round % 7);
+        const std::string text = randomPieces(random, pieces, round % 23);
         std::string toC = text;
         convertTypeNamesToC(toC);
         ASSERT_EQ(toC, referenceTypes(text, true)) << text;
