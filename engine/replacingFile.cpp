@@ -26,8 +26,11 @@ constexpr int slotCount = 2048;
 constexpr std::size_t slotPathSize = 4096;
 
 // state: 0 free, 1 taken and being filled, 2 holds a temporary path to remove on a signal.
+// No member initializer: the table is zero-initialized as static storage, so it costs nothing
+// until a slot is used (an initializer would write, and so map, every one of its pages at
+// start-up).
 struct Slot {
-    std::atomic<int> state{0};
+    std::atomic<int> state;
     char path[slotPathSize];
 };
 Slot slots[slotCount];

@@ -756,6 +756,27 @@ TEST_F(ProgramTest, FileArgumentWithoutDisplayConverts) {
     EXPECT_EQ(readBytes(path("a.cpp")), QByteArray("F();\n"));
 }
 
+// Converting a named file loads no toolkit library: the loader's own record of the files it
+// opens names none of Qt's, while the dialog path still loads the desktop module.
+TEST_F(ProgramTest, AFileArgumentLoadsNoToolkitLibrary) {
+    ASSERT_TRUE(writeBytes(path("a.f"), "      CALL F\n"));
+    const ProgramRun run = runProgram(
+        {dir.path(), {"a.f"}, {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}}, {}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("file=libc.so.6")))
+        << "the loader wrote no record: " << run.standardError.toStdString();
+    EXPECT_FALSE(run.standardError.contains(QStringLiteral("libQt6")))
+        << run.standardError.toStdString();
+    EXPECT_EQ(readBytes(path("a.cpp")), QByteArray("F();\n"));
+
+    const ProgramRun dialog =
+        runProgram({dir.path(), {}, {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")}}, {}});
+    EXPECT_EQ(dialog.exitCode, 1); // no display to show the dialog on
+    EXPECT_TRUE(dialog.standardError.contains(QStringLiteral("libf77cxx-gui.so")) ||
+                dialog.standardError.contains(QStringLiteral("display")))
+        << dialog.standardError.toStdString();
+}
+
 TEST_F(ProgramTest, ToolkitOptionsAreTakenOutBeforeTheFileArgument) {
     ASSERT_TRUE(writeBytes(path("a.f"), "      CALL F\n"));
     const ProgramRun run = runProgram(dir.path(), {"-platform", "offscreen", "a.f"});
