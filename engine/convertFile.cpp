@@ -22,7 +22,9 @@ bool fail(std::string* reason, std::string what) {
 
 } // namespace
 
-ChunkSink::ChunkSink(Writer write) : write_(std::move(write)) {}
+ChunkSink::ChunkSink(Writer write) : write_(std::move(write)) {
+    buffer_.bytes.reserve(flushThreshold + flushThreshold / 2);
+}
 
 void ChunkSink::writeLine(QStringView first, QStringView second) {
     if (!ok_)
@@ -36,7 +38,7 @@ void ChunkSink::flush() {
     if (ok_ && !buffer_.bytes.isEmpty() &&
         !write_(buffer_.bytes.constData(), std::size_t(buffer_.bytes.size())))
         ok_ = false;
-    buffer_.bytes.clear();
+    buffer_.bytes.resize(0); // keeps the capacity
 }
 
 bool ChunkSink::finish() {

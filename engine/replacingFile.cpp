@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -23,12 +24,23 @@ namespace {
 constexpr int slotCount = 2048;
 constexpr std::size_t slotPathSize = 4096;
 
-// state: 0 free, 1 taken and being filled, 2 holds a temporary path to remove on a signal.
+// state: 0 free, 1 taken and being filled, 3 holds a path whose file may be about to be
+// created, 2 holds the path of a temporary file. The handler removes the paths of states 2
+// and 3 (a path that does not exist yet costs one failed unlink) and never reads a slot that is
+// being filled.
+//
+// Other threads run on while the handler does, and until the process is gone, so a file could
+// be created just after the handler looked. Creation is therefore counted: the handler first
+// raises "dying", which makes every later creation give up before it creates anything, then
+// waits (a bounded time, since it may have interrupted a creation on its own thread) until the
+// creations under way are entered in the table, and only then removes what the table holds.
 struct Slot {
     std::atomic<int> state{0};
     char path[slotPathSize];
 };
 Slot slots[slotCount];
+std::atomic<bool> dying{false};
+std::atomic<int> creating{0};
 
 int takeSlot(const std::string& path) {
     if (path.size() >= slotPathSize)
@@ -37,6 +49,7 @@ int takeSlot(const std::string& path) {
         int expected = 0;
         if (slots[i].state.compare_exchange_strong(expected, 1)) {
             std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+            slots[i].state.store(3);
             return i;
         }
     }
@@ -56,8 +69,14 @@ void releaseSlot(int& slot) {
 
 extern "C" void removeTemporaryFilesAndDie(int signalNumber) {
     const int saved = errno;
+    dying.store(true);
+    for (int wait = 0; wait < 500 && creating.load() > 0; ++wait) {
+        struct timespec pause = {0, 1000000}; // 1 ms; nanosleep is async-signal-safe
+        ::nanosleep(&pause, nullptr);
+    }
     for (Slot& slot : slots) {
-        if (slot.state.load() == 2)
+        const int state = slot.state.load();
+        if (state == 2 || state == 3)
             ::unlink(slot.path);
     }
     // SA_RESETHAND has put back the default action; the signal is delivered again, and ends
@@ -174,16 +193,23 @@ bool ReplacingFile::open() {
         return fail(EISDIR);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = directory + temporaryName(name);
+        creating.fetch_add(1);
+        if (dying.load()) {
+            creating.fetch_sub(1);
+            return fail(EINTR);
+        }
         slot_ = takeSlot(candidate);
         descriptor_ = ::open(candidate.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        const int error = errno;
         if (descriptor_ >= 0) {
             armSlot(slot_);
+            creating.fetch_sub(1);
             temporaryPath_ = std::move(candidate);
             break;
         }
-        const int error = errno;
         releaseSlot(slot_);
+        creating.fetch_sub(1);
         if (error != EEXIST)
             return fail(error);
     }

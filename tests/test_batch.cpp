@@ -511,6 +511,7 @@ TEST_F(BatchTest, ReplacedOutputsLoseSetIdAndStickyBits) {
 // process with the signal; earlier outputs stay intact.
 TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
     ASSERT_TRUE(writeBytes(path("deep.f"), nestedLoops(10000)));
+    ASSERT_EQ(runBatch(root, {"-q", "src"}).exitCode, 0);
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         ASSERT_TRUE(writeBytes(path("deep.cpp"), "earlier\n"));
         QProcess process;
