@@ -15,7 +15,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -453,14 +456,27 @@ TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
 }
 
 TEST_F(BatchTest, LargeOutputsAreStreamedNotHeld) {
-    // Two outputs of 300 MB each under an address-space limit of 400 MB: the outputs are never
-    // held in memory.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+#endif
+    // Two outputs of 300 MB each: the peak memory of the run stays far below one of them.
     const QByteArray source = nestedLoops(10000);
     ASSERT_TRUE(writeBytes(path("d1.f"), source));
     ASSERT_TRUE(writeBytes(path("d2.f"), source));
-    const BatchRun run =
-        runShell(root, QStringLiteral("ulimit -v 400000 && \"$B\" -q -j 2 d1.f d2.f"));
-    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const std::string program = F77CXX_BATCH_PROGRAM;
+    const std::string d1 = raw("d1.f");
+    const std::string d2 = raw("d2.f");
+    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-q"),
+                               const_cast<char*>("-j"), const_cast<char*>("2"),
+                               const_cast<char*>(d1.c_str()), const_cast<char*>(d2.c_str()),
+                               nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+    int status = 0;
+    struct rusage usage;
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "peak memory in KiB";
     EXPECT_EQ(QFileInfo(path("d1.cpp")).size(), 300270627);
     EXPECT_EQ(QFileInfo(path("d2.cpp")).size(), 300270627);
     QFile output(path("d1.cpp"));
