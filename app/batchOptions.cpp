@@ -54,8 +54,8 @@ bool parseSize(const std::string& text, std::uint64_t& size) {
     return true;
 }
 
-ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes,
-                               BatchOptions& options, std::string& text) {
+ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, BatchOptions& options,
+                               std::string& text) {
     QStringList arguments;
     for (const std::string& argument : argumentBytes)
         arguments.append(QString::fromLatin1(argument.data(), qsizetype(argument.size())));

@@ -67,8 +67,8 @@ void writeMessage(BatchStreams& streams, const std::string& line) {
 bool finishStreams(BatchStreams& streams) {
     if (streams.wroteOutput && streams.outputError == 0) {
         // The last chance for a delayed write error (NFS, a full disk behind a pipe).
-        if (::fsync(streams.output) != 0 && errno != EINVAL && errno != EROFS &&
-            errno != ENOTSUP && errno != EBADF)
+        if (::fsync(streams.output) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP &&
+            errno != EBADF)
             streams.outputError = errno;
         if (::close(streams.output) != 0 && errno != EINTR && streams.outputError == 0)
             streams.outputError = errno;
@@ -123,8 +123,7 @@ std::string cleanAbsolute(const std::string& path) {
         }
         return std::string(buffer.c_str());
     }();
-    const std::string full =
-        !path.empty() && path[0] == '/' ? path : workingDirectory + '/' + path;
+    const std::string full = !path.empty() && path[0] == '/' ? path : workingDirectory + '/' + path;
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= full.size()) {
@@ -341,8 +340,7 @@ void convertItem(RunContext& context, BatchItem& item) {
         item.messages.push_back(message(name, cannotWrite(item.outputPath, file->reason())));
         return;
     }
-    ChunkSink sink(
-        [&](const char* data, std::size_t size) { return file->write(data, size); });
+    ChunkSink sink([&](const char* data, std::size_t size) { return file->write(data, size); });
     const bool converted = convertInputBytes(std::move(bytes), sink, records);
     if (!sink.finish() || !file->close()) {
         item.messages.push_back(message(name, cannotWrite(item.outputPath, file->reason())));
@@ -364,8 +362,8 @@ void commitItem(BatchItem& item) {
     if (item.pending->commit())
         item.ok = true;
     else
-        item.messages.push_back(message(displayName(item), cannotWrite(item.outputPath,
-                                                                        item.pending->reason())));
+        item.messages.push_back(
+            message(displayName(item), cannotWrite(item.outputPath, item.pending->reason())));
     item.pending.reset();
 }
 
@@ -456,10 +454,10 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
         if (::stat(path.c_str(), &info) != 0) {
             const int error = errno;
             struct stat link;
-            item.error = error == ENOENT && ::lstat(path.c_str(), &link) == 0 &&
-                                 S_ISLNK(link.st_mode)
-                             ? std::string("dangling symbolic link")
-                             : systemReason(error);
+            item.error =
+                error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)
+                    ? std::string("dangling symbolic link")
+                    : systemReason(error);
             items.push_back(std::move(item));
             continue;
         }
@@ -497,8 +495,7 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
             for (std::size_t j = k + 1; j < end; ++j) {
                 BatchItem& item = items[keys[j].second];
                 item.error = "its output " + printableName(item.outputPath) +
-                             " is also the output of " + printableName(owner) +
-                             "; nothing written";
+                             " is also the output of " + printableName(owner) + "; nothing written";
             }
             k = end;
         }
@@ -584,8 +581,8 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
         }
         allOk = allOk && item.ok;
         if (item.ok && context.wantRecords)
-            report.push_back({item.standardInput ? std::string("-") : item.path,
-                              std::move(item.records)});
+            report.push_back(
+                {item.standardInput ? std::string("-") : item.path, std::move(item.records)});
         item.records = std::vector<StatementRecord>();
     }
     for (std::thread& thread : pool)

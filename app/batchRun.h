@@ -41,7 +41,7 @@ struct BatchItem {
     std::string outputPath; // empty for standard input
     std::string error;      // set when the input cannot even be tried
     bool ok = false;
-    std::vector<std::string> messages;       // complete lines, names already escaped
+    std::vector<std::string> messages;      // complete lines, names already escaped
     std::unique_ptr<ReplacingFile> pending; // the written temporary file, renamed in order
     std::vector<StatementRecord> records;
 };

@@ -47,8 +47,7 @@ bool ChunkSink::finish() {
     return ok_;
 }
 
-bool convertInputBytes(std::string&& bytes, LineSink& sink,
-                       std::vector<StatementRecord>* records) {
+bool convertInputBytes(std::string&& bytes, LineSink& sink, std::vector<StatementRecord>* records) {
     const QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     std::string().swap(bytes);
     return convertText(text, sink, records);

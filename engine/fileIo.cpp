@@ -271,7 +271,9 @@ bool makeDirectories(const std::string& path, std::string* reason) {
         position = slash + 1;
     }
     struct stat info;
-    const int error = ::stat(path.c_str(), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    const int error = ::stat(path.c_str(), &info) != 0 ? errno
+                      : S_ISDIR(info.st_mode)          ? 0
+                                                       : ENOTDIR;
     if (error != 0 && reason)
         *reason = systemReason(error);
     return error == 0;

@@ -95,12 +95,11 @@ mode_t newFileMode() {
 }
 
 char randomLetter() {
-    static const char letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::uint64_t state = [] {
         static std::atomic<std::uint64_t> counter{0};
-        std::uint64_t seed = std::uint64_t(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        std::uint64_t seed =
+            std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
         seed ^= std::uint64_t(::getpid()) << 32;
         seed ^= (counter++ + 1) * 0x9E3779B97F4A7C15ull;
         seed ^= std::hash<std::thread::id>()(std::this_thread::get_id());

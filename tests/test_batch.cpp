@@ -14,8 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <string>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -131,9 +131,9 @@ class BatchTest : public ::testing::Test {
     // The hidden files left under the folder (temporary files of the converter).
     QStringList hiddenFiles() const {
         QStringList left;
-        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs |
-                                  QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(
+            root, QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             if (it.fileName().startsWith(u'.'))
@@ -264,8 +264,9 @@ TEST_F(BatchTest, UnwritableOutputFailsThatFileOnly) {
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("src/a/x.cpp")));
     const BatchRun run = runBatch(root, {"-q", "src/a/x.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: Is a directory\n"));
+    EXPECT_EQ(
+        run.standardError,
+        QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: Is a directory\n"));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
 
     ASSERT_TRUE(writeBytes(path("self.cpp"), "      X = 1\n"));
@@ -426,8 +427,7 @@ TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
     ASSERT_TRUE(writeBytes(path("big.f"), QByteArray(2048, 'C') + '\n'));
     BatchRun run = runBatch(root, {"-q", "--max-input-size", "1K", "big.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: big.f: input larger than 1 KiB\n"));
+    EXPECT_EQ(run.standardError, QStringLiteral("f77cxx-batch: big.f: input larger than 1 KiB\n"));
     EXPECT_FALSE(QFile::exists(path("big.cpp")));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
     // Exactly at the limit is allowed.
@@ -466,9 +466,12 @@ TEST_F(BatchTest, LargeOutputsAreStreamedNotHeld) {
     const std::string program = F77CXX_BATCH_PROGRAM;
     const std::string d1 = raw("d1.f");
     const std::string d2 = raw("d2.f");
-    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-q"),
-                               const_cast<char*>("-j"), const_cast<char*>("2"),
-                               const_cast<char*>(d1.c_str()), const_cast<char*>(d2.c_str()),
+    char* const arguments[] = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>("-q"),
+                               const_cast<char*>("-j"),
+                               const_cast<char*>("2"),
+                               const_cast<char*>(d1.c_str()),
+                               const_cast<char*>(d2.c_str()),
                                nullptr};
     pid_t child = 0;
     ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
@@ -589,7 +592,7 @@ TEST_F(BatchTest, NothingIsSkippedInSilence) {
     EXPECT_FALSE(QFile::exists(path("src/a/x.cpp")));
 
     ASSERT_TRUE(QFile::link(QStringLiteral("gone.f"), path("src/b/dangling.f")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/linked")));   // folder links: not followed
+    ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/linked"))); // folder links: not followed
     ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/folder.f"))); // nor taken as inputs
     BatchRun run = runBatch(root, {"-q", "src"});
     EXPECT_EQ(run.exitCode, 1);
@@ -635,7 +638,8 @@ TEST_F(BatchTest, ProgressIsDrawnOnlyOnACapableTerminal) {
         environment.insert(QStringLiteral("TERM"), QString::fromLatin1(term));
         process.setProcessEnvironment(environment);
         process.setStandardErrorFile(slave);
-        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM), {"--dry-run", "src/a/x.f", "src/b/x.f"});
+        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM),
+                      {"--dry-run", "src/a/x.f", "src/b/x.f"});
         process.waitForFinished(30000);
         std::string seen;
         const int flags = ::fcntl(master, F_GETFL);
