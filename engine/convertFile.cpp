@@ -20,7 +20,9 @@ bool fail(std::string* reason, std::string what) {
 
 } // namespace
 
-ChunkSink::ChunkSink(Writer write) : write_(std::move(write)) {}
+ChunkSink::ChunkSink(Writer write) : write_(std::move(write)) {
+    buffer_.bytes.reserve(flushThreshold + flushThreshold / 2);
+}
 
 void ChunkSink::writeLine(std::string_view first, std::string_view second) {
     if (!ok_)
@@ -33,7 +35,7 @@ void ChunkSink::writeLine(std::string_view first, std::string_view second) {
 void ChunkSink::flush() {
     if (ok_ && !buffer_.bytes.empty() && !write_(buffer_.bytes.data(), buffer_.bytes.size()))
         ok_ = false;
-    buffer_.bytes.clear();
+    buffer_.bytes.resize(0); // keeps the capacity
 }
 
 bool ChunkSink::finish() {

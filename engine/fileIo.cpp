@@ -118,26 +118,31 @@ ReadResult readDescriptorBytes(int descriptor, std::uint64_t limit, std::string&
             return tooLarge(limit);
         bytes.reserve(std::size_t(size));
     }
+    // The buffer only grows when a probe read finds more: a file that said its size is read
+    // into exactly that much memory, and nothing ever grows beyond the limit.
     std::size_t capacity = std::size_t(std::min<std::uint64_t>(bytes.capacity(), limit));
     for (;;) {
-        if (bytes.size() >= limit) {
-            // Exactly at the limit: one more byte tells whether the input is larger.
-            char probe;
+        if (bytes.size() == capacity) {
+            char probe[65536];
+            const std::uint64_t room = limit - bytes.size();
+            const std::size_t want = std::size_t(std::min<std::uint64_t>(sizeof probe, room + 1));
             ssize_t got;
             do
-                got = ::read(descriptor, &probe, 1);
+                got = ::read(descriptor, probe, want);
             while (got < 0 && errno == EINTR);
             if (got < 0)
                 return readFailure(errno);
-            if (got > 0)
+            if (got == 0)
+                break;
+            if (std::uint64_t(got) > room)
                 return tooLarge(limit);
-            break;
-        }
-        if (bytes.size() == capacity) {
-            // Grow by doubling, but never beyond the limit.
             std::uint64_t next = std::max<std::uint64_t>(std::uint64_t(capacity) * 2, 65536);
-            next = std::min<std::uint64_t>(next, limit);
+            next = std::max<std::uint64_t>(next, bytes.size() + std::uint64_t(got));
+            next = std::min<std::uint64_t>(next, limit); // got <= room: still holds the probe
             capacity = std::size_t(next);
+            bytes.reserve(capacity);
+            bytes.append(probe, std::size_t(got));
+            continue;
         }
         const std::size_t start = bytes.size();
         bytes.resize(capacity);
@@ -264,7 +269,9 @@ bool makeDirectories(const std::string& path, std::string* reason) {
         position = slash + 1;
     }
     struct stat info;
-    const int error = ::stat(path.c_str(), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    const int error = ::stat(path.c_str(), &info) != 0 ? errno
+                      : S_ISDIR(info.st_mode)          ? 0
+                                                       : ENOTDIR;
     if (error != 0 && reason)
         *reason = systemReason(error);
     return error == 0;

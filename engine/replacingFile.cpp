@@ -13,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <thread>
@@ -25,7 +24,16 @@ namespace {
 constexpr int slotCount = 2048;
 constexpr std::size_t slotPathSize = 4096;
 
-// state: 0 free, 1 taken and being filled, 2 holds a temporary path to remove on a signal.
+// state: 0 free, 1 taken and being filled, 3 holds a path whose file may be about to be
+// created, 2 holds the path of a temporary file. The handler removes the paths of states 2
+// and 3 (a path that does not exist yet costs one failed unlink) and never reads a slot that is
+// being filled.
+//
+// Other threads run on while the handler does, and until the process is gone, so a file could
+// be created just after the handler looked. Creation is therefore counted: the handler first
+// raises "dying", which makes every later creation give up before it creates anything, then
+// waits (a bounded time, since it may have interrupted a creation on its own thread) until the
+// creations under way are entered in the table, and only then removes what the table holds.
 // No member initializer: the table is zero-initialized as static storage, so it costs nothing
 // until a slot is used (an initializer would write, and so map, every one of its pages at
 // start-up).
@@ -34,20 +42,8 @@ struct Slot {
     char path[slotPathSize];
 };
 Slot slots[slotCount];
-// Set by the signal handler: no temporary file is begun any more.
 std::atomic<bool> dying{false};
-
-// The signals that remove the temporary files. A thread holds them blocked while it creates a
-// temporary file and enters it in the table, so the handler never runs in that thread between
-// the two steps; it runs in another thread, which waits for the entry to be complete.
-sigset_t cleanupSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    return set;
-}
+std::atomic<int> creating{0};
 
 int takeSlot(const std::string& path) {
     if (path.size() >= slotPathSize)
@@ -56,6 +52,7 @@ int takeSlot(const std::string& path) {
         int expected = 0;
         if (slots[i].state.compare_exchange_strong(expected, 1)) {
             std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+            slots[i].state.store(3);
             return i;
         }
     }
@@ -76,13 +73,13 @@ void releaseSlot(int& slot) {
 extern "C" void removeTemporaryFilesAndDie(int signalNumber) {
     const int saved = errno;
     dying.store(true);
+    for (int wait = 0; wait < 500 && creating.load() > 0; ++wait) {
+        struct timespec pause = {0, 1000000}; // 1 ms; nanosleep is async-signal-safe
+        ::nanosleep(&pause, nullptr);
+    }
     for (Slot& slot : slots) {
-        // A file being created in another thread is entered within moments; wait for it.
-        for (int wait = 0; wait < 2000 && slot.state.load() == 1; ++wait) {
-            const struct timespec pause = {0, 100000};
-            ::nanosleep(&pause, nullptr);
-        }
-        if (slot.state.load() == 2)
+        const int state = slot.state.load();
+        if (state == 2 || state == 3)
             ::unlink(slot.path);
     }
     // SA_RESETHAND has put back the default action; the signal is delivered again, and ends
@@ -196,29 +193,25 @@ bool ReplacingFile::open() {
     const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
     if (name.empty())
         return fail(EISDIR);
-    const sigset_t blocked = cleanupSignals();
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = directory + temporaryName(name);
-        sigset_t previous;
-        ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-        slot_ = dying.load() ? -1 : takeSlot(candidate);
+        creating.fetch_add(1);
         if (dying.load()) {
-            releaseSlot(slot_);
-            ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            creating.fetch_sub(1);
             return fail(EINTR);
         }
+        slot_ = takeSlot(candidate);
         descriptor_ = ::open(candidate.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
         const int error = errno;
-        if (descriptor_ >= 0)
-            armSlot(slot_);
-        else
-            releaseSlot(slot_);
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         if (descriptor_ >= 0) {
+            armSlot(slot_);
+            creating.fetch_sub(1);
             temporaryPath_ = std::move(candidate);
             break;
         }
+        releaseSlot(slot_);
+        creating.fetch_sub(1);
         if (error != EEXIST)
             return fail(error);
     }

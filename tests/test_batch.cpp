@@ -14,8 +14,11 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -128,9 +131,9 @@ class BatchTest : public ::testing::Test {
     // The hidden files left under the folder (temporary files of the converter).
     QStringList hiddenFiles() const {
         QStringList left;
-        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs |
-                                  QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(
+            root, QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             if (it.fileName().startsWith(u'.'))
@@ -261,8 +264,9 @@ TEST_F(BatchTest, UnwritableOutputFailsThatFileOnly) {
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("src/a/x.cpp")));
     const BatchRun run = runBatch(root, {"-q", "src/a/x.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: Is a directory\n"));
+    EXPECT_EQ(
+        run.standardError,
+        QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: Is a directory\n"));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
 
     ASSERT_TRUE(writeBytes(path("self.cpp"), "      X = 1\n"));
@@ -423,8 +427,7 @@ TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
     ASSERT_TRUE(writeBytes(path("big.f"), QByteArray(2048, 'C') + '\n'));
     BatchRun run = runBatch(root, {"-q", "--max-input-size", "1K", "big.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: big.f: input larger than 1 KiB\n"));
+    EXPECT_EQ(run.standardError, QStringLiteral("f77cxx-batch: big.f: input larger than 1 KiB\n"));
     EXPECT_FALSE(QFile::exists(path("big.cpp")));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
     // Exactly at the limit is allowed.
@@ -453,14 +456,30 @@ TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
 }
 
 TEST_F(BatchTest, LargeOutputsAreStreamedNotHeld) {
-    // Two outputs of 300 MB each under an address-space limit of 400 MB: the outputs are never
-    // held in memory.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+#endif
+    // Two outputs of 300 MB each: the peak memory of the run stays far below one of them.
     const QByteArray source = nestedLoops(10000);
     ASSERT_TRUE(writeBytes(path("d1.f"), source));
     ASSERT_TRUE(writeBytes(path("d2.f"), source));
-    const BatchRun run =
-        runShell(root, QStringLiteral("ulimit -v 400000 && \"$B\" -q -j 2 d1.f d2.f"));
-    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const std::string program = F77CXX_BATCH_PROGRAM;
+    const std::string d1 = raw("d1.f");
+    const std::string d2 = raw("d2.f");
+    char* const arguments[] = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>("-q"),
+                               const_cast<char*>("-j"),
+                               const_cast<char*>("2"),
+                               const_cast<char*>(d1.c_str()),
+                               const_cast<char*>(d2.c_str()),
+                               nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+    int status = 0;
+    struct rusage usage;
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "peak memory in KiB";
     EXPECT_EQ(QFileInfo(path("d1.cpp")).size(), 300270627);
     EXPECT_EQ(QFileInfo(path("d2.cpp")).size(), 300270627);
     QFile output(path("d1.cpp"));
@@ -511,6 +530,7 @@ TEST_F(BatchTest, ReplacedOutputsLoseSetIdAndStickyBits) {
 // process with the signal; earlier outputs stay intact.
 TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
     ASSERT_TRUE(writeBytes(path("deep.f"), nestedLoops(10000)));
+    ASSERT_EQ(runBatch(root, {"-q", "src"}).exitCode, 0);
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         ASSERT_TRUE(writeBytes(path("deep.cpp"), "earlier\n"));
         QProcess process;
@@ -575,7 +595,7 @@ TEST_F(BatchTest, NothingIsSkippedInSilence) {
     EXPECT_FALSE(QFile::exists(path("src/a/x.cpp")));
 
     ASSERT_TRUE(QFile::link(QStringLiteral("gone.f"), path("src/b/dangling.f")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/linked")));   // folder links: not followed
+    ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/linked"))); // folder links: not followed
     ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/folder.f"))); // nor taken as inputs
     BatchRun run = runBatch(root, {"-q", "src"});
     EXPECT_EQ(run.exitCode, 1);
@@ -621,7 +641,8 @@ TEST_F(BatchTest, ProgressIsDrawnOnlyOnACapableTerminal) {
         environment.insert(QStringLiteral("TERM"), QString::fromLatin1(term));
         process.setProcessEnvironment(environment);
         process.setStandardErrorFile(slave);
-        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM), {"--dry-run", "src/a/x.f", "src/b/x.f"});
+        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM),
+                      {"--dry-run", "src/a/x.f", "src/b/x.f"});
         process.waitForFinished(30000);
         std::string seen;
         const int flags = ::fcntl(master, F_GETFL);

@@ -144,7 +144,8 @@ TEST_F(InfoFileTest, BytesAreReadExactly) {
 TEST_F(InfoFileTest, UnterminatedHeaderBlockIsNamed) {
     MessageCapture messages;
     ASSERT_TRUE(read("GotoLabel = \"L\"\nFileHeader = STOP\n// one\nIndentLength = 5\n"));
-    EXPECT_EQ(messages.lines(), QStringList({"Info file: no terminator line \"STOP\" for FileHeader"}));
+    EXPECT_EQ(messages.lines(),
+              QStringList({"Info file: no terminator line \"STOP\" for FileHeader"}));
     EXPECT_EQ(conversionSettings.GotoLabel, QStringLiteral("L"));
     EXPECT_EQ(conversionSettings.FileHeader, QStringList({"// one", "IndentLength = 5"}));
     EXPECT_EQ(conversionSettings.IndentLength, 2);
@@ -152,7 +153,8 @@ TEST_F(InfoFileTest, UnterminatedHeaderBlockIsNamed) {
     conversionSettings = ConversionSettings();
     MessageCapture more;
     ASSERT_TRUE(read("ProgramHeader = #end\n// a\n#en"));
-    EXPECT_EQ(more.lines(), QStringList({"Info file: no terminator line \"#end\" for ProgramHeader"}));
+    EXPECT_EQ(more.lines(),
+              QStringList({"Info file: no terminator line \"#end\" for ProgramHeader"}));
     EXPECT_EQ(conversionSettings.ProgramHeader, QStringList({"// a"}));
 
     // Terminated blocks and the empty terminator give no message.
@@ -169,9 +171,8 @@ TEST_F(InfoFileTest, UnreadableSettingsFileIsNamed) {
     {
         MessageCapture messages;
         EXPECT_FALSE(readInfoFile(folder));
-        EXPECT_EQ(messages.lines(),
-                  QStringList({QStringLiteral("Info file: cannot read ") + folder +
-                               QStringLiteral(": Is a directory")}));
+        EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") +
+                                                 folder + QStringLiteral(": Is a directory")}));
     }
     {
         MessageCapture messages;
@@ -221,8 +222,8 @@ TEST_F(InfoFileTest, SettingsFileWithoutPermissionIsNamed) {
                                       QFileDevice::Permissions(0x7777)));
     QProcess process;
     process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                              F77CXX_PROGRAM, "x.f"});
+    process.start(QStringLiteral("setpriv"),
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", F77CXX_PROGRAM, "x.f"});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
                     .startsWith(QStringLiteral(

@@ -49,6 +49,9 @@ const std::string& baseFolder() {
     return base;
 }
 
+void removeBaseFolder();
+
+
 void removeTree(const std::string& path) {
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0)
@@ -70,6 +73,10 @@ void removeTree(const std::string& path) {
     } else {
         ::unlink(path.c_str());
     }
+}
+
+void removeBaseFolder() {
+    removeTree(baseFolder());
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
@@ -201,6 +208,8 @@ bool hiddenAnywhere(const std::string& relative) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     conversionSettings = ConversionSettings();
+    static const bool cleanup = std::atexit(removeBaseFolder) == 0;
+    (void)cleanup;
     const std::string base = baseFolder();
     const std::string root = base + "/tree";
     const std::string outside = base + "/outside.txt";
