@@ -280,8 +280,11 @@ std::string_view finishStatement(StatementKind kind, std::string_view text, std:
     using K = StatementKind;
     if (kind == K::Comment)
         return text;
-    if (kind == K::Blank)
-        return std::string_view(buffer.data(), spaceInto<Quotes::Keep>(indent, text, buffer, 0));
+    if (kind == K::Blank) {
+        // The spacing may move the buffer, so its data is taken only afterwards.
+        const std::size_t blankLength = spaceInto<Quotes::Keep>(indent, text, buffer, 0);
+        return std::string_view(buffer.data(), blankLength);
+    }
     std::size_t length = 0;
     if (kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif ||
         kind == K::Declaration) {

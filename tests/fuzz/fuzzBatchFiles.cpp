@@ -182,7 +182,7 @@ std::string converted(const std::string& bytes) {
     ByteSink sink;
     std::string copy = bytes;
     convertInputBytes(std::move(copy), sink);
-    return sink.bytes.toStdString();
+    return sink.bytes;
 }
 
 std::string lastName(const std::string& path) {

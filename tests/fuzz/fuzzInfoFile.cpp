@@ -4,12 +4,7 @@
 #include "engine/conversionPass.h"
 #include "fuzzInput.h"
 
-namespace {
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qInstallMessageHandler(quiet);
     conversionSettings = ConversionSettings();
     readInfoBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     boundSettingsForSample();
