@@ -3,10 +3,12 @@
 #include "classifyLine.h"
 
 #include "bangComment.h"
+#include "byteWords.h"
 #include "fortranTypeTable.h"
 #include "textOps.h"
 #include "unitHeader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -87,13 +89,36 @@ bool skipQuoted(std::string_view text, std::size_t& i) {
     return true;
 }
 
+// The first eight bytes of a text, upper-cased as foldAscii does, with zero bytes past its
+// end; no keyword holds a zero byte, so a keyword longer than the text never matches.
+ByteWord foldedHead(std::string_view text) {
+    char head[byteWordSize] = {};
+    std::memcpy(head, text.data(), std::min(text.size(), byteWordSize));
+    const ByteWord w = loadByteWord(head);
+    // 'a' to 'z' differ from their capitals in the bit 0x20 alone.
+    return w ^ (lowerCaseLetterMarks(w) >> 2);
+}
+
+// A keyword's first eight bytes as foldedHead gives them, and the mask of the bytes it fills;
+// the rest of a longer keyword is compared byte by byte.
+struct KeywordHead {
+    ByteWord word = 0;
+    ByteWord mask = 0;
+    const Keyword* keyword = nullptr;
+};
+
 // For each initial letter, the keywords that begin with it, in chain order; the chain order is
 // kept, so the first match is the same as with a walk over the whole chain.
 struct KeywordIndex {
-    std::array<std::vector<const Keyword*>, 26> byLetter;
+    std::array<std::vector<KeywordHead>, 26> byLetter;
     KeywordIndex() {
-        for (const Keyword& keyword : keywordChain)
-            byLetter[std::size_t(foldAscii(keyword.word[0]) - 'A')].push_back(&keyword);
+        for (const Keyword& keyword : keywordChain) {
+            const std::size_t filled = std::min(keyword.word.size(), byteWordSize);
+            const ByteWord mask =
+                filled == byteWordSize ? ~ByteWord(0) : (ByteWord(1) << (8 * filled)) - 1;
+            byLetter[std::size_t(foldAscii(keyword.word[0]) - 'A')].push_back(
+                {foldedHead(keyword.word) & mask, mask, &keyword});
+        }
     }
 };
 const KeywordIndex keywordIndex;
@@ -103,9 +128,14 @@ StatementKind keywordKind(std::string_view text) {
     const char first = foldAscii(text[0]);
     if (first < 'A' || first > 'Z')
         return StatementKind::Other;
-    for (const Keyword* keyword : keywordIndex.byLetter[std::size_t(first - 'A')]) {
-        if (startsWithFold(text, keyword->word))
-            return keyword->kind;
+    const ByteWord head = foldedHead(text);
+    for (const KeywordHead& entry : keywordIndex.byLetter[std::size_t(first - 'A')]) {
+        if ((head & entry.mask) != entry.word)
+            continue;
+        const std::string_view word = entry.keyword->word;
+        if (word.size() <= byteWordSize ||
+            startsWithFold(text.substr(byteWordSize), word.substr(byteWordSize)))
+            return entry.keyword->kind;
     }
     return StatementKind::Other;
 }

@@ -9,23 +9,6 @@
 #include <limits>
 #include <vector>
 
-std::string_view trimmedView(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isWhiteSpace(text[begin]))
-        ++begin;
-    while (end > begin && isWhiteSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string_view trimmedRightView(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && isWhiteSpace(text[end - 1]))
-        --end;
-    return text.substr(0, end);
-}
-
 void simplifyInPlace(std::string& text) {
     const std::size_t n = text.size();
     std::size_t begin = 0;

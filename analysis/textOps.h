@@ -16,8 +16,22 @@ inline bool isWhiteSpace(char c) {
     return u == ' ' || u == 0xA0 || (u >= 9 && u <= 13);
 }
 
-std::string_view trimmedView(std::string_view text);
-std::string_view trimmedRightView(std::string_view text);
+// Inline: the classifier trims two fields of every line.
+inline std::string_view trimmedView(std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && isWhiteSpace(*begin))
+        ++begin;
+    while (end > begin && isWhiteSpace(end[-1]))
+        --end;
+    return std::string_view(begin, std::size_t(end - begin));
+}
+inline std::string_view trimmedRightView(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.substr(0, end);
+}
 std::string simplified(std::string_view text);
 void simplifyInPlace(std::string& text);
 

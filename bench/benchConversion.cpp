@@ -366,8 +366,9 @@ const char* verdict(bool met) {
 
 // One conversion of the corpus and nothing else, for counting instructions under a profiler:
 // the machine's timings vary from run to run, instruction counts do not.
-int convertCorpusOnce() {
+int convertCorpusOnce(int structuredBlocks) {
     conversionSettings = ConversionSettings();
+    conversionSettings.StructuredBlocks = structuredBlocks;
     const Corpus& c = corpus();
     ByteSink sink;
     std::size_t bytes = 0;
@@ -382,8 +383,9 @@ int convertCorpusOnce() {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--convert-corpus-once")
-        return convertCorpusOnce();
+    // "--convert-corpus-once structured" counts the StructuredBlocks mode instead.
+    if ((argc == 2 || argc == 3) && std::string_view(argv[1]) == "--convert-corpus-once")
+        return convertCorpusOnce(argc == 3 && std::string_view(argv[2]) == "structured" ? 1 : 0);
     benchmark::Initialize(&argc, argv);
     // Measured first, while this process is still small: a spawned child starts out sharing it.
     char memoryLine[256] = "";

@@ -121,8 +121,30 @@ bool runPass(PassState& state) {
             }
             continue;
         }
-        state.statementText.assign(line.text);
-        state.statementLabel.assign(line.label);
+        if (line.kind == StatementKind::Comment) {
+            // The steps below, as they fall out for a comment line: it joins no line, keeps
+            // the comment block and the declaration section, and has no label.
+            state.statementLabel = {};
+            if (!state.trailingComments.empty())
+                writeTrailingComments(state);
+            writeCommentLine(state, line.text);
+            // The same point of failure as for any other statement.
+            state.indentation(state.indentLevel);
+            if (state.indentationCache.tooLarge)
+                return false;
+            continue;
+        }
+        // Append, not assign: the buffer never overlaps the line, and append is the cheaper.
+        state.statementText.clear();
+        state.statementText.append(line.text);
+        state.statementLabel = line.label;
+        // The expansion buffer is reused for the continuation lines; a label in it is kept.
+        if (!line.label.empty() && !state.expansion.empty() &&
+            line.label.data() >= state.expansion.data() &&
+            line.label.data() < state.expansion.data() + state.expansion.size()) {
+            state.label.assign(line.label);
+            state.statementLabel = state.label;
+        }
         if (line.trailingComment)
             keepTrailingComment(state, *line.trailingComment);
         if (line.kind != StatementKind::Comment && line.kind != StatementKind::Blank) {

@@ -32,7 +32,7 @@ std::string indentation(int level) {
     return text;
 }
 
-std::string_view IndentationCache::of(int level) {
+std::string_view IndentationCache::compute(int level) {
     const std::int64_t size = indentationSize(level);
     if (size == 0)
         return {};

@@ -2,7 +2,11 @@
 #include "lineSink.h"
 
 void ByteSink::writeLine(std::string_view first, std::string_view second) {
-    bytes.append(first).append(second).push_back('\n');
+    // Most lines come whole in first; an empty append still costs a call.
+    bytes.append(first);
+    if (!second.empty())
+        bytes.append(second);
+    bytes.push_back('\n');
 }
 
 void ListSink::writeLine(std::string_view first, std::string_view second) {

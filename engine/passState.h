@@ -20,11 +20,24 @@ class IndentationCache {
   public:
     // Valid until the next call. Empty, with tooLarge set, when the text would be too large to
     // hold; the file then fails instead of the process.
-    std::string_view of(int level);
+    std::string_view of(int level) {
+        // Most statements stand at the level of the one before; the settings hold for the
+        // whole pass, so the same level gives the same text.
+        if (known_ && level == lastLevel_ && !tooLarge)
+            return last_;
+        last_ = compute(level);
+        lastLevel_ = level;
+        known_ = true;
+        return last_;
+    }
     bool tooLarge = false;
 
   private:
+    std::string_view compute(int level);
     std::string repeated_;
+    std::string_view last_;
+    int lastLevel_ = 0;
+    bool known_ = false;
 };
 
 struct PassState;
@@ -37,7 +50,7 @@ struct PassState {
     std::size_t current = 0;
     StatementKind currentKind = StatementKind::Blank; // rules never change it
     std::string statementText;                        // rules may rewrite it
-    std::string statementLabel;                       // rules never change it
+    std::string_view statementLabel;                  // rules never change it
 
     // The rule's answer, reset for every statement.
     bool openBraceAfter = false;    // write a "{" line after the statement line
@@ -70,6 +83,7 @@ struct PassState {
     std::string scratch;   // rules' work buffer
     std::string finished;  // the finished statement line
     std::string key;       // search key of the COMMON rule
+    std::string label;     // the label when it came from the expansion buffer
 
     void writeLine(std::string_view first, std::string_view second = {}) {
         output->writeLine(first, second);

@@ -12,6 +12,14 @@ void commentRule(PassState& state) {
     state.noWrap = true;
 }
 
+void writeCommentLine(PassState& state, std::string_view text) {
+    if (!state.commentBlockOpen) {
+        state.writeLine("/*");
+        state.commentBlockOpen = true;
+    }
+    state.writeLine("**", text);
+}
+
 void defaultRule(PassState& state) {
     prependText(state.statementText, "//");
     state.noWrap = true;

@@ -7,6 +7,9 @@ void applyStatementRule(PassState& state);
 
 // Rules of the pass itself.
 void commentRule(PassState& state);
+// The comment rule and the writing of its line in one step, from the line's own text: the pass
+// takes this way for every comment line, which is most lines of a typical file.
+void writeCommentLine(PassState& state, std::string_view text);
 void defaultRule(PassState& state);
 
 // Program units, blocks, loops, jumps, calls and plain statements.

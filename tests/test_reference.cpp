@@ -243,6 +243,46 @@ TEST(Reference, LineShapeAgreesWithTheClassifier) {
     }
 }
 
+// Keywords are compared eight folded bytes at once; the plain rule folds byte by byte, so a
+// statement's kind never depends on letter case, and a keyword cut short by the text's end,
+// on either side of the eighth byte, never matches.
+TEST(Reference, KeywordsIgnoreLetterCaseAcrossTheEighthByte) {
+    const std::vector<std::string> pieces = {
+        "end",      "if",         "do",      "while",     " ",    "go",    "to",   "else",
+        "continue", "subroutine", "x",       "=",         "(",    ")",     "\xe9", "a",
+        "common",   "file",       "program", "structure", "data", "write", "call", "return"};
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> count(0, 3);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomPieces(random, pieces, count(random));
+        for (std::size_t length = 1; length <= text.size(); ++length) {
+            const std::string head = text.substr(0, length);
+            std::string upper = head;
+            std::string mixed = head;
+            for (char& c : upper)
+                c = foldAscii(c);
+            for (char& c : mixed)
+                c = coin(random) ? foldAscii(c) : asciiLower(c);
+            const StatementKind kind = statementTextKind(head, BlockMode::Counted);
+            ASSERT_EQ(statementTextKind(upper, BlockMode::Counted), kind) << head;
+            ASSERT_EQ(statementTextKind(mixed, BlockMode::Counted), kind) << head;
+        }
+    }
+    const std::pair<std::string_view, StatementKind> cut[] = {
+        {"subrouti", StatementKind::Other},
+        {"subroutin", StatementKind::Other},
+        {"SUBROUTINE S", StatementKind::Subroutine},
+        {"continu", StatementKind::Other},
+        {"CONTINUE", StatementKind::Continue},
+        {"en", StatementKind::Other},
+        {"End", StatementKind::End},
+        {"end d", StatementKind::End},
+        {"END DO", StatementKind::EndDo}};
+    for (const auto& [text, kind] : cut)
+        EXPECT_EQ(statementTextKind(text, BlockMode::Counted), kind) << text;
+}
+
 // The type rows applied one after another with the plain replacement, as the rules say.
 std::string referenceTypes(std::string text, bool toC) {
     static const char* const fortran[] = {
