@@ -305,9 +305,9 @@ class FileSafetyTest : public FileTest {
         return QFile::encodeName(dir.path()).toStdString() + '/' + name;
     }
     QStringList everything() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 };
 
@@ -332,8 +332,8 @@ TEST_F(FileSafetyTest, FailuresSayWhy) {
 
 // Point 3: names that are not UTF-8, and names with control bytes.
 TEST_F(FileSafetyTest, NamesAreBytes) {
-    for (const std::string& name : {std::string("lat\xe9"), std::string("c\x1b[1m\n\x7f"),
-                                   std::string("\xff\xfe")}) {
+    for (const std::string& name :
+         {std::string("lat\xe9"), std::string("c\x1b[1m\n\x7f"), std::string("\xff\xfe")}) {
         ASSERT_TRUE(rawWrite(raw(name + ".f"), "      X = 1\n"));
         std::string reason;
         EXPECT_TRUE(convertFile(raw(name + ".f"), &reason)) << reason;
@@ -346,7 +346,7 @@ TEST(PrintableName, EscapesWhatIsNotPrintable) {
     EXPECT_EQ(printableName("caf\xc3\xa9.f"), "caf\xc3\xa9.f"); // valid UTF-8 stays
     EXPECT_EQ(printableName("lat\xe9.f"), "lat\\xe9.f");
     EXPECT_EQ(printableName("\x1b[31m\nx\x7f"), "\\x1b[31m\\x0ax\\x7f");
-    EXPECT_EQ(printableName("\xc2\x9b"), "\\xc2\\x9b");         // a C1 control
+    EXPECT_EQ(printableName("\xc2\x9b"), "\\xc2\\x9b");          // a C1 control
     EXPECT_EQ(printableName("\xed\xa0\x80"), "\\xed\\xa0\\x80"); // a surrogate
     EXPECT_EQ(printableName(std::string("a\0b", 3)), "a\\x00b");
     EXPECT_EQ(printableName("50% %s"), "50% %s");
@@ -421,16 +421,22 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
     }
     for (const QString& name : everything())
         EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+    // A new file is written unnamed; replacing one goes through the temporary name.
+    ASSERT_TRUE(rawWrite(raw(std::string(255, 'z')), "earlier\n"));
     ReplacingFile file(raw(std::string(255, 'z')));
     ASSERT_TRUE(file.open()) << file.reason();
     const std::string temporary = file.temporaryPath();
     EXPECT_EQ(temporary.size(), raw(std::string(255, 'z')).size());
     EXPECT_EQ(temporary.substr(temporary.rfind('/') + 1, 1), ".");
     file.cancel();
+    EXPECT_EQ(rawRead(raw(std::string(255, 'z'))), "earlier\n");
+    ::unlink(raw(std::string(255, 'z')).c_str());
+    ASSERT_TRUE(rawWrite(raw(".cpp"), "earlier\n"));
     ReplacingFile tiny(raw(".cpp"));
     ASSERT_TRUE(tiny.open());
     EXPECT_EQ(tiny.temporaryPath().size(), raw(".cpp").size());
     tiny.cancel();
+    ::unlink(raw(".cpp").c_str());
     EXPECT_EQ(everything().filter(QStringLiteral("zzz")), QStringList());
 }
 
@@ -447,8 +453,7 @@ TEST_F(FileSafetyTest, SignalDuringTheWriteLeavesNoTemporaryFile) {
     bool seen = false;
     for (int i = 0; i < 3000 && !seen; ++i) {
         for (const QString& name : everything())
-            seen = seen || (name.startsWith(u'.') &&
-                            QFileInfo(dir.filePath(name)).size() > 0);
+            seen = seen || (name.startsWith(u'.') && QFileInfo(dir.filePath(name)).size() > 0);
         if (!seen)
             ::usleep(1000);
     }
