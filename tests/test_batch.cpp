@@ -128,9 +128,9 @@ class BatchTest : public ::testing::Test {
     // The hidden files left under the folder (temporary files of the converter).
     QStringList hiddenFiles() const {
         QStringList left;
-        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs |
-                                  QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(
+            root, QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             if (it.fileName().startsWith(u'.'))
@@ -213,6 +213,63 @@ TEST_F(BatchTest, NoClobberAndDryRunLeaveFilesAlone) {
     EXPECT_FALSE(QFile::exists(path("other/a/x.cpp")));
 }
 
+// An output that already holds the new bytes is left alone (file and time stamps), so make
+// rebuilds nothing; any difference, before, inside or after the first chunk of about 1 MB,
+// rewrites it; --force-write rewrites it anyway.
+TEST_F(BatchTest, UnchangedOutputsAreLeftAloneAndChangedOnesRewritten) {
+    ASSERT_TRUE(writeBytes(path("deep.f"), nestedLoops(1000)));
+    ASSERT_EQ(runBatch(root, {"-q", "deep.f", "src/b/x.f"}).exitCode, 0);
+    const QByteArray small = readBytes(path("src/b/x.cpp"));
+    const QByteArray large = readBytes(path("deep.cpp"));
+    ASSERT_GT(large.size(), 2 << 20);
+    const auto changedAt = [](QByteArray bytes, qsizetype at) {
+        bytes[at] = bytes[at] == 'x' ? 'y' : 'x';
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        const char* output;
+        QByteArray earlier;
+        QStringList options;
+        bool keptAsItWas;
+    } cases[] = {
+        {"same bytes", "src/b/x.cpp", small, {}, true},
+        {"same large bytes", "deep.cpp", large, {}, true},
+        {"same bytes, --force-write", "src/b/x.cpp", small, {"--force-write"}, false},
+        {"one more byte", "src/b/x.cpp", small + "\n", {}, false},
+        {"one byte less", "src/b/x.cpp", small.left(small.size() - 1), {}, false},
+        {"empty", "src/b/x.cpp", QByteArray(), {}, false},
+        {"first byte changed", "src/b/x.cpp", changedAt(small, 0), {}, false},
+        {"changed after the first chunk",
+         "deep.cpp",
+         changedAt(large, large.size() - 3),
+         {},
+         false},
+        {"large, shorter", "deep.cpp", large.left((1 << 20) + 5), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string output = raw(c.output);
+        ASSERT_TRUE(writeBytes(path(c.output), c.earlier));
+        ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
+        const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, output.c_str(), past, 0), 0);
+        struct stat before;
+        ASSERT_EQ(::stat(output.c_str(), &before), 0);
+        const BatchRun run =
+            runBatch(root, QStringList{"-q"} + c.options + QStringList{"deep.f", "src/b/x.f"});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_EQ(run.standardError, QString());
+        EXPECT_EQ(readBytes(path(c.output)), QByteArray(c.output[0] == 'd' ? large : small));
+        struct stat after;
+        ASSERT_EQ(::stat(output.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 0777, 0640u);
+        EXPECT_EQ(after.st_ino == before.st_ino && after.st_mtim.tv_sec == 1000000000,
+                  c.keptAsItWas);
+        EXPECT_EQ(hiddenFiles(), QStringList());
+    }
+}
+
 TEST_F(BatchTest, StandardOutputAndStandardInput) {
     const QByteArray expected = readBytes(testDataPath(QStringLiteral("sum.cpp")));
     BatchRun run = runBatch(root, {"--stdout", "src/b/x.f"});
@@ -261,8 +318,9 @@ TEST_F(BatchTest, UnwritableOutputFailsThatFileOnly) {
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("src/a/x.cpp")));
     const BatchRun run = runBatch(root, {"-q", "src/a/x.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: Is a directory\n"));
+    EXPECT_EQ(
+        run.standardError,
+        QStringLiteral("f77cxx-batch: src/a/x.f: cannot write src/a/x.cpp: Is a directory\n"));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
 
     ASSERT_TRUE(writeBytes(path("self.cpp"), "      X = 1\n"));
@@ -423,8 +481,7 @@ TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
     ASSERT_TRUE(writeBytes(path("big.f"), QByteArray(2048, 'C') + '\n'));
     BatchRun run = runBatch(root, {"-q", "--max-input-size", "1K", "big.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: big.f: input larger than 1 KiB\n"));
+    EXPECT_EQ(run.standardError, QStringLiteral("f77cxx-batch: big.f: input larger than 1 KiB\n"));
     EXPECT_FALSE(QFile::exists(path("big.cpp")));
     EXPECT_TRUE(QFile::exists(path("src/b/x.cpp")));
     // Exactly at the limit is allowed.
@@ -522,8 +579,8 @@ TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
         bool seen = false;
         for (int i = 0; i < 2000 && !seen; ++i) {
             for (const QString& file : hiddenFiles())
-                seen = seen || (QFileInfo(file).path() == QDir(root).path() &&
-                                QFileInfo(file).size() > 0);
+                seen = seen ||
+                       (QFileInfo(file).path() == QDir(root).path() && QFileInfo(file).size() > 0);
             if (!seen)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -575,7 +632,7 @@ TEST_F(BatchTest, NothingIsSkippedInSilence) {
     EXPECT_FALSE(QFile::exists(path("src/a/x.cpp")));
 
     ASSERT_TRUE(QFile::link(QStringLiteral("gone.f"), path("src/b/dangling.f")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/linked")));   // folder links: not followed
+    ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/linked"))); // folder links: not followed
     ASSERT_TRUE(QFile::link(QStringLiteral("a"), path("src/folder.f"))); // nor taken as inputs
     BatchRun run = runBatch(root, {"-q", "src"});
     EXPECT_EQ(run.exitCode, 1);
@@ -621,7 +678,8 @@ TEST_F(BatchTest, ProgressIsDrawnOnlyOnACapableTerminal) {
         environment.insert(QStringLiteral("TERM"), QString::fromLatin1(term));
         process.setProcessEnvironment(environment);
         process.setStandardErrorFile(slave);
-        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM), {"--dry-run", "src/a/x.f", "src/b/x.f"});
+        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM),
+                      {"--dry-run", "src/a/x.f", "src/b/x.f"});
         process.waitForFinished(30000);
         std::string seen;
         const int flags = ::fcntl(master, F_GETFL);
