@@ -76,6 +76,10 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
                                        QStringLiteral("Leave existing outputs alone."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QStringLiteral("Convert in memory and report; write nothing."));
+    const QCommandLineOption forceWrite(
+        QStringLiteral("force-write"),
+        QStringLiteral("Rewrite outputs that would not change (by default they are left alone, "
+                       "time stamps and all)."));
     const QCommandLineOption info(
         QStringLiteral("info"),
         QStringLiteral("Read the settings from FILE instead of convert.info in the "
@@ -102,8 +106,8 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
         QStringLiteral("Make the blocks follow the FORTRAN structure (FUNCTION units, DO loops "
                        "closed at their labels, one-line IF statements converted); overrides "
                        "StructuredBlocks in the settings file."));
-    parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, info, noInfo, jobs,
-                       quiet, report, maxInputSize, structured});
+    parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, forceWrite, info,
+                       noInfo, jobs, quiet, report, maxInputSize, structured});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
@@ -126,6 +130,7 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
     options.toStdout = parser.isSet(toStdout);
     options.noClobber = parser.isSet(noClobber);
     options.dryRun = parser.isSet(dryRun);
+    options.forceWrite = parser.isSet(forceWrite);
     options.quiet = parser.isSet(quiet);
     options.infoFile = bytesOf(parser.value(info));
     options.noInfo = parser.isSet(noInfo);

@@ -11,6 +11,7 @@ struct BatchOptions {
     bool toStdout = false;
     bool noClobber = false;
     bool dryRun = false;
+    bool forceWrite = false; // rewrite outputs whose bytes would not change
     bool quiet = false;
     std::string infoFile;
     bool noInfo = false;

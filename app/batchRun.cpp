@@ -1,22 +1,23 @@
 // The batch program's run: inputs from files and directory trees, conversion by a pool of
-// workers that stream each output into its temporary file, the temporary files renamed into
-// place and the messages and progress written in input order.
+// workers that each stream their outputs into place (or leave an unchanged one alone), and the
+// messages and progress written in input order by the main thread.
 #include "batchRun.h"
 
 #include "../engine/convertFile.h"
 #include "../engine/fileIo.h"
+#include "batchOutput.h"
 #include "batchReport.h"
 #include "outputFileName.h"
+#include "threadPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -338,36 +339,29 @@ void convertItem(RunContext& context, BatchItem& item) {
             return;
         }
     }
-    auto file = std::make_unique<ReplacingFile>(item.outputPath);
-    if (!file->open()) {
-        item.messages.push_back(message(name, cannotWrite(item.outputPath, file->reason())));
+    BatchOutput file(item.outputPath,
+                     options.forceWrite ? WritePolicy::Always : WritePolicy::SkipUnchanged);
+    if (!file.open()) {
+        item.messages.push_back(message(name, cannotWrite(item.outputPath, file.reason())));
         return;
     }
-    ChunkSink sink([&](const char* data, std::size_t size) { return file->write(data, size); });
+    ChunkSink sink([&](const char* data, std::size_t size) { return file.write(data, size); });
     const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
-    if (!sink.finish() || !file->close()) {
-        item.messages.push_back(message(name, cannotWrite(item.outputPath, file->reason())));
-        file->cancel();
+    if (!sink.finish()) {
+        item.messages.push_back(message(name, cannotWrite(item.outputPath, file.reason())));
         return;
     }
     if (!converted) {
         item.messages.push_back(message(name, tooLargeLine));
-        file->cancel();
         return;
     }
-    item.pending = std::move(file);
-}
-
-// Renames a converted item's temporary file into place. Runs on one thread, in input order.
-void commitItem(BatchItem& item) {
-    if (!item.pending)
+    if (!file.commit()) {
+        item.messages.push_back(message(name, cannotWrite(item.outputPath, file.reason())));
         return;
-    if (item.pending->commit())
-        item.ok = true;
-    else
-        item.messages.push_back(
-            message(displayName(item), cannotWrite(item.outputPath, item.pending->reason())));
-    item.pending.reset();
+    }
+    item.ok = true;
+    item.unchanged = file.unchanged();
+    item.replacedFile = file.takeReplaced();
 }
 
 // Progress on standard error: one line redrawn in place on a terminal that can do it, plain
@@ -526,56 +520,27 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
                                            : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min(workers, std::max<std::size_t>(count, 1));
 
-    // Each slot is set by its worker and read by the writer; the mutex only guards the waits.
-    std::vector<std::atomic<bool>> done(count);
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::condition_variable drained;
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> written{0};
-    std::atomic<int> workersWaiting{0};
-    // Workers run ahead of the writer by a bounded number of files: every file in between is a
-    // temporary file on disk, not output in memory, and a slot of the signal handler's table.
-    const std::size_t window = std::min<std::size_t>(workers * 16, 1536);
-    const auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            if (i >= written.load() + window) {
-                std::unique_lock<std::mutex> lock(mutex);
-                ++workersWaiting;
-                drained.wait(lock, [&] { return i < written.load() + window; });
-                --workersWaiting;
-            }
-            convertItem(context, items[i]);
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                done[i].store(true);
-            }
-            finished.notify_one();
-        }
-    };
-    std::vector<std::thread> pool;
-    if (workers > 1) {
-        for (std::size_t w = 0; w < workers; ++w)
-            pool.emplace_back(work);
-    }
+    // Workers run ahead of the main thread by a bounded number of files: each one in between
+    // holds its messages, its report records and perhaps a replaced file still open.
+    std::size_t window = workers * 16;
+    struct rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        window = std::min<std::size_t>(
+            window, std::max<std::size_t>(std::size_t(files.rlim_cur) / 2, workers + 1));
+    ThreadPool pool(workers, count, window,
+                    [&](std::size_t index) { convertItem(context, items[index]); });
 
     Progress progress(streams, !options.quiet && !options.toStdout, count);
     bool allOk = true;
     std::vector<ReportEntry> report;
     for (std::size_t i = 0; i < count; ++i) {
-        if (workers <= 1) {
-            convertItem(context, items[i]);
-        } else if (!done[i].load()) {
-            std::unique_lock<std::mutex> lock(mutex);
-            finished.wait(lock, [&] { return done[i].load(); });
-        }
+        pool.waitFor(i);
         BatchItem& item = items[i];
-        commitItem(item);
-        written.store(i + 1);
-        if (workersWaiting.load() > 0) {
-            std::lock_guard<std::mutex> lock(mutex);
-            drained.notify_all();
+        if (item.replacedFile >= 0) {
+            ::close(item.replacedFile);
+            item.replacedFile = -1;
         }
+        pool.release(i + 1);
         progress.show(i + 1, displayName(item));
         if (!item.messages.empty()) {
             progress.clear();
@@ -589,8 +554,6 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
         item.records = std::vector<StatementRecord>();
         item.forcedCloses = std::vector<ForcedClose>();
     }
-    for (std::thread& thread : pool)
-        thread.join();
     progress.clear();
 
     if (!options.reportFile.empty()) {

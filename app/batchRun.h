@@ -3,11 +3,9 @@
 #pragma once
 
 #include "../engine/blockStack.h"
-#include "../engine/replacingFile.h"
 #include "../engine/statementRecord.h"
 #include "batchOptions.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +40,9 @@ struct BatchItem {
     std::string outputPath; // empty for standard input
     std::string error;      // set when the input cannot even be tried
     bool ok = false;
-    std::vector<std::string> messages;      // complete lines, names already escaped
-    std::unique_ptr<ReplacingFile> pending; // the written temporary file, renamed in order
+    std::vector<std::string> messages; // complete lines, names already escaped
+    bool unchanged = false;            // the output already held these bytes and was left alone
+    int replacedFile = -1;             // the replaced output, open until the main thread closes it
     std::vector<StatementRecord> records;
     std::vector<ForcedClose> forcedCloses;
 };

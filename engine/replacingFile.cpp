@@ -1,5 +1,6 @@
-// Temporary file and rename. Nothing is synced to disk: the rename alone keeps an interrupted
-// conversion from leaving a half-written output, at no cost per file.
+// An unnamed file linked into place for a new output; temporary file and rename otherwise. Nothing
+// is synced to disk: the rename alone keeps an interrupted conversion from leaving a half-written
+// output, at no cost per file.
 //
 // The temporary file of "dir/name" is "dir/." + the start of name + random letters, exactly as
 // long as name (at least 4 bytes), so a name of 255 bytes still gets one. Every temporary file
@@ -171,8 +172,8 @@ bool ReplacingFile::fail(const char* text) {
 
 bool ReplacingFile::open() {
     installTemporaryFileCleanup();
-    newFileMode();
     mode_t mode = newFileMode();
+    bool replacing = false;
     struct stat existing;
     if (::lstat(path_.c_str(), &existing) == 0) {
         if (S_ISLNK(existing.st_mode))
@@ -184,9 +185,31 @@ bool ReplacingFile::open() {
         // Only the permission bits: set-user-ID, set-group-ID and sticky bits of a file that
         // may belong to someone else never reach the new file.
         mode = mode_t(existing.st_mode & 0777);
+        replacing = true;
     } else if (errno != ENOENT) {
         return fail(errno);
     }
+    const std::size_t slash = path_.rfind('/');
+    if (slash + 1 == path_.size())
+        return fail(EISDIR);
+    mode_ = mode;
+#ifdef O_TMPFILE
+    // A new output is written unnamed and linked into place when complete: no name to clean up
+    // on a signal, and no rename. Where the file system cannot, the named temporary file does.
+    if (!replacing) {
+        const std::string directory =
+            slash == std::string::npos ? std::string(".") : path_.substr(0, slash + 1);
+        descriptor_ = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        if (descriptor_ >= 0) {
+            unnamed_ = true;
+            return true;
+        }
+    }
+#endif
+    return openNamed(mode);
+}
+
+bool ReplacingFile::openNamed(mode_t mode) {
     const std::size_t slash = path_.rfind('/');
     const std::string directory =
         slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
@@ -249,6 +272,8 @@ bool ReplacingFile::close() {
 }
 
 bool ReplacingFile::commit() {
+    if (unnamed_)
+        return commitUnnamed();
     if (temporaryPath_.empty()) {
         if (ok_)
             fail(EBADF);
@@ -275,7 +300,55 @@ bool ReplacingFile::commit() {
     return true;
 }
 
+bool ReplacingFile::commitUnnamed() {
+    if (!ok_ || descriptor_ < 0) {
+        if (ok_)
+            fail(EBADF);
+        cancel();
+        return false;
+    }
+    // Without privileges an unnamed file is linked through its /proc name; linkat never
+    // replaces, so an output that appeared meanwhile is replaced through a named copy.
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        unnamed_ = false;
+        if (!close()) {
+            ::unlink(path_.c_str());
+            return false;
+        }
+        return true;
+    }
+    const int unnamed = descriptor_;
+    descriptor_ = -1;
+    unnamed_ = false;
+    const bool copied = openNamed(mode_) && copyFrom(unnamed);
+    ::close(unnamed);
+    if (!copied) {
+        cancel();
+        return false;
+    }
+    return commit();
+}
+
+bool ReplacingFile::copyFrom(int source) {
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(source, buffer, sizeof buffer, offset);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (got == 0)
+            return ok_;
+        if (!write(buffer, std::size_t(got)))
+            return false;
+        offset += got;
+    }
+}
+
 void ReplacingFile::cancel() {
+    unnamed_ = false;
     if (descriptor_ >= 0) {
         ::close(descriptor_);
         descriptor_ = -1;

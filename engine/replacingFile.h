@@ -1,10 +1,12 @@
-// Writes a file through a temporary file in the same directory that replaces the target only
-// when everything was written, so an interrupted or failed write leaves any earlier file intact.
-// The temporary name is never longer than the target's, so every name the file system accepts
-// can be written; SIGINT, SIGTERM and SIGHUP remove the temporary files of the process.
+// Writes a file that appears under its name only when everything was written (a new file is
+// written unnamed and linked into place; a replaced one through a temporary file and rename), so an
+// interrupted or failed write leaves any earlier file intact. The temporary name is never longer
+// than the target's, so every name the file system accepts can be written; SIGINT, SIGTERM and
+// SIGHUP remove the temporary files of the process.
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 class ReplacingFile {
   public:
@@ -30,12 +32,17 @@ class ReplacingFile {
     const std::string& temporaryPath() const { return temporaryPath_; }
 
   private:
+    bool openNamed(mode_t mode);
+    bool commitUnnamed();
+    bool copyFrom(int source);
     bool fail(int error);
     bool fail(const char* text);
 
     std::string path_;
     std::string temporaryPath_;
     int descriptor_ = -1;
+    mode_t mode_ = 0;
+    bool unnamed_ = false; // an O_TMPFILE file, linked into place by commit
     int slot_ = -1;
     bool ok_ = true;
     std::string reason_;

@@ -216,6 +216,63 @@ TEST_F(BatchTest, NoClobberAndDryRunLeaveFilesAlone) {
     EXPECT_FALSE(QFile::exists(path("other/a/x.cpp")));
 }
 
+// An output that already holds the new bytes is left alone (file and time stamps), so make
+// rebuilds nothing; any difference, before, inside or after the first chunk of about 1 MB,
+// rewrites it; --force-write rewrites it anyway.
+TEST_F(BatchTest, UnchangedOutputsAreLeftAloneAndChangedOnesRewritten) {
+    ASSERT_TRUE(writeBytes(path("deep.f"), nestedLoops(1000)));
+    ASSERT_EQ(runBatch(root, {"-q", "deep.f", "src/b/x.f"}).exitCode, 0);
+    const QByteArray small = readBytes(path("src/b/x.cpp"));
+    const QByteArray large = readBytes(path("deep.cpp"));
+    ASSERT_GT(large.size(), 2 << 20);
+    const auto changedAt = [](QByteArray bytes, qsizetype at) {
+        bytes[at] = bytes[at] == 'x' ? 'y' : 'x';
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        const char* output;
+        QByteArray earlier;
+        QStringList options;
+        bool keptAsItWas;
+    } cases[] = {
+        {"same bytes", "src/b/x.cpp", small, {}, true},
+        {"same large bytes", "deep.cpp", large, {}, true},
+        {"same bytes, --force-write", "src/b/x.cpp", small, {"--force-write"}, false},
+        {"one more byte", "src/b/x.cpp", small + "\n", {}, false},
+        {"one byte less", "src/b/x.cpp", small.left(small.size() - 1), {}, false},
+        {"empty", "src/b/x.cpp", QByteArray(), {}, false},
+        {"first byte changed", "src/b/x.cpp", changedAt(small, 0), {}, false},
+        {"changed after the first chunk",
+         "deep.cpp",
+         changedAt(large, large.size() - 3),
+         {},
+         false},
+        {"large, shorter", "deep.cpp", large.left((1 << 20) + 5), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string output = raw(c.output);
+        ASSERT_TRUE(writeBytes(path(c.output), c.earlier));
+        ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
+        const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, output.c_str(), past, 0), 0);
+        struct stat before;
+        ASSERT_EQ(::stat(output.c_str(), &before), 0);
+        const BatchRun run =
+            runBatch(root, QStringList{"-q"} + c.options + QStringList{"deep.f", "src/b/x.f"});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_EQ(run.standardError, QString());
+        EXPECT_EQ(readBytes(path(c.output)), QByteArray(c.output[0] == 'd' ? large : small));
+        struct stat after;
+        ASSERT_EQ(::stat(output.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 0777, 0640u);
+        EXPECT_EQ(after.st_ino == before.st_ino && after.st_mtim.tv_sec == 1000000000,
+                  c.keptAsItWas);
+        EXPECT_EQ(hiddenFiles(), QStringList());
+    }
+}
+
 TEST_F(BatchTest, StandardOutputAndStandardInput) {
     const QByteArray expected = readBytes(testDataPath(QStringLiteral("sum.cpp")));
     BatchRun run = runBatch(root, {"--stdout", "src/b/x.f"});
@@ -542,8 +599,8 @@ TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
         bool seen = false;
         for (int i = 0; i < 2000 && !seen; ++i) {
             for (const QString& file : hiddenFiles())
-                seen = seen || (QFileInfo(file).path() == QDir(root).path() &&
-                                QFileInfo(file).size() > 0);
+                seen = seen ||
+                       (QFileInfo(file).path() == QDir(root).path() && QFileInfo(file).size() > 0);
             if (!seen)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

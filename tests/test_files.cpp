@@ -421,16 +421,22 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
     }
     for (const QString& name : everything())
         EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+    // A new file is written unnamed; replacing one goes through the temporary name.
+    ASSERT_TRUE(rawWrite(raw(std::string(255, 'z')), "earlier\n"));
     ReplacingFile file(raw(std::string(255, 'z')));
     ASSERT_TRUE(file.open()) << file.reason();
     const std::string temporary = file.temporaryPath();
     EXPECT_EQ(temporary.size(), raw(std::string(255, 'z')).size());
     EXPECT_EQ(temporary.substr(temporary.rfind('/') + 1, 1), ".");
     file.cancel();
+    EXPECT_EQ(rawRead(raw(std::string(255, 'z'))), "earlier\n");
+    ::unlink(raw(std::string(255, 'z')).c_str());
+    ASSERT_TRUE(rawWrite(raw(".cpp"), "earlier\n"));
     ReplacingFile tiny(raw(".cpp"));
     ASSERT_TRUE(tiny.open());
     EXPECT_EQ(tiny.temporaryPath().size(), raw(".cpp").size());
     tiny.cancel();
+    ::unlink(raw(".cpp").c_str());
     EXPECT_EQ(everything().filter(QStringLiteral("zzz")), QStringList());
 }
 
