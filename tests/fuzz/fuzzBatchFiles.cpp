@@ -41,18 +41,16 @@ std::string context;
     std::abort();
 }
 
-const std::string& baseFolder() {
-    static const std::string base = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzzBatchFiles.XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            failure("cannot make the temporary folder");
-        return pattern;
-    }();
-    return base;
+// A fresh folder for each input, removed when the input passed (libFuzzer ends the process
+// without running exit handlers, so nothing is left for the end); a failing input leaves its
+// folder for a look.
+std::string makeBaseFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzzBatchFiles.XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        failure("cannot make the temporary folder");
+    return pattern;
 }
-
-void removeBaseFolder();
 
 void removeTree(const std::string& path) {
     struct stat info;
@@ -75,10 +73,6 @@ void removeTree(const std::string& path) {
     } else {
         ::unlink(path.c_str());
     }
-}
-
-void removeBaseFolder() {
-    removeTree(baseFolder());
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
@@ -217,15 +211,10 @@ bool hiddenAnywhere(const std::string& relative) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     conversionSettings = ConversionSettings();
-    static const bool cleanup = std::atexit(removeBaseFolder) == 0;
-    (void)cleanup;
-    const std::string base = baseFolder();
+    const std::string base = makeBaseFolder();
     const std::string root = base + "/tree";
     const std::string outside = base + "/outside.txt";
     const std::string outsideText = "outside: never written\n";
-    removeTree(root);
-    removeTree(base + "/out");
-    ::unlink(outside.c_str());
     if (::mkdir(root.c_str(), 0755) != 0 || !writeFile(outside, outsideText))
         failure("cannot set up the tree");
 
@@ -470,5 +459,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f)
             failure("a message holds a raw control byte");
     }
+    removeTree(base);
     return 0;
 }
