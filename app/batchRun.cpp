@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/resource.h>
@@ -495,6 +496,26 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
                              " is also the output of " + printableName(owner) + "; nothing written";
             }
             k = end;
+        }
+        // An input that is the output of an earlier input (through a link or a hard link) would
+        // be read before or after that output is replaced, depending on the workers: refused.
+        std::map<std::pair<dev_t, ino_t>, std::size_t> outputs;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            struct stat info;
+            if (items[i].error.empty() && !items[i].outputPath.empty() &&
+                ::stat(items[i].outputPath.c_str(), &info) == 0)
+                outputs.emplace(std::make_pair(info.st_dev, info.st_ino), i);
+        }
+        for (std::size_t i = 0; i < items.size() && !outputs.empty(); ++i) {
+            struct stat info;
+            if (!items[i].error.empty() || items[i].standardInput ||
+                ::stat(items[i].path.c_str(), &info) != 0)
+                continue;
+            const auto writer = outputs.find(std::make_pair(info.st_dev, info.st_ino));
+            if (writer != outputs.end() && writer->second < i)
+                items[i].error = "it is the output of " +
+                                 printableName(items[writer->second].path) +
+                                 " in this run; nothing converted";
         }
     }
     return items;

@@ -546,6 +546,27 @@ TEST_F(BatchTest, LargeOutputsAreStreamedNotHeld) {
     QFile::remove(path("d2.cpp"));
 }
 
+// Found by the fuzz target: an input that is, through a link, the output of an earlier input
+// would be read before or after that output is replaced, depending on the workers.
+TEST_F(BatchTest, InputThatIsAnEarlierOutputIsRefused) {
+    ASSERT_EQ(runBatch(root, {"-q", "src/b/x.f"}).exitCode, 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("x.cpp"), path("src/b/y.f")));
+    for (const char* jobs : {"1", "8"}) {
+        const BatchRun run = runBatch(root, {"-q", "-j", jobs, "src/b"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError,
+                  QStringLiteral("f77cxx-batch: src/b/y.f: it is the output of src/b/x.f in this "
+                                 "run; nothing converted\n"));
+        EXPECT_FALSE(QFileInfo::exists(path("src/b/y.cpp")));
+        EXPECT_EQ(readBytes(path("src/b/x.cpp")),
+                  readBytes(testDataPath(QStringLiteral("sum.cpp"))));
+    }
+    // Nothing lost: read before its writer, or in a dry run, it is an input like any other.
+    EXPECT_EQ(runBatch(root, {"-q", "--dry-run", "src/b"}).exitCode, 0);
+    EXPECT_EQ(runBatch(root, {"-q", "src/b/y.f", "src/b/x.f"}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(path("src/b/y.cpp")));
+}
+
 // Point 5: an output that is a symbolic link (also a dangling one) is refused; the link and
 // its target stay untouched.
 TEST_F(BatchTest, SymbolicLinkOutputsAreRefused) {

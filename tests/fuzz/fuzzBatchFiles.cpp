@@ -33,24 +33,24 @@
 
 namespace {
 
+// What the failing input built and ran, printed with the failure.
+std::string context;
+
 [[noreturn]] void failure(const std::string& what) {
-    std::fprintf(stderr, "fuzzBatchFiles: %s\n", what.c_str());
+    std::fprintf(stderr, "fuzzBatchFiles: %s\n%s", what.c_str(), context.c_str());
     std::abort();
 }
 
-const std::string& baseFolder() {
-    static const std::string base = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzzBatchFiles.XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            failure("cannot make the temporary folder");
-        return pattern;
-    }();
-    return base;
+// A fresh folder for each input, removed when the input passed (libFuzzer ends the process
+// without running exit handlers, so nothing is left for the end); a failing input leaves its
+// folder for a look.
+std::string makeBaseFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzzBatchFiles.XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        failure("cannot make the temporary folder");
+    return pattern;
 }
-
-void removeBaseFolder();
-
 
 void removeTree(const std::string& path) {
     struct stat info;
@@ -75,10 +75,6 @@ void removeTree(const std::string& path) {
     }
 }
 
-void removeBaseFolder() {
-    removeTree(baseFolder());
-}
-
 bool writeFile(const std::string& path, const std::string& bytes) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (descriptor < 0)
@@ -95,9 +91,11 @@ std::string readFile(const std::string& path) {
 }
 
 struct Entry {
-    char type; // 'f' file, 'd' folder, 'l' link, 'p' FIFO
+    char type;           // 'f' file, 'd' folder, 'l' link, 'p' FIFO
     std::string content; // file bytes, or link target
     mode_t mode;
+    bool linksToFile = false; // a link whose target is a plain file
+    std::string followed;     // that file's bytes
 };
 
 // Everything under root (relative path -> entry), not following links.
@@ -132,6 +130,11 @@ void snapshot(const std::string& root, const std::string& relative,
             char target[4096];
             const ssize_t length = ::readlink(full.c_str(), target, sizeof target);
             entry.content.assign(target, std::size_t(length > 0 ? length : 0));
+            struct stat followed;
+            if (::stat(full.c_str(), &followed) == 0 && S_ISREG(followed.st_mode)) {
+                entry.linksToFile = true;
+                entry.followed = readFile(full);
+            }
         } else if (S_ISFIFO(info.st_mode)) {
             entry.type = 'p';
         } else {
@@ -141,8 +144,8 @@ void snapshot(const std::string& root, const std::string& relative,
     }
 }
 
-const char* const nameStems[] = {"a", "b", "lat\xe9", "esc\x1b[1m", "new\nline", "sp ace", "%s%n",
-                                 "x.y", "\xff\xfe", "C", "deep"};
+const char* const nameStems[] = {"a",    "b",   "lat\xe9",  "esc\x1b[1m", "new\nline", "sp ace",
+                                 "%s%n", "x.y", "\xff\xfe", "C",          "deep"};
 const char* const extensions[] = {".f", ".F", ".h", ".cpp", "", ".f"};
 
 std::string sourceText(FuzzedDataProvider& data) {
@@ -208,15 +211,10 @@ bool hiddenAnywhere(const std::string& relative) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     conversionSettings = ConversionSettings();
-    static const bool cleanup = std::atexit(removeBaseFolder) == 0;
-    (void)cleanup;
-    const std::string base = baseFolder();
+    const std::string base = makeBaseFolder();
     const std::string root = base + "/tree";
     const std::string outside = base + "/outside.txt";
     const std::string outsideText = "outside: never written\n";
-    removeTree(root);
-    removeTree(base + "/out");
-    ::unlink(outside.c_str());
     if (::mkdir(root.c_str(), 0755) != 0 || !writeFile(outside, outsideText))
         failure("cannot set up the tree");
 
@@ -266,8 +264,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         case 4: { // an existing output of an earlier file
             if (made.empty())
                 break;
-            const std::string source = made[data.ConsumeIntegralInRange<std::size_t>(
-                0, made.size() - 1)];
+            const std::string source =
+                made[data.ConsumeIntegralInRange<std::size_t>(0, made.size() - 1)];
             const std::string output = outputFileName(root + '/' + source);
             if (writeFile(output, "earlier\n"))
                 ::chmod(output.c_str(), data.PickValueInArray({0644, 06777, 01755, 0444}));
@@ -278,7 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 ::chmod((root + '/' + made.back()).c_str(),
                         data.PickValueInArray({0, 0200, 0444, 06777}));
             else if (folders.size() > 1)
-                ::chmod((root + '/' + folders.back()).c_str(), data.PickValueInArray({0, 0555, 0311}));
+                ::chmod((root + '/' + folders.back()).c_str(),
+                        data.PickValueInArray({0, 0555, 0311}));
             break;
         case 6: // a FIFO with a source name
             ::mkfifo(path.c_str(), 0644);
@@ -345,6 +344,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     ::unlink((base + "/report.md").c_str());
 
     // What must hold.
+    context = "options:";
+    for (const std::string& path : options.paths)
+        context += " " + printableName(path);
+    context += std::string(toFolder ? " -o" : "") + (options.noClobber ? " -n" : "") +
+               (options.dryRun ? " --dry-run" : "") + " -j " + std::to_string(options.jobs) +
+               " --max-input-size " + std::to_string(options.maxInputSize) + " --report " +
+               printableName(options.reportFile) + "\nstatus " + std::to_string(status) +
+               "\nmessages:\n" + text + "tree before:\n";
+    for (const auto& [relative, entry] : before)
+        context += std::string(1, entry.type) + " " + printableName(relative) + " (" +
+                   std::to_string(entry.content.size()) + " bytes, mode " +
+                   std::to_string(entry.mode) + ")\n";
     if (readFile(outside) != outsideText)
         failure("a file outside the tree changed");
     std::map<std::string, Entry> after;
@@ -355,16 +366,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             continue;
         std::string content = entry.content;
         if (entry.type == 'l') {
-            // A link to a file is an input too: its target's bytes.
-            struct stat target;
-            if (::stat((root + '/' + relative).c_str(), &target) != 0 || !S_ISREG(target.st_mode))
+            // A link to a file is an input too: its target's bytes before the run.
+            if (!entry.linksToFile)
                 continue;
-            content = readFile(root + '/' + relative);
+            content = entry.followed;
         } else if (entry.type != 'f') {
             continue;
         }
-        const std::string output =
-            toFolder ? outputFileName(base + "/out/" + relative) : outputFileName(root + '/' + relative);
+        const std::string output = toFolder ? outputFileName(base + "/out/" + relative)
+                                            : outputFileName(root + '/' + relative);
         expected[output].insert(converted(content));
     }
     if (options.paths.size() > 1) {
@@ -405,7 +415,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             failure("an unexpected entry appeared: " + printableName(relative));
         const auto allowed = expected.find(root + '/' + relative);
         if (allowed == expected.end() || !allowed->second.count(entry.content))
-            failure("an output holds something unexpected: " + printableName(relative));
+            failure("an output holds something unexpected: " + printableName(relative) + " (" +
+                    std::to_string(entry.content.size()) + " bytes; " +
+                    (allowed == expected.end()
+                         ? std::string("no input maps to it")
+                         : std::to_string(allowed->second.size()) + " allowed contents, first " +
+                               std::to_string(allowed->second.begin()->size()) + " bytes") +
+                    ")");
         if (entry.mode & 07000)
             failure("a new output has set-ID or sticky bits: " + printableName(relative));
         if (status == 2)
@@ -419,7 +435,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (entry.type == 'f') {
             const auto allowed = expected.find(base + "/out/" + relative);
             if (allowed == expected.end() || !allowed->second.count(entry.content))
-                failure("an output under -o holds something unexpected: " + printableName(relative));
+                failure("an output under -o holds something unexpected: " +
+                        printableName(relative));
         }
     }
     if (status != 0 && status != 1 && status != 2)
@@ -429,7 +446,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                         text.find("input larger than") != std::string::npos ||
                         text.find("not a regular file") != std::string::npos ||
                         text.find("would replace") != std::string::npos ||
-                        text.find("is also the output of") != std::string::npos;
+                        text.find("is also the output of") != std::string::npos ||
+                        text.find("in this run; nothing converted") != std::string::npos;
     if (status == 0 && failed)
         failure("a failure was reported with status 0:\n" + text);
     if (status == 1 && !failed)
@@ -441,5 +459,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f)
             failure("a message holds a raw control byte");
     }
+    removeTree(base);
     return 0;
 }
