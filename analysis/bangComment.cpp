@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comments written after "!". A constant is followed only within one line: a line begins
 // outside any constant, as fixed-form lines almost always do.
 #include "bangComment.h"

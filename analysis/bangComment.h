@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comments written after "!": whole comment lines, and the trailing comment of a statement line.
 #pragma once
 

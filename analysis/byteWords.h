@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Eight bytes of a text tested at once: marks in the high bit of each byte that has a property,
 // so that a scan can pass over the bytes that need no work without looking at them singly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed-form line classifier: comment mark in column 1, label in columns 1-5, continuation mark
 // in column 6, statement text from column 7, keyword recognition on the statement text.
 #include "classifyLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads one fixed-form source line into label, continuation flag and statement text, and names
 // the statement by its leading keyword.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The FORTRAN type names, in the order in which the type rewriting pairs them with C names, and
 // what the fast tests derive from them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splits a source text into its lines.
 #include "sourceLines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of a source text, as views into its bytes.
 #pragma once
 

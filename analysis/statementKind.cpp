@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names of the statement kinds.
 #include "statementKind.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kinds of source lines. The numbers are fixed: rules compare kinds singly and as ranges.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text helpers shared by every stage, on the file's bytes: white space, integer reading, Latin-1
 // letter case and plain substring replacement with the converter's semantics (left to right, no
 // overlap, no rescanning of inserted text).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FUNCTION and prefixed SUBROUTINE headers: prefix words, an optional type with its length, the
 // keyword. Index-based scanning, so that each step says which characters it may take.
 #include "unitHeader.h"

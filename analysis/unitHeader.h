@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recognises FUNCTION headers (with prefix words and a type) and SUBROUTINE headers with prefix
 // words, and says where their parts stand.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point of f77cxx-batch: the same conversion as f77cxx for whole trees from the command
 // line, in parallel, without a display.
 #include "../engine/fileIo.h"

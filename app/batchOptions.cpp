@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options of f77cxx-batch, read with QCommandLineParser. Each argument is handed
 // to the parser decoded as Latin-1, one character per byte, and every value is encoded back the
 // same way, so a path survives whatever bytes it holds (invalid UTF-8 included).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options of f77cxx-batch. Paths and file names are the argument bytes, unchanged.
 #pragma once
 

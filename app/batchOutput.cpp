@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compare-before-write output of the batch.
 #include "batchOutput.h"
 

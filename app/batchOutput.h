@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One output of the batch, written only when its bytes change: the new bytes are compared with
 // the existing file as they come, and a temporary file is begun only at the first difference,
 // so an unchanged output keeps its time stamps and costs no write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Markdown summary: per file the statements and those kept in the "//" form by kind with
 // their line numbers, then the totals of the run by kind. The counts come from the pass itself.
 // With StructuredBlocks it also lists the blocks that the source did not close itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Markdown summary of what is left to finish by hand after a batch run.
 #pragma once
 

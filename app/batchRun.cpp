@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch program's run: inputs from files and directory trees, conversion by a pool of
 // workers that each stream their outputs into place (or leave an unchanged one alone), and the
 // messages and progress written in input order by the main thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch program's run: finds the inputs, converts them in parallel, writes the outputs and
 // reports, with every message in input order whatever the number of workers.
 #pragma once

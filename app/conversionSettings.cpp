@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The global settings record with its defaults.
 #include "conversionSettings.h"
 

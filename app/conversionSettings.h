@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings of a run: built-in defaults, overridden once at start-up by the info file and only
 // read afterwards. Texts are bytes in the files' 8-bit encoding.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file-open dialog, the overwrite question, the progress dialog and the failure report.
 #include "dialogs.h"
 

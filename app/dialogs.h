@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs of the desktop program: the file-open dialog, the overwrite question, the
 // progress of a long run and the report of the files that failed.
 #pragma once

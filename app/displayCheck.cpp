@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests the display the way the toolkit would reach it: the local X socket (abstract, then in
 // the file system) or TCP port 6000 + n, then one X connection setup request. Any reply, even a
 // refusal, means a server is there; silence or a closed connection means nobody is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the display the toolkit would open is there and answers. The toolkit's X11 plugin
 // aborts the process when it cannot connect, so this is asked before the toolkit starts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch driver: reads the settings, builds the input list from the dialog or the first
 // argument, asks before overwriting any existing output and converts each input in order.
 #include "driver.h"

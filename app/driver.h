@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch driver of the desktop program: settings, choice of inputs, the overwrite question
 // and the per-file loop. The dialogs come from outside and only show things; which outputs
 // exist, the loop and stopping it are decided here, so the driver itself needs no GUI.

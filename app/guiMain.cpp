@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop half of the program, loaded only when a dialog may be needed or a toolkit option
 // is given: it creates the GUI application object and runs the driver with the dialogs.
 #include "dialogs.h"

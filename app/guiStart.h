@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program hands to its desktop part when it loads it.
 #pragma once
 

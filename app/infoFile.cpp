@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads "convert.info": each trimmed line is ignored, a setting (key = value) or malformed;
 // FileHeader and ProgramHeader take the raw lines that follow, up to their terminator line.
 // The file is read as bytes; the settings are assigned through the helpers below alone.

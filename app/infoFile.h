@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads "convert.info": setting lines that override the defaults, and the header blocks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point of the desktop converter. Help, version and a named file need no toolkit at all;
 // only when a dialog may be needed or a toolkit option is given is the desktop part loaded,
 // and only after the display it would open has been found to answer.

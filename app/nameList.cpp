@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shortens long lists of names for the message boxes.
 #include "nameList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list of names that a message box shows, kept to a size that fits on a screen.
 #pragma once
 

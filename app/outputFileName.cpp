@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names the C++ file written for a FORTRAN input path.
 #include "outputFileName.h"
 

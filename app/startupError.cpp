@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One write per line, so that a message is never torn apart by other output.
 #include "startupError.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ordered thread pool. A finished task wakes the consumer only when the consumer waits for
 // exactly that index, and the consumer wakes the waiting threads by quarters of the window, so
 // there is no wake-up per task for threads that would go straight back to sleep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a task over the indices 0..count-1 on a fixed number of threads, for a consumer that takes
 // the results in index order: the threads run ahead of the consumer by a bounded window, and a
 // thread is woken only when it can go on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks: the LAPACK corpus converted in memory against the floor of merely reading and
 // writing the same lines, the single stages on the corpus statements, scaling with input size
 // (a linear step takes 4 times as long for 4 times the input), allocations per input line and

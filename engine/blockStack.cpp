@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names for reports, label comparison and the terminal label of a DO statement.
 #include "blockStack.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blocks a structured conversion holds open, and the record of each block that the source
 // did not close itself.
 #pragma once

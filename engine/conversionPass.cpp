@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion pass: classifies each line, joins continuation lines, keeps the comment-block
 // and declaration-section states, runs the statement rules and writes the finished lines.
 #include "conversionPass.h"

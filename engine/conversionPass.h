@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion pass over the lines of one source file, in memory; the file layer wraps it.
 #pragma once
 

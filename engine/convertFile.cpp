@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File I/O around the pass: reads the input whole (up to the limit) as 8-bit text, streams the
 // output into a temporary file that replaces the old output only when everything was written.
 #include "convertFile.h"

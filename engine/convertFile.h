@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts one file next to itself: the pass wrapped by the file layer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes each debug line with one system call, so lines from several threads never interleave.
 #include "debugOutput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The debug-output channel: one line per message on standard error, written unchanged (a "%" in
 // a path or value has no special meaning). No toolkit is needed to write it.
 #pragma once

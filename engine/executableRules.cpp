@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rules for program-unit headers, block structure, loops, jumps, calls and plain statements.
 // All rewriting is textual: a keyword is also changed inside longer words and constants.
 #include "../analysis/textOps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer on POSIX calls: names are bytes, reads are bounded, every failure has the
 // system's reason.
 #include "fileIo.h"

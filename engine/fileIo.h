@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file-level steps of a conversion, shared by convertFile and the batch program. Paths are
 // bytes, passed to the system unchanged; every failure carries the system's reason.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line finishing: indentation, punctuation spacing, reserved-word escaping and line cutting.
 #include "lineFinishing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operations that finish a statement line: indentation, punctuation spacing, escaping of C++
 // reserved words and the cutting of long lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output sinks of the pass.
 #include "lineSink.h"
 

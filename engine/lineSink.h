@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the pass writes its output lines: a byte buffer, or a list of lines.
 #pragma once
 

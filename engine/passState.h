@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of one file's conversion, owned by the conversion call; statement rules read and
 // change it under a fixed contract.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pending declarations in one buffer, with the indexed search of the COMMON rule.
 #include "pendingDeclarations.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converted declarations of a unit that are not written yet, held in one buffer, and the
 // search of the COMMON rule over them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An unnamed file linked into place for a new output; temporary file and rename otherwise. Nothing
 // is synced to disk: the rename alone keeps an interrupted conversion from leaving a half-written
 // output, at no cost per file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a file that appears under its name only when everything was written (a new file is
 // written unnamed and linked into place; a replaced one through a temporary file and rename), so an
 // interrupted or failed write leaves any earlier file intact. The temporary name is never longer

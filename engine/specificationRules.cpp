@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rules for declarations (gathered at the top of a unit, or "#define" when a PARAMETER follows),
 // named COMMON blocks, include lines and BLOCK DATA.
 #include "../analysis/classifyLine.h"

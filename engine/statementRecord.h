@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What became of one statement, for reports.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one dispatch from a statement's kind to its rule, and the comment and default rules.
 #include "statementRules.h"
 

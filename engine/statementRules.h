@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statement rules, chosen by one dispatch on the statement's kind.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of StructuredBlocks. Every block that opens a brace is pushed on the pass's stack;
 // a closing statement closes only the block it belongs to, and a block left open by the source
 // is closed by END, by the next unit or at the end of the file, and recorded there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules and pass steps of StructuredBlocks: a stack of open blocks decides what each
 // closing statement closes, so the output's braces follow the FORTRAN structure.
 #pragma once

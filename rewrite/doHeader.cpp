@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a counted DO statement into the head of a C for statement. The step is ignored; with
 // AutoDecIndex set the loop runs from start - 1 with an exclusive end.
 #include "doHeader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a counted DO statement into the head of a C for statement.
 #pragma once
 

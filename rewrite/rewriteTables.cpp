@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operator and type rewriting over the paired tables.
 #include "rewriteTables.h"
 

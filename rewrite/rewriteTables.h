@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FORTRAN operators, logical constants and type names rewritten into their C forms. Each
 // operation changes the text in place.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Test fixture: fetches the LAPACK corpus once, before the suites that read it, and writes its
 # folder into the file named by $1 (empty when it cannot be had, so those suites skip).
 out=$1

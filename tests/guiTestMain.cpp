@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point of the suites that show dialogs: the GUI application object on the offscreen
 // platform, with a private runtime folder when the test run has none.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Collects the debug-output lines written while it lives, by sending standard error to a
 // temporary file and reading it back.
 #pragma once

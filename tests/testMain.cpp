@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test entry point: a core application object and the offscreen platform, so that no suite
 // ever needs a display (the test binaries also run while the build lists their tests).
 #include <QCoreApplication>

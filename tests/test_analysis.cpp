@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line classifier and the shared text helpers.
 #include "analysis/classifyLine.h"
 #include "analysis/fortranTypeTable.h"

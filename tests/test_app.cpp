@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program end to end: the driver's decisions with fake dialogs, the real dialogs and boxes
 // driven under the offscreen platform, the display check, and the built program run as a
 // process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
 #include "analysis/classifyLine.h"
 #include "analysis/sourceLines.h"

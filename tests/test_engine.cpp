@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line finishing and the conversion pass on lines in memory.
 #include "analysis/sourceLines.h"
 #include "engine/conversionPass.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File level: output naming, reading and writing bytes exactly, and every way a file can fail
 // without harming the input or an earlier output.
 #include "app/outputFileName.h"

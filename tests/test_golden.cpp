@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files converted and compared byte for byte with their expected C++.
 #include "engine/conversionPass.h"
 #include "testSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: setting lines, value forms, header blocks and the messages.
 #include "app/infoFile.h"
 #include "messageCapture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast text operations against plain reference forms written straight from their rules,
 // on many random texts over a small alphabet that makes matches, seams and overlaps common.
 #include "analysis/classifyLine.h"

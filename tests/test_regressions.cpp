@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays every fuzz input that once failed, through the same decoding as the fuzz targets.
 #include "app/infoFile.h"
 #include "engine/conversionPass.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operator, logical-constant and type-name rewriting, and DO headers.
 #include "rewrite/doHeader.h"
 #include "rewrite/rewriteTables.h"

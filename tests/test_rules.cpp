@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statement rules: text, direct lines, level and open DO count for each kind.
 #include "engine/conversionPass.h"
 #include "engine/lineFinishing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StructuredBlocks: unit headers, "!" comments, and the blocks that units, END, IF, ELSE, DO,
 // END DO, CONTINUE and labelled terminal statements open and close; one table per point.
 #include "analysis/classifyLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ordered thread pool: every task runs once, the consumer sees each finished in turn, the
 // threads never run further ahead than the window, and no arrangement of threads, window and
 // a slow consumer hangs.

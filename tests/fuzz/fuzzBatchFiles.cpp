@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target over the batch program's file layer: every input builds a random tree in a
 // temporary folder (names with any bytes, long names, plain files of random sizes, symbolic
 // links to files, folders, the outside world and nowhere, FIFOs, existing outputs, hidden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target over the settings-file reader, followed by a short conversion with whatever
 // settings it left behind.
 #include "app/infoFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a fuzz input into settings and a source text: the first six bytes choose the settings
 // (extreme line lengths and indentation among them), the rest is the source. Shared by the
 // fuzz target and the test that replays the inputs that once failed.

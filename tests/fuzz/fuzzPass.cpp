@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target over the in-memory pass.
 #include "engine/conversionPass.h"
 #include "fuzzInput.h"
