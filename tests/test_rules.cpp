@@ -46,7 +46,7 @@ TEST_P(RuleTest, TextLevelCountsAndDirectLines) {
     state.output = &sink;
     state.currentKind = c.kind;
     state.statementText = c.text;
-    state.statementLabel = std::string("7");
+    state.statementLabel = "7"; // a view: the literal outlives the test
     state.indentLevel = c.level;
     state.openDoCount = c.doCount;
     state.commentBlockOpen = true;
@@ -60,7 +60,7 @@ TEST_P(RuleTest, TextLevelCountsAndDirectLines) {
     EXPECT_FALSE(state.withheld);
     // The rule contract: these belong to the pass.
     EXPECT_EQ(state.currentKind, c.kind);
-    EXPECT_EQ(state.statementLabel, std::string("7"));
+    EXPECT_EQ(state.statementLabel, "7");
     EXPECT_TRUE(state.commentBlockOpen);
     EXPECT_TRUE(state.declarationSection);
 }
