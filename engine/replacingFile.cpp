@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -127,6 +128,64 @@ std::string temporaryName(const std::string& name) {
     return result;
 }
 
+// New directory entries are made by a few threads at a time. Creating a file (above all an
+// O_TMPFILE one on ext4, which scans the inode bitmap past the numbers just freed) and linking
+// it serialise inside the file system on the folder and its inode group, so threads beyond a
+// few only queue there, spinning and sleeping on kernel locks, and make every creation slower;
+// waiting here instead costs them nothing and leaves the conversion itself fully parallel.
+// Four is a property of the file system, not of the machine's cores (measured on ext4 with 15
+// cores: 4 about as fast as the best -j, 2 and 6 slower).
+class CreationGate {
+  public:
+    // A creation takes microseconds, so a waiter first yields a while (a futex sleep and wake
+    // per file would cost more than the queue it avoids) and sleeps only after that.
+    void acquire() {
+        for (int round = 0; round < 64; ++round) {
+            if (tryTake())
+                return;
+            std::this_thread::yield();
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++sleeping_;
+        room_.wait(lock, [&] { return tryTake(); });
+        --sleeping_;
+    }
+    void release() {
+        free_.fetch_add(1);
+        if (sleeping_.load() > 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            room_.notify_one();
+        }
+    }
+
+  private:
+    bool tryTake() {
+        int available = free_.load();
+        while (available > 0) {
+            if (free_.compare_exchange_weak(available, available - 1))
+                return true;
+        }
+        return false;
+    }
+    std::atomic<int> free_{4};
+    std::atomic<int> sleeping_{0};
+    std::mutex mutex_;
+    std::condition_variable room_;
+};
+
+CreationGate& creationGate() {
+    static CreationGate gate;
+    return gate;
+}
+
+class CreationPermit {
+  public:
+    CreationPermit() { creationGate().acquire(); }
+    ~CreationPermit() { creationGate().release(); }
+    CreationPermit(const CreationPermit&) = delete;
+    CreationPermit& operator=(const CreationPermit&) = delete;
+};
+
 } // namespace
 
 void installTemporaryFileCleanup() {
@@ -200,7 +259,10 @@ bool ReplacingFile::open() {
     if (!replacing) {
         const std::string directory =
             slash == std::string::npos ? std::string(".") : path_.substr(0, slash + 1);
-        descriptor_ = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        {
+            const CreationPermit permit;
+            descriptor_ = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        }
         if (descriptor_ >= 0) {
             unnamed_ = true;
             return true;
@@ -219,6 +281,9 @@ bool ReplacingFile::openNamed(mode_t mode) {
         return fail(EISDIR);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = directory + temporaryName(name);
+        // Taken before the creation is counted, so that a thread waiting for its turn does not
+        // hold up the signal handler, which waits only for creations under way.
+        const CreationPermit permit;
         creating.fetch_add(1);
         if (dying.load()) {
             creating.fetch_sub(1);
@@ -291,8 +356,14 @@ bool ReplacingFile::commit() {
         cancel();
         return false;
     }
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        fail(errno);
+    int renameError = 0;
+    {
+        const CreationPermit permit;
+        if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+            renameError = errno;
+    }
+    if (renameError != 0) {
+        fail(renameError);
         cancel();
         return false;
     }
@@ -311,7 +382,12 @@ bool ReplacingFile::commitUnnamed() {
     // Without privileges an unnamed file is linked through its /proc name; linkat never
     // replaces, so an output that appeared meanwhile is replaced through a named copy.
     const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    int linked = 0;
+    {
+        const CreationPermit permit;
+        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (linked == 0) {
         unnamed_ = false;
         if (!close()) {
             ::unlink(path_.c_str());
