@@ -238,6 +238,10 @@ bool isAssignment(std::string_view text) {
     std::size_t i = 0;
     if (n == 0 || !isAsciiLetter(text[0]))
         return false;
+    // Without any "=" the scan below must fail; most keyword statements (CALL, WRITE, END,
+    // RETURN, ...) have none, and one search is cheaper than the scan through their parentheses.
+    if (!std::memchr(text.data(), '=', n))
+        return false;
     while (i < n) {
         const char u = text[i];
         if (!(isAsciiLetter(u) || isAsciiDigit(u) || u == '_' || u == '$' || u == ' '))

@@ -334,3 +334,77 @@ TEST(Reference, LogicalOperators) {
 }
 
 } // namespace
+
+namespace {
+
+// The assignment test as its rule reads, one byte at a time with no early exits: a name of
+// letters, digits, "_", "$" and blanks that begins with a letter, up to two parenthesised
+// groups (quotes skipped), blanks, one "=" that is not "==", then no comma outside
+// parentheses and quotes; an unclosed quote after the "=" ends the test as an assignment.
+bool referenceIsAssignment(const std::string& text) {
+    const std::size_t n = text.size();
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (n == 0 || !letter(text[0]))
+        return false;
+    std::size_t i = 0;
+    while (i < n && (letter(text[i]) || (text[i] >= '0' && text[i] <= '9') || text[i] == '_' ||
+                     text[i] == '$' || text[i] == ' '))
+        ++i;
+    for (int groups = 0; groups < 2 && i < n && text[i] == '('; ++groups) {
+        int depth = 0;
+        bool closed = false;
+        while (i < n && !closed) {
+            if (text[i] == '\'' || text[i] == '"') {
+                const std::size_t close = text.find(text[i], i + 1);
+                if (close == std::string::npos)
+                    return false;
+                i = close + 1;
+                continue;
+            }
+            if (text[i] == '(')
+                ++depth;
+            else if (text[i] == ')' && --depth == 0)
+                closed = true;
+            ++i;
+        }
+        if (!closed)
+            return false;
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i >= n || text[i] != '=' || (i + 1 < n && text[i + 1] == '='))
+        return false;
+    int depth = 0;
+    for (++i; i < n;) {
+        if (text[i] == '\'' || text[i] == '"') {
+            const std::size_t close = text.find(text[i], i + 1);
+            if (close == std::string::npos)
+                return true;
+            i = close + 1;
+            continue;
+        }
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')')
+            --depth;
+        else if (text[i] == ',' && depth <= 0)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+// The fast test rejects texts without "=" before its scan; texts with and without one, with
+// quotes and parentheses around it, must get the answer of the plain scan.
+TEST(Reference, AssignmentTest) {
+    std::mt19937 random(13);
+    const std::vector<std::string> pieces = {"I", "FLAG", "DO", "1",  " ", "=", "==",   "(",
+                                             ")", ",",    "'",  "\"", "$", "_", "A(1)", ".EQ."};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = round % 2 ? randomPieces(random, pieces, round % 9)
+                                           : randomText(random, "IF D=(),'\" 1", 12);
+        EXPECT_EQ(isAssignment(text), referenceIsAssignment(text)) << text;
+    }
+}
