@@ -119,7 +119,7 @@ void snapshot(const std::string& root, const std::string& relative,
         struct stat info;
         if (::lstat(full.c_str(), &info) != 0)
             continue;
-        Entry entry{'f', std::string(), mode_t(info.st_mode & 07777)};
+        Entry entry{'f', std::string(), mode_t(info.st_mode & 07777), false, std::string()};
         if (S_ISDIR(info.st_mode)) {
             entry.type = 'd';
             entries[inner] = entry;
