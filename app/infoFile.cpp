@@ -4,12 +4,12 @@
 // The file is read as bytes; the settings are assigned through the helpers below alone.
 #include "infoFile.h"
 
+#include "../analysis/sourceLines.h"
+#include "../analysis/textOps.h"
 #include "conversionSettings.h"
 
 #include "../engine/debugOutput.h"
 
-
-#include <limits>
 #include <vector>
 
 std::string stripQuotes(std::string_view text) {
@@ -26,78 +26,6 @@ void assignText(std::string& field, std::string_view value) {
 }
 void appendLine(std::vector<std::string>& list, std::string_view line) {
     list.emplace_back(line);
-}
-
-// Blank, no-break space (Latin-1 0xA0) and the control characters 9 to 13.
-bool isWhiteSpace(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u == ' ' || u == 0xa0 || (u >= 9 && u <= 13);
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isWhiteSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isWhiteSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Optional white space, optional sign, digits, optional white space; anything else, or a value
-// outside the signed 32-bit range, reads as 0.
-int readInteger(std::string_view text) {
-    const std::string_view core = trimmed(text);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < core.size() && (core[i] == '+' || core[i] == '-')) {
-        negative = core[i] == '-';
-        ++i;
-    }
-    if (i >= core.size())
-        return 0;
-    long long value = 0;
-    for (; i < core.size(); ++i) {
-        if (core[i] < '0' || core[i] > '9')
-            return 0;
-        value = value * 10 + (core[i] - '0');
-        if (value > (long long)(std::numeric_limits<int>::max()) + 1)
-            return 0;
-    }
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return 0;
-    return int(value);
-}
-
-// Lines end at LF or CR LF; a last line without a line end is a line.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        const std::size_t lineEnd = (end > start && text[end - 1] == '\r') ? end - 1 : end;
-        lines.push_back(text.substr(start, lineEnd - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::vector<std::string_view> splitNonEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 // Reads raw lines into target up to and including the terminator; "#" lines of two or more
@@ -146,17 +74,18 @@ bool readInfoFile(const std::string& path, std::uint64_t limit, std::string* rea
 
 void readInfoBytes(std::string_view text) {
     ConversionSettings& settings = conversionSettings;
-    const std::vector<std::string_view> lines = splitLines(text);
+    const std::vector<std::string_view> lines = splitSourceLines(text);
     std::size_t next = 0;
     while (next < lines.size()) {
-        const std::string_view line = trimmed(lines[next++]);
+        const std::string_view line = trimmedView(lines[next++]);
         if (line.size() < 2 || line[0] == '#')
             continue;
-        const std::vector<std::string_view> pieces = splitNonEmpty(line, '=');
-        if (pieces.size() != 2)
+        std::string_view pieces[2];
+        const std::size_t pieceCount = splitNonEmpty(line, '=', pieces, 2);
+        if (pieceCount != 2)
             continue;
-        const std::string_view key = trimmed(pieces[0]);
-        const std::string_view value = trimmed(pieces[1]);
+        const std::string_view key = trimmedView(pieces[0]);
+        const std::string_view value = trimmedView(pieces[1]);
         if (key == "Version") {
         } else if (key == "EndOfStatement") {
             assignText(settings.EndOfStatement, stripQuotes(value));

@@ -1,23 +1,10 @@
 // SPDX-License-Identifier: MIT
-// One write per line, so that a message is never torn apart by other output.
+// Start-up errors go to standard error directly; the debug channel is that same stream, written
+// one line per call, so they share its writer.
 #include "startupError.h"
 
-#include <cerrno>
-#include <string>
-#include <unistd.h>
+#include "../engine/debugOutput.h"
 
 void startupError(std::string_view line) {
-    std::string record(line);
-    record.push_back('\n');
-    const char* data = record.data();
-    std::size_t left = record.size();
-    while (left > 0) {
-        const ssize_t written = ::write(STDERR_FILENO, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return; // nowhere left to say it
-        data += written;
-        left -= std::size_t(written);
-    }
+    debugLine(line);
 }
