@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <fcntl.h>
+#include <unistd.h>
 
 QByteArray readBytes(const QString& path) {
     QFile file(path);
@@ -17,6 +19,14 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+bool writeRawBytes(const std::string& path, const std::string& bytes) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (descriptor < 0)
+        return false;
+    const bool ok = ::write(descriptor, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    return ::close(descriptor) == 0 && ok;
 }
 
 QString testDataPath(const QString& name) {

@@ -76,16 +76,8 @@ BatchRun runShell(const QString& workingDirectory, const QString& script) {
     return run;
 }
 
-// Files named by bytes, written with the system calls.
-bool writeRaw(const std::string& path, const std::string& bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (descriptor < 0)
-        return false;
-    const bool ok = ::write(descriptor, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    return ::close(descriptor) == 0 && ok;
-}
+// A file named by bytes, read with the system calls.
 std::string readRaw(const std::string& path) {
-    QFile file(QString::fromLatin1(path.c_str()));
     const int descriptor = ::open(path.c_str(), O_RDONLY);
     if (descriptor < 0)
         return "<missing>";
@@ -454,8 +446,8 @@ TEST_F(BatchTest, NamesThatAreNotUtf8AreConverted) {
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     const std::string source = readBytes(testDataPath(QStringLiteral("sum.f"))).toStdString();
     const std::string expected = readBytes(testDataPath(QStringLiteral("sum.cpp"))).toStdString();
-    ASSERT_TRUE(writeRaw(folder + "/lat\xe9.f", source));
-    ASSERT_TRUE(writeRaw(raw("tree/plain\xff.F"), source));
+    ASSERT_TRUE(writeRawBytes(folder + "/lat\xe9.f", source));
+    ASSERT_TRUE(writeRawBytes(raw("tree/plain\xff.F"), source));
     BatchRun run = runShell(root, QStringLiteral("\"$B\" -q tree"));
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(readRaw(folder + "/lat\xe9.cpp"), expected);
@@ -468,7 +460,7 @@ TEST_F(BatchTest, NamesThatAreNotUtf8AreConverted) {
     EXPECT_EQ(readRaw(raw("out\xe9/lat\xe9.cpp")), expected);
 
     // Messages escape the bytes that are not printable, control bytes included.
-    ASSERT_TRUE(writeRaw(raw("tree/esc\x1b[31m\nx.f"), source));
+    ASSERT_TRUE(writeRawBytes(raw("tree/esc\x1b[31m\nx.f"), source));
     ASSERT_EQ(::mkdir(raw("tree/esc\x1b[31m\nx.cpp").c_str(), 0755), 0);
     run = runShell(root, QStringLiteral("\"$B\" -q tree"));
     EXPECT_EQ(run.exitCode, 1);
@@ -643,7 +635,7 @@ TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
 TEST_F(BatchTest, LongestOutputNamesAreWritten) {
     for (int length : {248, 251, 255}) {
         const std::string base(std::size_t(length - 4), 'n');
-        ASSERT_TRUE(writeRaw(raw(base + ".f"), "      X = 1\n"));
+        ASSERT_TRUE(writeRawBytes(raw(base + ".f"), "      X = 1\n"));
         const BatchRun run = runBatch(root, {"-q", QString::fromStdString(base + ".f")});
         EXPECT_EQ(run.exitCode, 0) << length << run.standardError.toStdString();
         EXPECT_EQ(readRaw(raw(base + ".cpp")), "X = 1;\n") << length;

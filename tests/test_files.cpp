@@ -292,14 +292,6 @@ std::string rawRead(const std::string& path) {
     return bytes;
 }
 
-bool rawWrite(const std::string& path, const std::string& bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (descriptor < 0)
-        return false;
-    const bool ok = ::write(descriptor, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    return ::close(descriptor) == 0 && ok;
-}
-
 class FileSafetyTest : public FileTest {
   protected:
     std::string raw(const std::string& name) const {
@@ -320,11 +312,11 @@ TEST_F(FileSafetyTest, FailuresSayWhy) {
     ASSERT_EQ(::mkdir(raw("d.f").c_str(), 0755), 0);
     EXPECT_FALSE(convertFile(raw("d.f"), &reason));
     EXPECT_EQ(reason, "cannot read: Is a directory");
-    ASSERT_TRUE(rawWrite(raw("o.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(raw("o.f"), "      X = 1\n"));
     ASSERT_EQ(::mkdir(raw("o.cpp").c_str(), 0755), 0);
     EXPECT_FALSE(convertFile(raw("o.f"), &reason));
     EXPECT_EQ(reason, "cannot write: Is a directory");
-    ASSERT_TRUE(rawWrite(raw("x.cpp"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(raw("x.cpp"), "      X = 1\n"));
     EXPECT_FALSE(convertFile(raw("x.cpp"), &reason));
     EXPECT_EQ(reason, "output would replace the input");
     EXPECT_FALSE(convertFile(raw("nofolder/x.f"), &reason));
@@ -335,7 +327,7 @@ TEST_F(FileSafetyTest, FailuresSayWhy) {
 TEST_F(FileSafetyTest, NamesAreBytes) {
     for (const std::string& name :
          {std::string("lat\xe9"), std::string("c\x1b[1m\n\x7f"), std::string("\xff\xfe")}) {
-        ASSERT_TRUE(rawWrite(raw(name + ".f"), "      X = 1\n"));
+        ASSERT_TRUE(writeRawBytes(raw(name + ".f"), "      X = 1\n"));
         std::string reason;
         EXPECT_TRUE(convertFile(raw(name + ".f"), &reason)) << reason;
         EXPECT_EQ(rawRead(raw(name + ".cpp")), "X = 1;\n");
@@ -358,7 +350,7 @@ TEST_F(FileSafetyTest, InputsAreReadUpToTheLimit) {
     std::string reason;
     EXPECT_FALSE(convertFile("/dev/zero", &reason, 1 << 20));
     EXPECT_EQ(reason, "input larger than 1 MiB");
-    ASSERT_TRUE(rawWrite(raw("big.f"), std::string(1025, 'C')));
+    ASSERT_TRUE(writeRawBytes(raw("big.f"), std::string(1025, 'C')));
     EXPECT_FALSE(convertFile(raw("big.f"), &reason, 1024));
     EXPECT_EQ(reason, "input larger than 1 KiB");
     EXPECT_EQ(rawRead(raw("big.cpp")), "<missing>");
@@ -376,14 +368,14 @@ TEST_F(FileSafetyTest, InputsAreReadUpToTheLimit) {
 
 // Point 5: an output that is a symbolic link is refused; link and target stay untouched.
 TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
-    ASSERT_TRUE(rawWrite(raw("target.txt"), "mine\n"));
-    ASSERT_TRUE(rawWrite(raw("a.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(raw("target.txt"), "mine\n"));
+    ASSERT_TRUE(writeRawBytes(raw("a.f"), "      X = 1\n"));
     ASSERT_EQ(::symlink("target.txt", raw("a.cpp").c_str()), 0);
     std::string reason;
     EXPECT_FALSE(convertFile(raw("a.f"), &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
     EXPECT_EQ(rawRead(raw("target.txt")), "mine\n");
-    ASSERT_TRUE(rawWrite(raw("b.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(raw("b.f"), "      X = 1\n"));
     ASSERT_EQ(::symlink("nowhere", raw("b.cpp").c_str()), 0);
     EXPECT_FALSE(convertFile(raw("b.f"), &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
@@ -399,9 +391,9 @@ TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
 
 // Point 6: a replaced output keeps only mode & 0777.
 TEST_F(FileSafetyTest, ReplacedOutputsKeepOnlyPermissionBits) {
-    ASSERT_TRUE(rawWrite(raw("p.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(raw("p.f"), "      X = 1\n"));
     for (mode_t mode : {mode_t(06777), mode_t(01640), mode_t(04600)}) {
-        ASSERT_TRUE(rawWrite(raw("p.cpp"), "earlier\n"));
+        ASSERT_TRUE(writeRawBytes(raw("p.cpp"), "earlier\n"));
         ASSERT_EQ(::chmod(raw("p.cpp").c_str(), mode), 0);
         ASSERT_TRUE(convertFile(raw("p.f")));
         struct stat info;
@@ -415,7 +407,7 @@ TEST_F(FileSafetyTest, ReplacedOutputsKeepOnlyPermissionBits) {
 TEST_F(FileSafetyTest, LongestNamesAreWritten) {
     for (int length = 248; length <= 255; ++length) {
         const std::string base(std::size_t(length - 4), char('a' + length % 26));
-        ASSERT_TRUE(rawWrite(raw(base + ".f"), "      X = 1\n"));
+        ASSERT_TRUE(writeRawBytes(raw(base + ".f"), "      X = 1\n"));
         std::string reason;
         EXPECT_TRUE(convertFile(raw(base + ".f"), &reason)) << length << ": " << reason;
         EXPECT_EQ(rawRead(raw(base + ".cpp")), "X = 1;\n") << length;
@@ -423,7 +415,7 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
     for (const QString& name : everything())
         EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
     // A new file is written unnamed; replacing one goes through the temporary name.
-    ASSERT_TRUE(rawWrite(raw(std::string(255, 'z')), "earlier\n"));
+    ASSERT_TRUE(writeRawBytes(raw(std::string(255, 'z')), "earlier\n"));
     ReplacingFile file(raw(std::string(255, 'z')));
     ASSERT_TRUE(file.open()) << file.reason();
     const std::string temporary = file.temporaryPath();
@@ -432,7 +424,7 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
     file.cancel();
     EXPECT_EQ(rawRead(raw(std::string(255, 'z'))), "earlier\n");
     ::unlink(raw(std::string(255, 'z')).c_str());
-    ASSERT_TRUE(rawWrite(raw(".cpp"), "earlier\n"));
+    ASSERT_TRUE(writeRawBytes(raw(".cpp"), "earlier\n"));
     ReplacingFile tiny(raw(".cpp"));
     ASSERT_TRUE(tiny.open());
     EXPECT_EQ(tiny.temporaryPath().size(), raw(".cpp").size());
