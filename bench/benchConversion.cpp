@@ -3,12 +3,12 @@
 // writing the same lines, the single stages on the corpus statements, scaling with input size
 // (a linear step takes 4 times as long for 4 times the input), allocations per input line and
 // peak memory for one file. Prints a summary table with the goals after the usual output.
-#include "analysis/classifyLine.h"
-#include "analysis/sourceLines.h"
-#include "app/conversionSettings.h"
-#include "engine/conversionPass.h"
-#include "engine/lineFinishing.h"
-#include "rewrite/rewriteTables.h"
+#include "syntax/classifyLine.h"
+#include "source/sourceLines.h"
+#include "convert/conversionSettings.h"
+#include "emit/conversionPass.h"
+#include "emit/lineFinishing.h"
+#include "convert/rewriteTables.h"
 
 #include <QDir>
 #include <QDirIterator>

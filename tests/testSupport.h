@@ -2,7 +2,7 @@
 // Helpers shared by the test suites.
 #pragma once
 
-#include "app/conversionSettings.h"
+#include "convert/conversionSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,9 +33,9 @@ inline std::string bytesOf(const QByteArray& bytes) {
 QString corpusFolder();
 
 // Path adapters for suites that name files with Qt strings; the file layer takes bytes.
-#include "app/infoFile.h"
-#include "app/outputFileName.h"
-#include "engine/convertFile.h"
+#include "io/infoFile.h"
+#include "io/outputFileName.h"
+#include "io/convertFile.h"
 
 #include <QFile>
 

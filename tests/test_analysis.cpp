@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Line classifier and the shared text helpers.
-#include "analysis/classifyLine.h"
-#include "analysis/fortranTypeTable.h"
-#include "analysis/textOps.h"
+#include "syntax/classifyLine.h"
+#include "syntax/fortranTypeTable.h"
+#include "source/textOps.h"
 
 #include <gtest/gtest.h>
 

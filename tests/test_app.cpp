@@ -2,9 +2,9 @@
 // The program end to end: the driver's decisions with fake dialogs, the real dialogs and boxes
 // driven under the offscreen platform, the display check, and the built program run as a
 // process.
-#include "app/dialogs.h"
-#include "app/displayCheck.h"
-#include "app/nameList.h"
+#include "app/desktop/dialogs.h"
+#include "app/desktop/displayCheck.h"
+#include "app/desktop/nameList.h"
 #include "messageCapture.h"
 #include "testSupport.h"
 

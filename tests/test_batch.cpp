@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // f77cxx-batch end to end: the same bytes as f77cxx, output trees, options, messages, exit
 // statuses and the report.
-#include "app/batchReport.h"
+#include "app/batch/batchReport.h"
 #include "testSupport.h"
 
 #include <QDir>

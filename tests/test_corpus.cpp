@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
-#include "analysis/classifyLine.h"
-#include "analysis/sourceLines.h"
-#include "analysis/textOps.h"
-#include "engine/conversionPass.h"
-#include "engine/passState.h"
-#include "engine/statementRules.h"
+#include "syntax/classifyLine.h"
+#include "source/sourceLines.h"
+#include "source/textOps.h"
+#include "emit/conversionPass.h"
+#include "convert/passState.h"
+#include "convert/statementRules.h"
 #include "testSupport.h"
 
 #include <unordered_set>

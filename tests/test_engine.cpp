@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Line finishing and the conversion pass on lines in memory.
-#include "analysis/sourceLines.h"
-#include "engine/conversionPass.h"
-#include "engine/lineFinishing.h"
-#include "engine/passState.h"
+#include "source/sourceLines.h"
+#include "emit/conversionPass.h"
+#include "emit/lineFinishing.h"
+#include "convert/passState.h"
 #include "testSupport.h"
 
-#include "analysis/textOps.h"
+#include "source/textOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // File level: output naming, reading and writing bytes exactly, and every way a file can fail
 // without harming the input or an earlier output.
-#include "app/outputFileName.h"
-#include "engine/conversionPass.h"
-#include "engine/fileIo.h"
-#include "engine/replacingFile.h"
+#include "io/outputFileName.h"
+#include "emit/conversionPass.h"
+#include "io/fileIo.h"
+#include "io/replacingFile.h"
 #include "testSupport.h"
 
 #include <QDir>

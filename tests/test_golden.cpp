@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Whole files converted and compared byte for byte with their expected C++.
-#include "engine/conversionPass.h"
+#include "emit/conversionPass.h"
 #include "testSupport.h"
 
 #include <QDir>

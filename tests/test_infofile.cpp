@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The settings file: setting lines, value forms, header blocks and the messages.
-#include "app/infoFile.h"
+#include "io/infoFile.h"
 #include "messageCapture.h"
 #include "testSupport.h"
 

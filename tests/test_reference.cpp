@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The fast text operations against plain reference forms written straight from their rules,
 // on many random texts over a small alphabet that makes matches, seams and overlaps common.
-#include "analysis/classifyLine.h"
-#include "analysis/sourceLines.h"
-#include "analysis/textOps.h"
-#include "engine/lineFinishing.h"
-#include "rewrite/rewriteTables.h"
+#include "syntax/classifyLine.h"
+#include "source/sourceLines.h"
+#include "source/textOps.h"
+#include "emit/lineFinishing.h"
+#include "convert/rewriteTables.h"
 #include "testSupport.h"
 
 #include <algorithm>

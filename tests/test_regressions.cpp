@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Replays every fuzz input that once failed, through the same decoding as the fuzz targets.
-#include "app/infoFile.h"
-#include "engine/conversionPass.h"
+#include "io/infoFile.h"
+#include "emit/conversionPass.h"
 #include "fuzz/fuzzInput.h"
 #include "testSupport.h"
 

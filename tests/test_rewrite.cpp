@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Operator, logical-constant and type-name rewriting, and DO headers.
-#include "rewrite/doHeader.h"
-#include "rewrite/rewriteTables.h"
+#include "convert/doHeader.h"
+#include "convert/rewriteTables.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The statement rules: text, direct lines, level and open DO count for each kind.
-#include "engine/conversionPass.h"
-#include "engine/lineFinishing.h"
-#include "engine/passState.h"
-#include "engine/statementRules.h"
+#include "emit/conversionPass.h"
+#include "emit/lineFinishing.h"
+#include "convert/passState.h"
+#include "convert/statementRules.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // StructuredBlocks: unit headers, "!" comments, and the blocks that units, END, IF, ELSE, DO,
 // END DO, CONTINUE and labelled terminal statements open and close; one table per point.
-#include "analysis/classifyLine.h"
-#include "analysis/textOps.h"
-#include "app/batchReport.h"
-#include "engine/blockStack.h"
-#include "engine/conversionPass.h"
+#include "syntax/classifyLine.h"
+#include "source/textOps.h"
+#include "app/batch/batchReport.h"
+#include "convert/blockStack.h"
+#include "emit/conversionPass.h"
 #include "testSupport.h"
 
 #include <QFile>

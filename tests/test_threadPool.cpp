@@ -2,7 +2,7 @@
 // The ordered thread pool: every task runs once, the consumer sees each finished in turn, the
 // threads never run further ahead than the window, and no arrangement of threads, window and
 // a slow consumer hangs.
-#include "app/threadPool.h"
+#include "app/batch/threadPool.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 //   has no set-user-ID, set-group-ID or sticky bit;
 // - the exit status is 1 exactly when an input failed, 2 only for a refused report, and then
 //   nothing was converted.
-#include "app/batchOptions.h"
-#include "app/batchRun.h"
-#include "app/conversionSettings.h"
-#include "app/outputFileName.h"
-#include "engine/convertFile.h"
-#include "engine/lineSink.h"
+#include "app/batch/batchOptions.h"
+#include "app/batch/batchRun.h"
+#include "convert/conversionSettings.h"
+#include "io/outputFileName.h"
+#include "io/convertFile.h"
+#include "emit/lineSink.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

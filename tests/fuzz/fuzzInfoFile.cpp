@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target over the settings-file reader, followed by a short conversion with whatever
 // settings it left behind.
-#include "app/infoFile.h"
-#include "engine/conversionPass.h"
+#include "io/infoFile.h"
+#include "emit/conversionPass.h"
 #include "fuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

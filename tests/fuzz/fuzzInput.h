@@ -4,8 +4,8 @@
 // fuzz target and the test that replays the inputs that once failed.
 #pragma once
 
-#include "app/conversionSettings.h"
-#include "engine/lineSink.h"
+#include "convert/conversionSettings.h"
+#include "emit/lineSink.h"
 
 #include <climits>
 #include <cstddef>

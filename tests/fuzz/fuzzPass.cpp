@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target over the in-memory pass.
-#include "engine/conversionPass.h"
+#include "emit/conversionPass.h"
 #include "fuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

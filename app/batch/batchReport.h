@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The Markdown summary of what is left to finish by hand after a batch run.
+#pragma once
+
+#include "convert/blockStack.h"
+#include "emit/statementRecord.h"
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+struct ReportEntry {
+    std::string path; // bytes as given or found; printed with non-printable bytes escaped
+    std::vector<StatementRecord> records;
+    // With StructuredBlocks: the blocks the source left open, closed by END, a new unit or the end.
+    std::vector<ForcedClose> forcedCloses;
+};
+
+// The report as UTF-8 text (names that are not valid UTF-8 are escaped as \xHH).
+std::string batchReport(const std::vector<ReportEntry>& entries);
+
+// "1 file", "2 files": the count and the word, singular for a count of one.
+std::string countOf(long long count, const char* singular, const char* plural);

@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The global settings record with its defaults.
+#include "convert/conversionSettings.h"
+
+ConversionSettings conversionSettings;

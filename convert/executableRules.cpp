@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// Rules for program-unit headers, block structure, loops, jumps, calls and plain statements.
+// All rewriting is textual: a keyword is also changed inside longer words and constants.
+#include "source/textOps.h"
+#include "convert/conversionSettings.h"
+#include "convert/doHeader.h"
+#include "convert/rewriteTables.h"
+#include "emit/lineFinishing.h"
+#include "convert/statementRules.h"
+
+namespace {
+
+// Removes every occurrence of the keyword, letter case ignored, and trims the text in place.
+void removeKeyword(std::string& text, std::string_view keyword) {
+    replaceAll(text, keyword, "", LetterCase::Ignored);
+    const std::string_view core = trimmedView(text);
+    const std::size_t begin = std::size_t(core.data() - text.data());
+    const std::size_t length = core.size();
+    text.erase(0, begin);
+    text.resize(length);
+}
+
+// Closes the block before a branch and writes its "}" one level further out.
+void closeBranch(PassState& state) {
+    --state.indentLevel;
+    state.writeLine(state.indentation(state.indentLevel), "}");
+}
+
+void appendCallParentheses(std::string& text) {
+    if (text.find('(') == std::string::npos)
+        text += "()";
+}
+
+} // namespace
+
+void programRule(PassState& state) {
+    removeKeyword(state.statementText, "program");
+    subroutineRule(state);
+}
+
+void subroutineRule(PassState& state) {
+    removeKeyword(state.statementText, "subroutine");
+    for (const std::string& line : conversionSettings.ProgramHeader)
+        state.writeLine(line);
+    appendCallParentheses(state.statementText);
+    state.openBraceAfter = true;
+}
+
+void endRule(PassState& state) {
+    state.statementText = "}";
+    --state.indentLevel;
+}
+
+void ifRule(PassState& state) {
+    std::string& text = state.statementText;
+    replaceAll(text, "IF", "if", LetterCase::Exact);
+    convertLogicalOperators(text);
+    simplifyInPlace(text);
+    // The test for THEN and the removal of "then" are the same search, letter case ignored.
+    if (replaceAll(text, "then", "", LetterCase::Ignored))
+        state.openBraceAfter = true;
+}
+
+void elseIfRule(PassState& state) {
+    std::string& text = state.statementText;
+    // ELSE IF written with one blank reaches this rule too.
+    replaceAll(text, "ELSE IF", "else if", LetterCase::Ignored);
+    closeBranch(state);
+    convertLogicalOperators(text);
+    replaceAll(text, "ELSEIF", "else if", LetterCase::Ignored);
+    replaceAll(text, "then", "", LetterCase::Ignored);
+    simplifyInPlace(text);
+    state.openBraceAfter = true;
+}
+
+void elseRule(PassState& state) {
+    replaceAll(state.statementText, "ELSE", "else", LetterCase::Exact);
+    closeBranch(state);
+    state.openBraceAfter = true;
+}
+
+void closeBlockRule(PassState& state) {
+    --state.indentLevel;
+    state.statementText = "}";
+}
+
+void doRule(PassState& state) {
+    ++state.openDoCount;
+    state.openBraceAfter = true;
+    convertDoHeader(state.statementText, state.scratch);
+}
+
+void doWhileRule(PassState& state) {
+    std::string& text = state.statementText;
+    replaceAll(text, "WHILE", "while", LetterCase::Exact);
+    convertLogicalOperators(text);
+    replaceAll(text, "then", "", LetterCase::Ignored);
+    simplifyInPlace(text);
+    state.openBraceAfter = true;
+}
+
+void continueRule(PassState& state) {
+    if (state.openDoCount > 0) {
+        --state.openDoCount;
+        --state.indentLevel;
+        state.statementText = "}";
+    }
+    if (containsText(state.statementText, "CONTINUE", LetterCase::Ignored)) {
+        prependText(state.statementText, "//");
+        state.statementConverted = false;
+    }
+}
+
+void returnRule(PassState& state) {
+    replaceAll(state.statementText, "RETURN", "return", LetterCase::Exact);
+    state.statementText += conversionSettings.EndOfStatement;
+}
+
+void callRule(PassState& state) {
+    removeKeyword(state.statementText, "call");
+    appendCallParentheses(state.statementText);
+    state.statementText += conversionSettings.EndOfStatement;
+}
+
+void gotoRule(PassState& state) {
+    std::string& text = state.statementText;
+    removeKeyword(text, "goto");
+    removeKeyword(text, "go to");
+    const std::string& label = conversionSettings.GotoLabel;
+    constexpr std::string_view jump = "goto ";
+    prependText(text, label);
+    prependText(text, jump);
+    text += conversionSettings.EndOfStatement;
+}
+
+void otherRule(PassState& state) {
+    std::string& text = state.statementText;
+    // Escaped before C type names are inserted, so the inserted names stay lower case.
+    escapeReservedWords(text);
+    convertTypeNamesToC(text);
+    convertLogicalOperators(text);
+    text += conversionSettings.EndOfStatement;
+}

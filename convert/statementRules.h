@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// The statement rules, chosen by one dispatch on the statement's kind.
+#pragma once
+
+#include "convert/passState.h"
+
+void applyStatementRule(PassState& state);
+
+// Rules of the pass itself.
+void commentRule(PassState& state);
+// The comment rule and the writing of its line in one step, from the line's own text: the pass
+// takes this way for every comment line, which is most lines of a typical file.
+void writeCommentLine(PassState& state, std::string_view text);
+void defaultRule(PassState& state);
+
+// Program units, blocks, loops, jumps, calls and plain statements.
+void programRule(PassState& state);
+void subroutineRule(PassState& state);
+void endRule(PassState& state);
+void ifRule(PassState& state);
+void elseIfRule(PassState& state);
+void elseRule(PassState& state);
+void closeBlockRule(PassState& state);
+void doRule(PassState& state);
+void doWhileRule(PassState& state);
+void continueRule(PassState& state);
+void returnRule(PassState& state);
+void callRule(PassState& state);
+void gotoRule(PassState& state);
+void otherRule(PassState& state);
+
+// Declarations, COMMON blocks, include lines and BLOCK DATA.
+void declarationRule(PassState& state);
+void commonRule(PassState& state);
+void ppIncludeRule(PassState& state);
+void blockRule(PassState& state);
