@@ -4,7 +4,9 @@
 #include "convert/cxxForms.h"
 
 #include "source/textOps.h"
+#include "syntax/byteWords.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -13,14 +15,50 @@ namespace {
 constexpr char maskedConstant = '\x01';
 constexpr std::size_t none = std::string::npos;
 
-bool isLetter(char c) {
+constexpr bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isDigit(char c) {
+constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+constexpr std::array<bool, 256> makeNameCharacters() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] = isLetter(char(c)) || isDigit(char(c)) || c == '_' || c == '$';
+    return table;
+}
+constexpr std::array<bool, 256> nameCharacters = makeNameCharacters();
+
 bool isNameCharacter(char c) {
-    return isLetter(c) || isDigit(c) || c == '_' || c == '$';
+    return nameCharacters[static_cast<unsigned char>(c)];
+}
+
+// Calls visit(i) for each position i of the code whose byte may be one that marksOf marks in a
+// word of eight bytes; visit tells the bytes apart. The last bytes come from a copy padded with
+// zero bytes.
+template <typename Marks, typename Visit>
+void forEachMarkedByte(std::string_view code, Marks marksOf, Visit visit) {
+    const std::size_t n = code.size();
+    for (std::size_t word = 0; word < n; word += byteWordSize) {
+        ByteWord w;
+        if (word + byteWordSize <= n) {
+            w = loadByteWord(code.data() + word);
+        } else {
+            char tail[byteWordSize] = {};
+            std::memcpy(tail, code.data() + word, n - word);
+            w = loadByteWord(tail);
+        }
+        for (ByteWord marks = marksOf(w); marks != 0; marks &= marks - 1) {
+            const std::size_t i = word + firstMarkedByte(marks);
+            if (i < n)
+                visit(i);
+        }
+    }
+}
+
+ByteWord exponentLetterMarks(ByteWord w) {
+    return equalByteMarks(w | everyByte(0x20), 'd');
 }
 bool isExponentLetter(char c) {
     const char u = foldAscii(c);
@@ -32,6 +70,36 @@ struct LogicalConstant {
     std::string_view cxx;
 };
 constexpr LogicalConstant logicalConstants[] = {{".TRUE.", "true"}, {".FALSE.", "false"}};
+
+const LogicalConstant* logicalConstantAt(std::string_view code, std::size_t dot) {
+    // The letter after the dot turns away the operators and numbers.
+    const char letter = dot + 1 < code.size() ? foldAscii(code[dot + 1]) : '\0';
+    if (letter != 'T' && letter != 'F')
+        return nullptr;
+    const std::string_view rest = code.substr(dot);
+    for (const LogicalConstant& constant : logicalConstants) {
+        if (startsWithFold(rest, constant.fortran))
+            return &constant;
+    }
+    return nullptr;
+}
+
+// Position of the first byte c at or after from; none when there is none.
+std::size_t findByte(std::string_view code, char c, std::size_t from) {
+    if (from >= code.size())
+        return none;
+    const void* found = std::memchr(code.data() + from, c, code.size() - from);
+    return found ? std::size_t(static_cast<const char*>(found) - code.data()) : none;
+}
+
+// Position of the last "**" that ends at or before end; none when there is none.
+std::size_t lastPowerBefore(std::string_view code, std::size_t end) {
+    for (std::size_t i = end; i >= 2; --i) {
+        if (code[i - 1] == '*' && code[i - 2] == '*')
+            return i - 2;
+    }
+    return none;
+}
 
 // Index of the ")" that closes the "(" at open; none when the group never closes.
 std::size_t groupClose(std::string_view code, std::size_t open) {
@@ -205,6 +273,55 @@ Span powerExponent(std::string_view code, std::size_t op) {
     return {begin, end};
 }
 
+// Writes the D at i as e when it is the exponent letter of a number.
+void writeExponentAsE(std::string& code, std::size_t i) {
+    const std::size_t n = code.size();
+    if (i == 0 || i + 1 >= n || foldAscii(code[i]) != 'D')
+        return;
+    const char before = code[i - 1];
+    if (!isDigit(before) && before != '.')
+        return;
+    std::size_t j = i + 1;
+    if (code[j] == '+' || code[j] == '-')
+        ++j;
+    if (j >= n || !isDigit(code[j]))
+        return;
+    while (j < n && isDigit(code[j]))
+        ++j;
+    if (j < n && isNameCharacter(code[j]))
+        return;
+    if (mantissaStartBefore(code, i) != none)
+        code[i] = 'e';
+}
+
+struct IntrinsicCall {
+    std::size_t row = noIntrinsicForm;
+    std::size_t nameBegin = 0;
+    std::size_t nameEnd = 0;
+};
+
+// The intrinsic whose name stands before the "(" at open, blanks between allowed, when the unit
+// does not declare it; row is noIntrinsicForm otherwise.
+IntrinsicCall intrinsicCallAt(std::string_view text, std::size_t open, const UnitNames& declared) {
+    IntrinsicCall call;
+    std::size_t nameEnd = open;
+    while (nameEnd > 0 && isWhiteSpace(text[nameEnd - 1]))
+        --nameEnd;
+    std::size_t name = nameEnd;
+    while (name > 0 && isNameCharacter(text[name - 1]))
+        --name;
+    if (name == nameEnd || nameEnd - name > longestIntrinsicName || !isLetter(text[name]) ||
+        (name > 0 && (text[name - 1] == ':' || text[name - 1] == '.')))
+        return call;
+    const std::size_t row = intrinsicFormIndex(text.substr(name, nameEnd - name));
+    if (row == noIntrinsicForm || declared.declares(row))
+        return call;
+    call.row = row;
+    call.nameBegin = name;
+    call.nameEnd = nameEnd;
+    return call;
+}
+
 // The commas at the top level of the group that opens at open and closes at close.
 std::size_t topLevelCommas(std::string_view code, std::size_t open, std::size_t close) {
     std::size_t commas = 0;
@@ -224,62 +341,51 @@ std::size_t topLevelCommas(std::string_view code, std::size_t open, std::size_t 
 } // namespace
 
 void convertLogicalConstants(std::string& code) {
-    std::size_t read = code.find('.');
-    if (read == none)
-        return;
-    std::size_t write = read;
+    // Most statements hold no logical constant: nothing moves until the first one.
     const std::size_t n = code.size();
-    while (read < n) {
-        bool replaced = false;
-        if (code[read] == '.') {
-            const std::string_view rest = std::string_view(code).substr(read);
-            for (const LogicalConstant& constant : logicalConstants) {
-                if (startsWithFold(rest, constant.fortran)) {
-                    // The C++ word is shorter, so writing never overtakes reading.
-                    code.replace(write, constant.cxx.size(), constant.cxx);
-                    write += constant.cxx.size();
-                    read += constant.fortran.size();
-                    replaced = true;
-                    break;
-                }
-            }
+    std::size_t write = none;
+    std::size_t read = 0;
+    for (std::size_t dot = findByte(code, '.', 0); dot != none; dot = findByte(code, '.', dot)) {
+        const LogicalConstant* constant = logicalConstantAt(code, dot);
+        if (!constant) {
+            ++dot;
+            continue;
         }
-        if (!replaced)
-            code[write++] = code[read++];
+        if (write == none) {
+            write = dot;
+        } else {
+            // The C++ words are shorter, so writing never overtakes reading.
+            std::memmove(code.data() + write, code.data() + read, dot - read);
+            write += dot - read;
+        }
+        std::memcpy(code.data() + write, constant->cxx.data(), constant->cxx.size());
+        write += constant->cxx.size();
+        dot += constant->fortran.size();
+        read = dot;
     }
-    code.resize(write);
+    if (write == none)
+        return;
+    std::memmove(code.data() + write, code.data() + read, n - read);
+    code.resize(write + (n - read));
 }
 
 void convertDExponents(std::string& code) {
-    const std::size_t n = code.size();
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        if (foldAscii(code[i]) != 'D')
-            continue;
-        const char before = code[i - 1];
-        if (!isDigit(before) && before != '.')
-            continue;
-        std::size_t j = i + 1;
-        if (code[j] == '+' || code[j] == '-')
-            ++j;
-        if (j >= n || !isDigit(code[j]))
-            continue;
-        while (j < n && isDigit(code[j]))
-            ++j;
-        if (j < n && isNameCharacter(code[j]))
-            continue;
-        if (mantissaStartBefore(code, i) == none)
-            continue;
-        code[i] = 'e';
-    }
+    forEachMarkedByte(code, exponentLetterMarks, [&code](std::size_t i) {
+        if (i > 0 && (isDigit(code[i - 1]) || code[i - 1] == '.'))
+            writeExponentAsE(code, i);
+    });
 }
 
 void convertPowers(std::string& code) {
-    // Every "**" at or after limit is converted or has no operands.
+    std::size_t star = findByte(code, '*', 0);
+    while (star != none && (star + 1 >= code.size() || code[star + 1] != '*'))
+        star = findByte(code, '*', star + 1);
+    if (star == none)
+        return;
+    // Every "**" that ends after limit is converted or has no operands.
     std::size_t limit = code.size();
-    while (limit >= 2) {
-        const std::size_t op = code.rfind("**", limit - 2);
-        if (op == none)
-            return;
+    for (std::size_t op = lastPowerBefore(code, limit); op != none;
+         op = lastPowerBefore(code, limit)) {
         const Span base = powerBase(code, op);
         const Span exponent = base.begin == none ? Span{} : powerExponent(code, op);
         if (exponent.begin == none) {
@@ -303,45 +409,36 @@ void convertIntrinsics(std::string& code, const UnitNames& declared) {
     const std::string_view text = code;
     std::string out;
     std::size_t copied = 0;
-    bool changed = false;
     // Initializer lists opened and not yet closed: where their values end, and their ")".
     struct OpenList {
         std::size_t valuesEnd;
         std::size_t close;
     };
     std::vector<OpenList> lists;
-    for (std::size_t open = text.find('(');; open = text.find('(', open + 1)) {
-        while (!lists.empty() && (open == none || lists.back().valuesEnd <= open)) {
+    const auto closeListsBefore = [&](std::size_t position) {
+        while (!lists.empty() && lists.back().valuesEnd <= position) {
             out.append(text.substr(copied, lists.back().valuesEnd - copied)).append(" } )");
             copied = lists.back().close + 1;
             lists.pop_back();
         }
-        if (open == none)
-            break;
-        std::size_t nameEnd = open;
-        while (nameEnd > 0 && isWhiteSpace(text[nameEnd - 1]))
-            --nameEnd;
-        std::size_t name = nameEnd;
-        while (name > 0 && isNameCharacter(text[name - 1]))
-            --name;
-        if (name == nameEnd || !isLetter(text[name]) ||
-            (name > 0 && (text[name - 1] == ':' || text[name - 1] == '.')))
-            continue;
-        const std::size_t row = intrinsicFormIndex(text.substr(name, nameEnd - name));
-        if (row == noIntrinsicForm || declared.declares(row))
-            continue;
-        const IntrinsicForm& form = intrinsicFormTable[row];
-        if (!changed) {
+    };
+    const auto visit = [&](std::size_t open) {
+        if (text[open] != '(')
+            return;
+        closeListsBefore(open);
+        const IntrinsicCall call = intrinsicCallAt(text, open, declared);
+        if (call.row == noIntrinsicForm)
+            return;
+        const IntrinsicForm& form = intrinsicFormTable[call.row];
+        if (out.empty())
             out.reserve(text.size() + 32);
-            changed = true;
-        }
-        out.append(text.substr(copied, name - copied)).append(form.cxxName);
-        copied = nameEnd;
+        out.append(text.substr(copied, call.nameBegin - copied)).append(form.cxxName);
+        copied = call.nameEnd;
         if (!takesInitializerList(form))
-            continue;
+            return;
         const std::size_t close = groupClose(text, open);
         if (close == none || topLevelCommas(text, open, close) < 2)
-            continue;
+            return;
         std::size_t values = open + 1;
         while (values < close && isWhiteSpace(text[values]))
             ++values;
@@ -351,15 +448,35 @@ void convertIntrinsics(std::string& code, const UnitNames& declared) {
         out.append(text.substr(copied, open - copied)).append("( { ");
         copied = values;
         lists.push_back({valuesEnd, close});
-    }
-    if (!changed)
+    };
+    forEachMarkedByte(
+        text, [](ByteWord w) { return equalByteMarks(w, '('); }, visit);
+    if (out.empty())
         return;
+    closeListsBefore(none);
     out.append(text.substr(copied));
     code.swap(out);
 }
 
 void convertFinishedForms(std::string& code, const UnitNames& declared) {
-    convertDExponents(code);
-    convertPowers(code);
-    convertIntrinsics(code, declared);
+    // One scan writes the D exponents and tells whether powers or intrinsics need their own.
+    bool powers = false;
+    bool intrinsics = false;
+    const auto marksOf = [](ByteWord w) {
+        return exponentLetterMarks(w) | equalByteMarks(w, '(') | equalByteMarks(w, '*');
+    };
+    forEachMarkedByte(code, marksOf, [&](std::size_t i) {
+        const char c = code[i];
+        if (c == '(') {
+            intrinsics = intrinsics || intrinsicCallAt(code, i, declared).row != noIntrinsicForm;
+        } else if (c == '*') {
+            powers = powers || (i + 1 < code.size() && code[i + 1] == '*');
+        } else if (i > 0 && (isDigit(code[i - 1]) || code[i - 1] == '.')) {
+            writeExponentAsE(code, i);
+        }
+    });
+    if (powers)
+        convertPowers(code);
+    if (powers || intrinsics)
+        convertIntrinsics(code, declared);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Lookup of intrinsic names: each FORTRAN name packed into one integer key, the keys sorted once
-// at compile time, so that a name costs one fold and a binary search.
+// Lookup of intrinsic names: the rows grouped by initial and length at compile time, each name
+// packed into one integer key, so that a name costs one fold and a few integer comparisons.
 #include "convert/cxxFormsIntrinsics.h"
 
 #include "source/textOps.h"
@@ -11,15 +11,7 @@
 namespace {
 
 using NameKey = std::uint64_t;
-constexpr std::size_t keyBytes = sizeof(NameKey);
-
-constexpr std::size_t longestName() {
-    std::size_t longest = 0;
-    for (const IntrinsicForm& form : intrinsicFormTable)
-        longest = std::max(longest, form.fortranName.size());
-    return longest;
-}
-static_assert(longestName() <= keyBytes, "an intrinsic name no longer fits one key");
+static_assert(longestIntrinsicName <= sizeof(NameKey), "an intrinsic name no longer fits one key");
 
 constexpr NameKey keyOf(std::string_view upperName) {
     NameKey key = 0;
@@ -28,45 +20,72 @@ constexpr NameKey keyOf(std::string_view upperName) {
     return key;
 }
 
-struct KeyedRow {
-    NameKey key = 0;
-    std::size_t row = 0;
+// The rows by initial letter and length: a name is compared with the few rows of its bucket.
+constexpr std::size_t letterCount = 26;
+constexpr std::size_t bucketOf(char upperInitial, std::size_t length) {
+    return std::size_t(upperInitial - 'A') * (longestIntrinsicName + 1) + length;
+}
+constexpr std::size_t bucketCount = letterCount * (longestIntrinsicName + 1);
+
+constexpr std::size_t largestBucket() {
+    std::array<std::size_t, bucketCount> sizes{};
+    std::size_t largest = 0;
+    for (const IntrinsicForm& form : intrinsicFormTable) {
+        const std::size_t b = bucketOf(form.fortranName[0], form.fortranName.size());
+        largest = std::max(largest, ++sizes[b]);
+    }
+    return largest;
+}
+
+struct Bucket {
+    std::array<NameKey, largestBucket()> keys{};
+    std::array<std::size_t, largestBucket()> rows{};
+    std::size_t size = 0;
 };
 
-constexpr std::array<KeyedRow, intrinsicFormTable.size()> makeSortedKeys() {
-    std::array<KeyedRow, intrinsicFormTable.size()> keys{};
+constexpr std::array<Bucket, bucketCount> makeBuckets() {
+    std::array<Bucket, bucketCount> buckets{};
     for (std::size_t r = 0; r < intrinsicFormTable.size(); ++r) {
-        const KeyedRow entry{keyOf(intrinsicFormTable[r].fortranName), r};
-        std::size_t i = r;
-        for (; i > 0 && keys[i - 1].key > entry.key; --i)
-            keys[i] = keys[i - 1];
-        keys[i] = entry;
+        const std::string_view name = intrinsicFormTable[r].fortranName;
+        Bucket& bucket = buckets[bucketOf(name[0], name.size())];
+        bucket.keys[bucket.size] = keyOf(name);
+        bucket.rows[bucket.size] = r;
+        ++bucket.size;
     }
-    return keys;
+    return buckets;
 }
-constexpr std::array<KeyedRow, intrinsicFormTable.size()> sortedKeys = makeSortedKeys();
+constexpr std::array<Bucket, bucketCount> buckets = makeBuckets();
 
-constexpr bool keysUnique() {
-    for (std::size_t i = 1; i < sortedKeys.size(); ++i) {
-        if (sortedKeys[i - 1].key == sortedKeys[i].key)
-            return false;
+constexpr bool namesUnique() {
+    for (const Bucket& bucket : buckets) {
+        for (std::size_t i = 0; i < bucket.size; ++i) {
+            for (std::size_t j = i + 1; j < bucket.size; ++j) {
+                if (bucket.keys[i] == bucket.keys[j])
+                    return false;
+            }
+        }
     }
     return true;
 }
-static_assert(keysUnique(), "an intrinsic name stands twice in the table");
+static_assert(namesUnique(), "an intrinsic name stands twice in the table");
 
 } // namespace
 
 std::size_t intrinsicFormIndex(std::string_view name) {
-    if (name.empty() || name.size() > longestName())
+    if (name.empty() || name.size() > longestIntrinsicName)
+        return noIntrinsicForm;
+    const char initial = foldAscii(name[0]);
+    if (initial < 'A' || initial > 'Z')
+        return noIntrinsicForm;
+    const Bucket& bucket = buckets[bucketOf(initial, name.size())];
+    if (bucket.size == 0)
         return noIntrinsicForm;
     NameKey key = 0;
     for (std::size_t i = 0; i < name.size(); ++i)
         key |= NameKey(static_cast<unsigned char>(foldAscii(name[i]))) << (8 * i);
-    const auto found =
-        std::lower_bound(sortedKeys.begin(), sortedKeys.end(), key,
-                         [](const KeyedRow& entry, NameKey wanted) { return entry.key < wanted; });
-    if (found == sortedKeys.end() || found->key != key)
-        return noIntrinsicForm;
-    return found->row;
+    for (std::size_t i = 0; i < bucket.size; ++i) {
+        if (bucket.keys[i] == key)
+            return bucket.rows[i];
+    }
+    return noIntrinsicForm;
 }

@@ -38,6 +38,15 @@ inline constexpr std::array<IntrinsicForm, 62> intrinsicFormTable = {{
 
 inline constexpr std::size_t noIntrinsicForm = intrinsicFormTable.size();
 
+constexpr std::size_t longestIntrinsicNameIn(const decltype(intrinsicFormTable)& table) {
+    std::size_t longest = 0;
+    for (const IntrinsicForm& form : table)
+        longest = form.fortranName.size() > longest ? form.fortranName.size() : longest;
+    return longest;
+}
+// No longer name can be an intrinsic of the table.
+inline constexpr std::size_t longestIntrinsicName = longestIntrinsicNameIn(intrinsicFormTable);
+
 // The row whose FORTRAN name equals the name, letter case ignored; noIntrinsicForm when none.
 std::size_t intrinsicFormIndex(std::string_view name);
 

@@ -99,8 +99,12 @@ void beginUnit(UnitNames& names, std::string_view code, const UnitHeader& header
     declareListNames(names, firstGroupInside(code, from), Slashes::Divide);
 }
 
-// The entity list of a type declaration: after the type words and their length.
+// The entity list of a type declaration: after the type words and their length, or after the
+// "::" that ends a list of attributes (REAL, INTENT(IN) :: X).
 std::string_view declaredEntities(std::string_view code) {
+    const std::size_t attributesEnd = code.find("::");
+    if (attributesEnd != std::string_view::npos)
+        return code.substr(attributesEnd + 2);
     std::size_t i = skipLetters(code, 0);
     if (startsWithFold(code, "double") && i == std::string_view("double").size())
         i = skipLetters(code, skipWhiteSpace(code, i));

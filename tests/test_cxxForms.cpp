@@ -209,6 +209,7 @@ TEST(CxxForms, UnitNames) {
         {{{K::Declaration, "CHARACTER*( N+1 ) SIN"}}, "SIN"},
         {{{K::Declaration, "DOUBLE PRECISION DMAX1, DSQRT( 3 )"}}, "DSQRT DMAX1"},
         {{{K::Declaration, "INTEGER :: INT"}}, "INT"},
+        {{{K::Declaration, "REAL, INTENT(IN) :: SIN, COS"}}, "SIN COS"},
         {{{K::Declaration, "INTEGER I /1/, MIN0"}}, "MIN0"},
         {{{K::Parameter, "PARAMETER ( SIN = 1.0, COS = SIN/2, TAN = MAX( 1, 2 ) )"}},
          "SIN COS TAN"},
