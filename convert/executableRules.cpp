@@ -133,7 +133,7 @@ void gotoRule(PassState& state) {
     text += state.options.EndOfStatement;
 }
 
-void otherRule(PassState& state) {
+void assignmentRule(PassState& state) {
     std::string& text = state.statementText;
     // Escaped before C type names are inserted, so the inserted names stay lower case.
     escapeReservedWords(text);

@@ -92,7 +92,6 @@ struct PassState {
     std::string expansion; // tab expansion of the line being classified
     std::string scratch;   // rules' work buffer
     std::string finished;  // the finished statement line
-    std::string key;       // search key of the COMMON rule
     std::string label;     // the label when it came from the expansion buffer
 
     void writeLine(std::string_view first, std::string_view second = {}) {

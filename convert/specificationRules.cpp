@@ -91,10 +91,12 @@ void commonRule(PassState& state) {
     state.writeLine(state.indentation(level), "{");
     ++level;
 
+    // A declaration names the variable after a blank, so the blank is part of what is sought.
+    std::string key;
     const auto writeMatching = [&](std::string_view variable) {
-        state.key.assign(1, ' ');
-        state.key.append(trimmedView(variable));
-        const std::size_t entry = state.pendingDeclarations.firstContaining(state.key);
+        key.assign(1, ' ');
+        key.append(trimmedView(variable));
+        const std::size_t entry = state.pendingDeclarations.firstContaining(key);
         if (entry != PendingDeclarations::none)
             state.writeLine(state.indentation(level), state.pendingDeclarations[entry]);
     };
@@ -129,6 +131,6 @@ void ppIncludeRule(PassState& state) {
     replaceAll(state.statementText, "INCLUDE", "include", LetterCase::Exact);
 }
 
-void blockRule(PassState& state) {
+void blockDataRule(PassState& state) {
     state.openBraceAfter = true;
 }

@@ -21,7 +21,7 @@ void writeCommentLine(PassState& state, std::string_view text) {
     state.writeLine("**", text);
 }
 
-void defaultRule(PassState& state) {
+void keepAsCommentRule(PassState& state) {
     prependText(state.statementText, "//");
     state.noWrap = true;
     state.statementConverted = false;
@@ -81,7 +81,7 @@ void applyStatementRule(PassState& state) {
         gotoRule(state);
         break;
     case K::Other:
-        otherRule(state);
+        assignmentRule(state);
         break;
     case K::Declaration:
         declarationRule(state);
@@ -92,11 +92,11 @@ void applyStatementRule(PassState& state) {
     case K::PpInclude:
         ppIncludeRule(state);
         break;
-    case K::Block:
-        blockRule(state);
+    case K::BlockData:
+        blockDataRule(state);
         break;
     default:
-        defaultRule(state);
+        keepAsCommentRule(state);
         break;
     }
 }

@@ -10,6 +10,7 @@
 #include "convert/statementRules.h"
 #include "emit/conversionPass.h"
 #include "emit/lineFinishing.h"
+#include "source/quotes.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
 #include "syntax/unitHeader.h"
@@ -82,11 +83,10 @@ std::size_t firstGroupEnd(std::string_view text) {
     int depth = 0;
     for (const std::size_t n = text.size(); i < n; ++i) {
         const char c = text[i];
-        if (c == '\'' || c == '"') {
-            const std::size_t close = text.find(c, i + 1);
-            if (close == none)
+        if (isQuote(c)) {
+            i = closingQuote(text, i);
+            if (i == none)
                 return none;
-            i = close;
         } else if (c == '(') {
             ++depth;
         } else if (c == ')' && --depth == 0) {
@@ -204,7 +204,7 @@ void unitRule(PassState& state) {
         programRule(state);
         break;
     default:
-        blockRule(state);
+        blockDataRule(state);
         break;
     }
     pushBlock(state, BlockType::Unit);
@@ -216,7 +216,7 @@ void closeUnitRule(PassState& state) {
         --unit;
     if (unit == 0) {
         forceCloseDownTo(state, 0, CloseCause::End);
-        defaultRule(state);
+        keepAsCommentRule(state);
         return;
     }
     forceCloseDownTo(state, unit, CloseCause::End);
@@ -249,7 +249,7 @@ void structuredIfRule(PassState& state) {
 
 void structuredElseIfRule(PassState& state) {
     if (!innermostIs(state, BlockType::If)) {
-        defaultRule(state);
+        keepAsCommentRule(state);
         return;
     }
     std::string& text = state.statementText;
@@ -270,13 +270,13 @@ void structuredElseRule(PassState& state) {
     if (innermostIs(state, BlockType::If))
         elseRule(state);
     else
-        defaultRule(state);
+        keepAsCommentRule(state);
 }
 
 // END IF and END DO: close the innermost block when it is theirs, else stay as "//" lines.
 void closeOwnBlockRule(PassState& state, bool innermostIsOwn) {
     if (!innermostIsOwn) {
-        defaultRule(state);
+        keepAsCommentRule(state);
         return;
     }
     state.openBlocks.pop_back();
@@ -344,7 +344,7 @@ void applyStructuredStatementRule(PassState& state) {
     case K::Program:
     case K::Subroutine:
     case K::Function:
-    case K::Block:
+    case K::BlockData:
         unitRule(state);
         break;
     case K::End:

@@ -13,31 +13,6 @@
 
 namespace {
 
-bool inDeclarationSectionKinds(StatementKind kind) {
-    using K = StatementKind;
-    switch (kind) {
-    case K::Comment:
-    case K::Blank:
-    case K::Data:
-    case K::Equivalence:
-    case K::Implicit:
-    case K::Intrinsic:
-    case K::Structure:
-    case K::EndStructure:
-    case K::Union:
-    case K::EndUnion:
-    case K::Block:
-    case K::Common:
-    case K::External:
-    case K::PpInclude:
-    case K::Declaration:
-    case K::Parameter:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool hasNonWhiteSpace(std::string_view line) {
     for (char c : line) {
         if (!isWhiteSpace(c))
@@ -157,7 +132,7 @@ bool runPass(PassState& state) {
         if (line.kind != StatementKind::Comment)
             closeCommentBlock(state);
 
-        if (state.declarationSection && !inDeclarationSectionKinds(state.currentKind)) {
+        if (state.declarationSection && !keepsDeclarationSection(state.currentKind)) {
             flushPendingDeclarations(state);
             state.declarationSection = false;
         }

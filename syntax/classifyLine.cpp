@@ -4,9 +4,9 @@
 #include "syntax/classifyLine.h"
 
 #include "source/bangComment.h"
-#include "syntax/byteWords.h"
-#include "syntax/fortranTypeTable.h"
 #include "source/textOps.h"
+#include "syntax/fortranTypeTable.h"
+#include "syntax/keywords.h"
 #include "syntax/unitHeader.h"
 
 #include <algorithm>
@@ -21,125 +21,6 @@ constexpr std::size_t tabWidth = 6;
 // Columns 1-5 hold the label, column 6 the continuation mark; the statement starts after it.
 constexpr std::size_t labelFieldWidth = 5;
 constexpr std::size_t statementColumn = 6;
-
-struct Keyword {
-    std::string_view word;
-    StatementKind kind;
-};
-
-// Tried in this order; a longer keyword stands before every shorter one that it begins with.
-constexpr Keyword keywordChain[] = {
-    {"program", StatementKind::Program},
-    {"subroutine", StatementKind::Subroutine},
-    {"parameter", StatementKind::Parameter},
-    {"write", StatementKind::Write},
-    {"read", StatementKind::Read},
-    {"open", StatementKind::Open},
-    {"close", StatementKind::Close},
-    {"data", StatementKind::Data},
-    {"print", StatementKind::Print},
-    {"format", StatementKind::Format},
-    {"equivalence", StatementKind::Equivalence},
-    {"implicit", StatementKind::Implicit},
-    {"intrinsic", StatementKind::Intrinsic},
-    {"pointer", StatementKind::Pointer},
-    {"structure", StatementKind::Structure},
-    {"endstructure", StatementKind::EndStructure},
-    {"union", StatementKind::Union},
-    {"endunion", StatementKind::EndUnion},
-    {"block", StatementKind::Block},
-    {"common", StatementKind::Common},
-    {"external", StatementKind::External},
-    {"if", StatementKind::If},
-    {"elseif", StatementKind::ElseIf},
-    {"else", StatementKind::Else},
-    {"endif", StatementKind::EndIf},
-    {"end if", StatementKind::EndIf},
-    {"do while", StatementKind::DoWhile},
-    {"do", StatementKind::Do},
-    {"enddo", StatementKind::EndDo},
-    {"end do", StatementKind::EndDo},
-    {"continue", StatementKind::Continue},
-    {"return", StatementKind::Return},
-    {"call", StatementKind::Call},
-    {"goto", StatementKind::Goto},
-    {"go to", StatementKind::Goto},
-    {"end", StatementKind::End},
-};
-
-constexpr Keyword preprocessorKeywords[] = {
-    {"include", StatementKind::PpInclude},
-    {"define", StatementKind::PpDefine},
-    {"ifdef", StatementKind::PpIfdef},
-    {"endif", StatementKind::PpEndif},
-};
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Moves i past a quoted text that starts at i; false when the quote never closes.
-bool skipQuoted(std::string_view text, std::size_t& i) {
-    const std::size_t close = text.find(text[i], i + 1);
-    if (close == std::string_view::npos)
-        return false;
-    i = close + 1;
-    return true;
-}
-
-// The first eight bytes of a text, upper-cased as foldAscii does, with zero bytes past its
-// end; no keyword holds a zero byte, so a keyword longer than the text never matches.
-ByteWord foldedHead(std::string_view text) {
-    char head[byteWordSize] = {};
-    std::memcpy(head, text.data(), std::min(text.size(), byteWordSize));
-    const ByteWord w = loadByteWord(head);
-    // 'a' to 'z' differ from their capitals in the bit 0x20 alone.
-    return w ^ (lowerCaseLetterMarks(w) >> 2);
-}
-
-// A keyword's first eight bytes as foldedHead gives them, and the mask of the bytes it fills;
-// the rest of a longer keyword is compared byte by byte.
-struct KeywordHead {
-    ByteWord word = 0;
-    ByteWord mask = 0;
-    const Keyword* keyword = nullptr;
-};
-
-// For each initial letter, the keywords that begin with it, in chain order; the chain order is
-// kept, so the first match is the same as with a walk over the whole chain.
-struct KeywordIndex {
-    std::array<std::vector<KeywordHead>, 26> byLetter;
-    KeywordIndex() {
-        for (const Keyword& keyword : keywordChain) {
-            const std::size_t filled = std::min(keyword.word.size(), byteWordSize);
-            const ByteWord mask =
-                filled == byteWordSize ? ~ByteWord(0) : (ByteWord(1) << (8 * filled)) - 1;
-            byLetter[std::size_t(foldAscii(keyword.word[0]) - 'A')].push_back(
-                {foldedHead(keyword.word) & mask, mask, &keyword});
-        }
-    }
-};
-const KeywordIndex keywordIndex;
-
-// The kind of the first keyword of the chain that the text begins with; Other when none.
-StatementKind keywordKind(std::string_view text) {
-    const char first = foldAscii(text[0]);
-    if (first < 'A' || first > 'Z')
-        return StatementKind::Other;
-    const ByteWord head = foldedHead(text);
-    for (const KeywordHead& entry : keywordIndex.byLetter[std::size_t(first - 'A')]) {
-        if ((head & entry.mask) != entry.word)
-            continue;
-        const std::string_view word = entry.keyword->word;
-        if (word.size() <= byteWordSize ||
-            startsWithFold(text.substr(byteWordSize), word.substr(byteWordSize)))
-            return entry.keyword->kind;
-    }
-    return StatementKind::Other;
-}
 
 // True when text begins with first, then any run of white space (or none), then second.
 bool startsWithWordsFold(std::string_view text, std::string_view first, std::string_view second) {
@@ -233,63 +114,6 @@ const char* commentLineMark(std::string_view line, std::string_view label, std::
 
 } // namespace
 
-bool isAssignment(std::string_view text) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    if (n == 0 || !isAsciiLetter(text[0]))
-        return false;
-    // Without any "=" the scan below must fail; most keyword statements (CALL, WRITE, END,
-    // RETURN, ...) have none, and one search is cheaper than the scan through their parentheses.
-    if (!std::memchr(text.data(), '=', n))
-        return false;
-    while (i < n) {
-        const char u = text[i];
-        if (!(isAsciiLetter(u) || isAsciiDigit(u) || u == '_' || u == '$' || u == ' '))
-            break;
-        ++i;
-    }
-    for (int groups = 0; groups < 2 && i < n && text[i] == '('; ++groups) {
-        int depth = 0;
-        bool closed = false;
-        while (i < n && !closed) {
-            const char u = text[i];
-            if (u == '\'' || u == '"') {
-                if (!skipQuoted(text, i))
-                    return false;
-                continue;
-            }
-            if (u == '(')
-                ++depth;
-            else if (u == ')' && --depth == 0)
-                closed = true;
-            ++i;
-        }
-        if (!closed)
-            return false;
-    }
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i >= n || text[i] != '=' || (i + 1 < n && text[i + 1] == '='))
-        return false;
-    int depth = 0;
-    for (++i; i < n;) {
-        const char u = text[i];
-        if (u == '\'' || u == '"') {
-            if (!skipQuoted(text, i))
-                return true;
-            continue;
-        }
-        if (u == '(')
-            ++depth;
-        else if (u == ')')
-            --depth;
-        else if (u == ',' && depth <= 0)
-            return false;
-        ++i;
-    }
-    return true;
-}
-
 StatementKind statementTextKind(std::string_view text, BlockMode mode) {
     return text.empty() ? StatementKind::Blank : statementKind(text, mode);
 }
@@ -312,14 +136,7 @@ LineClass classifyLine(std::string_view line, std::string& expansion, BlockMode 
     }
     if (mark == '#') {
         result.text = line;
-        result.kind = StatementKind::PpOther;
-        const std::string_view directive = line.substr(1);
-        for (const Keyword& keyword : preprocessorKeywords) {
-            if (startsWithFold(directive, keyword.word)) {
-                result.kind = keyword.kind;
-                break;
-            }
-        }
+        result.kind = directiveKind(line.substr(1));
         return result;
     }
 

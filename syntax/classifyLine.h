@@ -3,6 +3,7 @@
 // the statement by its leading keyword.
 #pragma once
 
+#include "syntax/assignment.h"
 #include "syntax/blockMode.h"
 #include "syntax/statementKind.h"
 
@@ -34,7 +35,3 @@ LineShape lineShape(std::string_view line, std::string& expansion,
 
 // The kind of a statement text alone (no label, no layout), as for an initial line.
 StatementKind statementTextKind(std::string_view text, BlockMode mode);
-
-// True when the text reads as an assignment (a name, at most two parenthesized groups, "=" and
-// a right-hand side without a top-level comma); such a statement is never a keyword statement.
-bool isAssignment(std::string_view text);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Line classifier and the shared text helpers.
+#include "source/textOps.h"
 #include "syntax/classifyLine.h"
 #include "syntax/fortranTypeTable.h"
-#include "source/textOps.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"      END STRUCTURE", K::End, "END STRUCTURE", "", false},
         ClassifyCase{"      UNION", K::Union, "UNION", "", false},
         ClassifyCase{"      ENDUNION", K::EndUnion, "ENDUNION", "", false},
-        ClassifyCase{"      BLOCK DATA", K::Block, "BLOCK DATA", "", false},
+        ClassifyCase{"      BLOCK DATA", K::BlockData, "BLOCK DATA", "", false},
         ClassifyCase{"      COMMON /B/ X", K::Common, "COMMON /B/ X", "", false},
         ClassifyCase{"      EXTERNAL F", K::External, "EXTERNAL F", "", false},
         ClassifyCase{"      IF (X) GOTO 10", K::If, "IF (X) GOTO 10", "", false},

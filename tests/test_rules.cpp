@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{
             K::PpInclude, "#INCLUDE 'COMMON.INC'", 0, 0, "#include 'COMMON.INC'", 0, 0, false, {}},
-        RuleCase{K::Block, "BLOCK DATA INIT", 0, 0, "BLOCK DATA INIT", 0, 0, true, {}},
+        RuleCase{K::BlockData, "BLOCK DATA INIT", 0, 0, "BLOCK DATA INIT", 0, 0, true, {}},
         RuleCase{K::Common, "COMMON A, B", 1, 0, "//COMMON A, B", 1, 0, false, {}},
         RuleCase{K::Common, "COMMON // A, B", 1, 0, "//COMMON // A, B", 1, 0, false, {}},
         RuleCase{K::Common, "COMMON /X/ A /Y/ B", 1, 0, "//COMMON /X/ A /Y/ B", 1, 0, false, {}},
