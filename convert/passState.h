@@ -3,12 +3,12 @@
 // change it under a fixed contract.
 #pragma once
 
+#include "convert/blockPolicy.h"
 #include "convert/blockStack.h"
 #include "convert/options.h"
 #include "convert/pendingDeclarations.h"
 #include "emit/lineSink.h"
 #include "emit/statementRecord.h"
-#include "syntax/blockMode.h"
 #include "syntax/statementKind.h"
 
 #include <cstdint>
@@ -44,16 +44,14 @@ class IndentationCache {
     bool known_ = false;
 };
 
-struct PassState;
-// The dispatch from a statement's kind to its rule; one table per BlockMode.
-using RuleDispatch = void (*)(PassState&);
-
 struct PassState {
     explicit PassState(const ConversionOptions& passOptions)
-        : options(passOptions), indentationCache(passOptions) {}
+        : options(passOptions), policy(blockPolicyFor(passOptions)), indentationCache(passOptions) {
+    }
 
-    // The options of the whole pass, only read.
+    // The options of the whole pass, only read, and the block policy they choose.
     const ConversionOptions& options;
+    const BlockPolicy& policy;
 
     // What the pass sets for the rule: the input, the position in it and the statement.
     std::vector<std::string_view> sourceLines;
@@ -75,9 +73,6 @@ struct PassState {
     bool declarationSection = false; // only the pass changes it
     PendingDeclarations pendingDeclarations;
 
-    // Chosen once per file from the settings: how blocks close, and the rules that close them.
-    BlockMode blockMode = BlockMode::Counted;
-    RuleDispatch applyRule = nullptr;
     // Structured mode: the blocks open, innermost last; optionally a record of every block
     // closed where the source does not close it; the statement's trailing "!" comments as
     // finished "//" texts, each followed by a line feed, until the pass writes them.

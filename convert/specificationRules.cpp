@@ -45,7 +45,7 @@ void declarationRule(PassState& state) {
     const std::size_t next = state.current + 1;
     const std::string_view nextLine =
         next < state.sourceLines.size() ? state.sourceLines[next] : std::string_view();
-    const LineClass nextClass = classifyLine(nextLine, state.expansion, state.blockMode);
+    const LineClass nextClass = classifyLine(nextLine, state.expansion, state.policy.dialect);
     if (nextClass.kind == StatementKind::Parameter) {
         defineRule(state, nextClass.text);
         return;

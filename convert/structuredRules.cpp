@@ -317,7 +317,7 @@ void structuredReturnRule(PassState& state) {
 } // namespace
 
 std::string convertIfStatement(PassState& state, std::string statement) {
-    switch (statementTextKind(statement, state.blockMode)) {
+    switch (statementTextKind(statement, state.policy.dialect)) {
     case K::Return: {
         const std::string_view name = innermostFunctionName(state);
         return name.empty() ? applyRuleTo(state, returnRule, std::move(statement))

@@ -27,12 +27,14 @@ std::size_t joinContinuationLines(PassState& state) {
     std::size_t lastJoined = state.current;
     const std::size_t count = state.sourceLines.size();
     for (std::size_t j = state.current + 1; j < count; ++j) {
-        const LineShape shape = lineShape(state.sourceLines[j], state.expansion, state.blockMode);
+        const LineShape shape =
+            lineShape(state.sourceLines[j], state.expansion, state.policy.dialect);
         if (shape == LineShape::Comment)
             continue;
         if (shape != LineShape::Continuation)
             break;
-        const LineClass line = classifyLine(state.sourceLines[j], state.expansion, state.blockMode);
+        const LineClass line =
+            classifyLine(state.sourceLines[j], state.expansion, state.policy.dialect);
         state.statementText += ' ';
         state.statementText.append(line.text);
         if (line.trailingComment)
@@ -68,10 +70,6 @@ void flushPendingDeclarations(PassState& state) {
 }
 
 bool runPass(PassState& state) {
-    state.blockMode =
-        state.options.StructuredBlocks != 0 ? BlockMode::Structured : BlockMode::Counted;
-    state.applyRule = state.blockMode == BlockMode::Structured ? applyStructuredStatementRule
-                                                               : applyStatementRule;
     for (const std::string& line : state.options.FileHeader)
         state.writeLine(line);
 
@@ -84,7 +82,8 @@ bool runPass(PassState& state) {
         state.noWrap = false;
         state.withheld = false;
         state.statementConverted = true;
-        const LineClass line = classifyLine(state.sourceLines[i], state.expansion, state.blockMode);
+        const LineClass line =
+            classifyLine(state.sourceLines[i], state.expansion, state.policy.dialect);
         state.currentKind = line.kind;
         if (line.continuation) {
             // A continuation line with nothing to join to is kept as a comment, never lost.
@@ -126,8 +125,8 @@ bool runPass(PassState& state) {
             const std::size_t last = joinContinuationLines(state);
             lastJoined = std::int64_t(last);
             // A unit header split over lines is known only once joined.
-            if (last > i && state.blockMode == BlockMode::Structured)
-                reclassifyJoinedHeader(state);
+            if (last > i)
+                state.policy.afterJoin(state);
         }
         if (line.kind != StatementKind::Comment)
             closeCommentBlock(state);
@@ -144,7 +143,7 @@ bool runPass(PassState& state) {
         // Trailing "!" comments come before the statement they stood on.
         if (!state.trailingComments.empty())
             writeTrailingComments(state);
-        state.applyRule(state);
+        state.policy.applyRule(state);
         if (state.currentKind != StatementKind::Comment &&
             state.currentKind != StatementKind::Blank)
             record(state);
@@ -162,16 +161,16 @@ bool runPass(PassState& state) {
         if (state.openBraceAfter) {
             state.writeLine(state.indentation(state.indentLevel), "{");
             ++state.indentLevel;
-        } else if (!state.statementLabel.empty() && !state.openBlocks.empty()) {
-            // DO loops that end on this labelled statement close after it.
-            closeTerminatedLoops(state);
+        } else if (!state.statementLabel.empty()) {
+            // Blocks that end on this labelled statement close after it.
+            state.policy.afterLabelledStatement(state);
         }
         // An indentation too large to hold was asked for: the file fails, not the process.
         if (state.indentationCache.tooLarge)
             return false;
     }
     closeCommentBlock(state);
-    closeBlocksAtEndOfInput(state);
+    state.policy.atEndOfInput(state);
     // Declarations that no later statement flushed (an include file of declarations, a unit
     // that ends in its declaration section) still belong in the output.
     flushPendingDeclarations(state);

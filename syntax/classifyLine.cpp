@@ -66,12 +66,12 @@ StatementKind keywordOrTypeKind(std::string_view text, char first) {
 }
 
 // The kind of a non-empty statement text of an initial line.
-StatementKind statementKind(std::string_view text, BlockMode mode) {
+StatementKind statementKind(std::string_view text, LineDialect dialect) {
     StatementKind kind = keywordOrTypeKind(text, foldAscii(text[0]));
-    // Structured mode: a unit header wins over the type and keyword tests. Those tests give
-    // every header Other or Declaration (no keyword begins a header's first word), so only
-    // these two kinds need the header test.
-    if (mode == BlockMode::Structured &&
+    // A unit header wins over the type and keyword tests when typed headers are read. Those
+    // tests give every header Other or Declaration (no keyword begins a header's first word),
+    // so only these two kinds need the header test.
+    if (dialect.unitHeaders == UnitHeaders::WithTypes &&
         (kind == StatementKind::Other || kind == StatementKind::Declaration)) {
         const StatementKind header = readUnitHeader(text).kind;
         if (header != StatementKind::Other)
@@ -101,7 +101,7 @@ bool isCommentMark(char c) {
     return c == 'c' || c == 'C' || c == '*';
 }
 
-// Structured mode: the "!" that makes the line a comment line, or null. The fields are already
+// The "!" that makes the line a comment line, or null. The fields are already
 // trimmed, so the first character other than white space is the label's first, column 6, or the
 // statement text's first; one in column 6 is the continuation mark.
 const char* commentLineMark(std::string_view line, std::string_view label, std::string_view text) {
@@ -114,11 +114,11 @@ const char* commentLineMark(std::string_view line, std::string_view label, std::
 
 } // namespace
 
-StatementKind statementTextKind(std::string_view text, BlockMode mode) {
-    return text.empty() ? StatementKind::Blank : statementKind(text, mode);
+StatementKind statementTextKind(std::string_view text, LineDialect dialect) {
+    return text.empty() ? StatementKind::Blank : statementKind(text, dialect);
 }
 
-LineClass classifyLine(std::string_view line, std::string& expansion, BlockMode mode) {
+LineClass classifyLine(std::string_view line, std::string& expansion, LineDialect dialect) {
     LineClass result;
     // An empty view may have no storage, which memchr must not be given.
     if (!line.empty() && std::memchr(line.data(), '\t', line.size()))
@@ -144,7 +144,7 @@ LineClass classifyLine(std::string_view line, std::string& expansion, BlockMode 
     const std::string_view label = trimmedView(labelField);
     result.text =
         length < statementColumn ? trimmedView(line) : trimmedView(line.substr(statementColumn));
-    if (mode == BlockMode::Structured) {
+    if (dialect.bangComments == BangComments::Recognized) {
         if (const char* bang = commentLineMark(line, label, result.text)) {
             result.kind = StatementKind::Comment;
             result.text = line.substr(std::size_t(bang - line.data()) + 1);
@@ -170,15 +170,15 @@ LineClass classifyLine(std::string_view line, std::string& expansion, BlockMode 
     if (result.text.empty())
         result.kind = result.label.empty() ? StatementKind::Blank : StatementKind::LabelOnly;
     else
-        result.kind = statementKind(result.text, mode);
+        result.kind = statementKind(result.text, dialect);
     return result;
 }
 
-LineShape lineShape(std::string_view line, std::string& expansion, BlockMode mode) {
+LineShape lineShape(std::string_view line, std::string& expansion, LineDialect dialect) {
     // Tabs move column 6; such lines take the full path.
     const std::size_t head = std::min(line.size(), statementColumn);
     if (head > 0 && std::memchr(line.data(), '\t', head)) {
-        const LineClass c = classifyLine(line, expansion, mode);
+        const LineClass c = classifyLine(line, expansion, dialect);
         return c.kind == StatementKind::Comment ? LineShape::Comment
                : c.continuation                 ? LineShape::Continuation
                                                 : LineShape::Initial;
@@ -190,7 +190,8 @@ LineShape lineShape(std::string_view line, std::string& expansion, BlockMode mod
         return LineShape::Comment;
     if (mark == '#')
         return LineShape::Initial;
-    if (mode == BlockMode::Structured && bangCommentLineMark(line) != noBangComment)
+    if (dialect.bangComments == BangComments::Recognized &&
+        bangCommentLineMark(line) != noBangComment)
         return LineShape::Comment;
     if (mark == '&' || line.size() < statementColumn ||
         (line[statementColumn - 1] != '0' && line[statementColumn - 1] != ' '))

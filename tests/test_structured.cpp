@@ -2,6 +2,7 @@
 // StructuredBlocks: unit headers, "!" comments, and the blocks that units, END, IF, ELSE, DO,
 // END DO, CONTINUE and labelled terminal statements open and close; one table per point.
 #include "app/batch/batchReport.h"
+#include "convert/blockPolicy.h"
 #include "convert/blockStack.h"
 #include "emit/conversionPass.h"
 #include "source/textOps.h"
@@ -24,6 +25,9 @@ ConversionOptions structuredOptions() {
     return options;
 }
 
+// The line dialect that the structured block policy reads in.
+const LineDialect structuredDialect = blockPolicyFor(structuredOptions()).dialect;
+
 struct KindCase {
     const char* line;
     K structured; // the kind in the mode
@@ -40,10 +44,10 @@ class StructuredKindTest : public ::testing::TestWithParam<KindCase> {};
 TEST_P(StructuredKindTest, KindAndTextInTheModeAndWithout) {
     const KindCase& c = GetParam();
     std::string expansion;
-    const LineClass structured = classifyLine(c.line, expansion, BlockMode::Structured);
+    const LineClass structured = classifyLine(c.line, expansion, structuredDialect);
     EXPECT_STREQ(statementKindName(structured.kind), statementKindName(c.structured));
     EXPECT_EQ(structured.text, c.text);
-    EXPECT_EQ(lineShape(c.line, expansion, BlockMode::Structured) == LineShape::Comment,
+    EXPECT_EQ(lineShape(c.line, expansion, structuredDialect) == LineShape::Comment,
               c.structured == K::Comment);
     EXPECT_STREQ(statementKindName(classifyLine(c.line, expansion).kind),
                  statementKindName(c.plain));
@@ -99,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StructuredKind, ColumnSixIsTheContinuationMark) {
     std::string expansion;
-    LineClass line = classifyLine("     !X + 1", expansion, BlockMode::Structured);
+    LineClass line = classifyLine("     !X + 1", expansion, structuredDialect);
     EXPECT_EQ(line.kind, K::Other);
     EXPECT_TRUE(line.continuation);
     EXPECT_EQ(line.text, "X + 1");
     EXPECT_FALSE(line.trailingComment);
-    line = classifyLine("     &B ! more", expansion, BlockMode::Structured);
+    line = classifyLine("     &B ! more", expansion, structuredDialect);
     EXPECT_EQ(line.kind, K::Other);
     EXPECT_TRUE(line.continuation);
     EXPECT_EQ(line.text, "B");
@@ -124,7 +128,7 @@ TEST(StructuredKind, TrailingCommentIsHandedBack) {
                  {"\tY = 2 !\tnote", "      note"},
                  {"#define X ! y", nullptr}};
     for (const auto& c : cases) {
-        const LineClass line = classifyLine(c.line, expansion, BlockMode::Structured);
+        const LineClass line = classifyLine(c.line, expansion, structuredDialect);
         if (!c.comment) {
             EXPECT_FALSE(line.trailingComment) << c.line;
             continue;
