@@ -6,25 +6,17 @@
 
 void commentRule(PassState& state) {
     if (!state.commentBlockOpen) {
-        state.writeLine("/*");
+        state.writes.line("/*");
         state.commentBlockOpen = true;
     }
     prependText(state.statementText, "**");
-    state.noWrap = true;
-}
-
-void writeCommentLine(PassState& state, std::string_view text) {
-    if (!state.commentBlockOpen) {
-        state.writeLine("/*");
-        state.commentBlockOpen = true;
-    }
-    state.writeLine("**", text);
+    state.writes.noWrap = true;
 }
 
 void keepAsCommentRule(PassState& state) {
     prependText(state.statementText, "//");
-    state.noWrap = true;
-    state.statementConverted = false;
+    state.writes.noWrap = true;
+    state.writes.statementConverted = false;
 }
 
 void applyStatementRule(PassState& state) {

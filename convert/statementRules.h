@@ -8,9 +8,6 @@ void applyStatementRule(PassState& state);
 
 // Rules of the pass itself.
 void commentRule(PassState& state);
-// The comment rule and the writing of its line in one step, from the line's own text: the pass
-// takes this way for every comment line, which is most lines of a typical file.
-void writeCommentLine(PassState& state, std::string_view text);
 // A statement no rule converts: kept whole as a "//" line.
 void keepAsCommentRule(PassState& state);
 

@@ -6,10 +6,9 @@
 
 #include "convert/doHeader.h"
 #include "convert/options.h"
+#include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
 #include "convert/statementRules.h"
-#include "emit/conversionPass.h"
-#include "emit/lineFinishing.h"
 #include "source/quotes.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
@@ -42,13 +41,13 @@ void pushBlock(PassState& state, BlockType type, std::string_view label = {},
 void openBlock(PassState& state, BlockType type, std::string_view label = {},
                std::string_view functionName = {}) {
     pushBlock(state, type, label, functionName);
-    state.openBraceAfter = true;
+    state.writes.openBraceAfter = true;
 }
 
 void closeBlock(PassState& state) {
     state.openBlocks.pop_back();
     --state.indentLevel;
-    state.writeLine(state.indentation(state.indentLevel), "}");
+    state.writes.indentedLine(state.indentLevel, "}");
 }
 
 void forceClose(PassState& state, CloseCause cause, std::int64_t line) {
@@ -180,7 +179,7 @@ void functionRule(PassState& state) {
     if (rest.find('(') == std::string::npos)
         rest += "()";
     for (const std::string& line : state.options.ProgramHeader)
-        state.writeLine(line);
+        state.writes.line(line);
     if (!type.empty())
         type += ' ';
     text = type + rest;
@@ -221,7 +220,7 @@ void closeUnitRule(PassState& state) {
     }
     forceCloseDownTo(state, unit, CloseCause::End);
     // Declarations after the declaration section belong to this unit, not the next one.
-    flushPendingDeclarations(state);
+    state.writes.pendingDeclarations();
     state.openBlocks.pop_back();
     endRule(state);
 }
@@ -256,14 +255,14 @@ void structuredElseIfRule(PassState& state) {
     // ELSE IF written with one blank reaches this rule too.
     replaceAll(text, "ELSE IF", "else if", LetterCase::Ignored);
     --state.indentLevel;
-    state.writeLine(state.indentation(state.indentLevel), "}");
+    state.writes.indentedLine(state.indentLevel, "}");
     convertLogicalOperators(text);
     replaceAll(text, "ELSEIF", "else if", LetterCase::Ignored);
     const std::size_t groupEnd = firstGroupEnd(text);
     if (groupEnd != std::string::npos && isThen(std::string_view(text).substr(groupEnd + 1)))
         text.resize(groupEnd + 1);
     simplifyInPlace(text);
-    state.openBraceAfter = true;
+    state.writes.openBraceAfter = true;
 }
 
 void structuredElseRule(PassState& state) {
@@ -303,7 +302,7 @@ void structuredContinueRule(PassState& state) {
         return;
     }
     prependText(state.statementText, "//");
-    state.statementConverted = false;
+    state.writes.statementConverted = false;
 }
 
 void structuredReturnRule(PassState& state) {
@@ -390,23 +389,6 @@ void reclassifyJoinedHeader(PassState& state) {
     const StatementKind header = readUnitHeader(state.statementText).kind;
     if (header != K::Other && !isAssignment(state.statementText))
         state.currentKind = header;
-}
-
-void keepTrailingComment(PassState& state, std::string_view comment) {
-    state.trailingComments += "//";
-    state.trailingComments.append(trimmedRightView(comment));
-    state.trailingComments += '\n';
-}
-
-void writeTrailingComments(PassState& state) {
-    std::string_view rest = state.trailingComments;
-    const std::string_view indent = state.indentation(state.indentLevel);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        state.writeLine(indent, rest.substr(0, end));
-        rest.remove_prefix(end + 1);
-    }
-    state.trailingComments.clear();
 }
 
 void closeTerminatedLoops(PassState& state) {

@@ -13,10 +13,6 @@ void applyStructuredStatementRule(PassState& state);
 
 // After joining: a header split over continuation lines takes its kind from the joined text.
 void reclassifyJoinedHeader(PassState& state);
-// Keeps a trailing "!" comment of one of the statement's lines until the rule runs.
-void keepTrailingComment(PassState& state, std::string_view comment);
-// Before the rule: one "//" line for each trailing comment kept, in order.
-void writeTrailingComments(PassState& state);
 // After a labelled statement that opened no brace: closes the DO loops that end on it.
 void closeTerminatedLoops(PassState& state);
 // At the end of the input: closes every block still open.

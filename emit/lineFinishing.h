@@ -4,6 +4,7 @@
 #pragma once
 
 #include "convert/options.h"
+#include "convert/reservedWords.h"
 #include "syntax/statementKind.h"
 
 #include <array>
@@ -12,13 +13,7 @@
 #include <string_view>
 
 struct PassState;
-
-inline constexpr std::array<std::string_view, 32> reservedWordTable = {
-    "auto",    "break",  "case",      "char",     "class",    "const",  "default",  "delete",
-    "double",  "enum",   "extern",    "float",    "friend",   "int",    "long",     "new",
-    "private", "public", "protected", "register", "short",    "signed", "sizeof",   "static",
-    "struct",  "switch", "typedef",   "union",    "unsigned", "void",   "volatile", "virtual",
-};
+struct PassOutput;
 
 // Number of characters of IndentString repeated IndentLength x level times, without building it.
 std::int64_t indentationSize(const ConversionOptions& options, int level);
@@ -30,9 +25,6 @@ std::string indentation(const ConversionOptions& options, int level);
 // spacePunctuation(prefix + text), appended to out, without building the joined text first.
 void spacePunctuationAfter(std::string_view prefix, std::string_view text, std::string& out);
 std::string spacePunctuation(std::string_view text);
-// Upper-cases, in place, every occurrence of a reserved word that somewhere stands between two
-// blanks.
-void escapeReservedWords(std::string& text);
 
 // How far before MaxLineLength the search for a break character starts.
 inline constexpr int breakSearchBackOff = 15;
@@ -53,5 +45,6 @@ std::int64_t breakPosition(const ConversionOptions& options, std::string_view pr
 // asks.
 std::string_view finishStatement(StatementKind kind, std::string_view text, std::string_view indent,
                                  std::string& buffer);
-// Writes the finished text, cut into lines no longer than MaxLineLength unless noWrap is set.
-void writeStatementLine(PassState& state, std::string_view text);
+// Writes the finished text of the state's statement, cut into lines no longer than
+// MaxLineLength unless the rule asked for noWrap.
+void writeStatementLine(PassOutput& out, const PassState& state, std::string_view text);

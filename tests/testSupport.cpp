@@ -4,6 +4,7 @@
 
 #include "convert/passState.h"
 #include "emit/conversionPass.h"
+#include "emit/passOutput.h"
 
 #include <QFile>
 #include <QProcess>
@@ -61,7 +62,7 @@ std::vector<std::string> convertLines(const std::vector<std::string>& lines,
     PassState state(options);
     state.sourceLines.assign(lines.begin(), lines.end());
     ListSink sink;
-    state.output = &sink;
-    runPass(state);
+    PassOutput out(options, sink);
+    runPass(state, out);
     return std::move(sink.lines);
 }

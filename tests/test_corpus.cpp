@@ -54,7 +54,7 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
         state.currentKind = StatementKind::Declaration;
         state.statementText = text;
         declarationRule(state);
-        if (state.withheld)
+        if (state.writes.withheld)
             expected.emplace_back(state.pendingDeclarations[state.pendingDeclarations.size() - 1]);
     }
     return expected;
