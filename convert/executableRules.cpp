@@ -2,6 +2,7 @@
 // Rules for program-unit headers, block structure, loops, jumps, calls and plain statements.
 // All rewriting is textual: a keyword is also changed inside longer words and constants.
 #include "convert/doHeader.h"
+#include "convert/ifConditions.h"
 #include "convert/options.h"
 #include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
@@ -61,16 +62,26 @@ void ifRule(PassState& state) {
         state.writes.openBraceAfter = true;
 }
 
-void elseIfRule(PassState& state) {
+void convertElseIf(PassState& state, ThenWords then) {
     std::string& text = state.statementText;
     // ELSE IF written with one blank reaches this rule too.
     replaceAll(text, "ELSE IF", "else if", LetterCase::Ignored);
     closeBranch(state);
     convertLogicalOperators(text);
     replaceAll(text, "ELSEIF", "else if", LetterCase::Ignored);
-    replaceAll(text, "then", "", LetterCase::Ignored);
+    if (then == ThenWords::Everywhere) {
+        replaceAll(text, "then", "", LetterCase::Ignored);
+    } else {
+        const std::size_t groupEnd = firstGroupEnd(text);
+        if (groupEnd != std::string::npos && isThen(std::string_view(text).substr(groupEnd + 1)))
+            text.resize(groupEnd + 1);
+    }
     simplifyInPlace(text);
     state.writes.openBraceAfter = true;
+}
+
+void elseIfRule(PassState& state) {
+    convertElseIf(state, ThenWords::Everywhere);
 }
 
 void elseRule(PassState& state) {

@@ -11,6 +11,11 @@
 // every other kind.
 void applyStructuredStatementRule(PassState& state);
 
+// A unit header: closes what is still open and opens the unit's block.
+void unitRule(PassState& state);
+// END: closes the innermost unit with every block it still holds.
+void closeUnitRule(PassState& state);
+
 // After joining: a header split over continuation lines takes its kind from the joined text.
 void reclassifyJoinedHeader(PassState& state);
 // After a labelled statement that opened no brace: closes the DO loops that end on it.
