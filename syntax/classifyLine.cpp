@@ -32,37 +32,29 @@ bool startsWithWordsFold(std::string_view text, std::string_view first, std::str
     return startsWithFold(text.substr(i), second);
 }
 
-// COMPLEX, DOUBLE COMPLEX and DOUBLE PRECISION with any spacing declare variables although
-// the keyword chain would read them as DO or leave them to the default rule.
-bool isTypeStatementWithoutTableEntry(std::string_view text) {
-    return startsWithFold(text, "complex") || startsWithWordsFold(text, "double", "precision") ||
-           startsWithWordsFold(text, "double", "complex");
-}
-
-bool isTypeName(std::string_view text) {
-    if (!isTypeNameInitial(foldAscii(text[0])))
+// True when the text begins with the words of a type, a length or anything after them.
+bool beginsTypeStatement(std::string_view text, char first) {
+    if (!isTypeNameInitial(first))
         return false;
-    for (std::string_view typeName : fortranTypeTable) {
-        if (startsWithFold(text, typeName))
+    for (const TypeWords& words : typeWordTable) {
+        if (words.second.empty() ? startsWithFold(text, words.first)
+                                 : startsWithWordsFold(text, words.first, words.second))
             return true;
     }
     return false;
 }
 
-// The kind that the keywords and type names give a non-empty statement text. Each special form
-// begins with its own letter, so the first letter chooses the tests.
+// The kind that the keywords and type names give a non-empty statement text. The types come
+// first: DO begins DOUBLE PRECISION, and no other keyword begins a type's words.
 StatementKind keywordOrTypeKind(std::string_view text, char first) {
-    if ((first == 'C' || first == 'D') && isTypeStatementWithoutTableEntry(text))
+    if (beginsTypeStatement(text, first))
         return StatementKind::Declaration;
     // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
     if (first == 'E' && startsWithWordsFold(text, "end", "file"))
         return StatementKind::Other;
     if (first == 'E' && startsWithFold(text, "else if"))
         return StatementKind::ElseIf;
-    const StatementKind kind = keywordKind(text);
-    if (kind == StatementKind::Other && isTypeName(text))
-        return StatementKind::Declaration;
-    return kind;
+    return keywordKind(text);
 }
 
 // The kind of a non-empty statement text of an initial line.
