@@ -2,10 +2,6 @@
 // Helpers shared by the test suites.
 #include "testSupport.h"
 
-#include "convert/passState.h"
-#include "emit/conversionPass.h"
-#include "emit/passOutput.h"
-
 #include <QFile>
 #include <QProcess>
 #include <fcntl.h>
@@ -55,14 +51,4 @@ QString corpusFolder() {
         return found;
     }();
     return folder;
-}
-
-std::vector<std::string> convertLines(const std::vector<std::string>& lines,
-                                      const ConversionOptions& options) {
-    PassState state(options);
-    state.sourceLines.assign(lines.begin(), lines.end());
-    ListSink sink;
-    PassOutput out(options, sink);
-    runPass(state, out);
-    return std::move(sink.lines);
 }

@@ -3,16 +3,13 @@
 #pragma once
 
 #include "convert/options.h"
+#include "coreSupport.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <string>
 #include <vector>
-
-// The pass on lines in memory under options; returns the output lines, FileHeader lines first.
-std::vector<std::string> convertLines(const std::vector<std::string>& lines,
-                                      const ConversionOptions& options);
 
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);

@@ -2,11 +2,11 @@
 // The statement rules: text, direct lines, level and open DO count for each kind.
 #include "convert/passState.h"
 #include "convert/statementRules.h"
+#include "coreSupport.h"
 #include "emit/conversionPass.h"
 #include "emit/lineFinishing.h"
 #include "emit/passOutput.h"
 #include "emit/passWrites.h"
-#include "testSupport.h"
 
 #include <gtest/gtest.h>
 

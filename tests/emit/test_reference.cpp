@@ -2,11 +2,11 @@
 // The fast text operations against plain reference forms written straight from their rules,
 // on many random texts over a small alphabet that makes matches, seams and overlaps common.
 #include "convert/rewriteTables.h"
+#include "coreSupport.h"
 #include "emit/lineFinishing.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
-#include "testSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Line finishing and the conversion pass on lines in memory.
 #include "convert/passState.h"
+#include "coreSupport.h"
 #include "emit/conversionPass.h"
 #include "emit/lineFinishing.h"
 #include "emit/passOutput.h"
 #include "source/sourceLines.h"
-#include "testSupport.h"
 
 #include "source/textOps.h"
 
