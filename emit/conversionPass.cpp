@@ -104,7 +104,8 @@ bool runPass(PassState& state, PassOutput& out) {
         if (!state.trailingComments.empty())
             writeTrailingComments(state, out);
         state.policy.applyRule(state);
-        writeAnsweredLines(state, out);
+        if (!state.writes.lines.empty())
+            writeAnsweredLines(state, out);
         if (state.currentKind != StatementKind::Blank)
             record(state, out);
         if (state.writes.withheld)
@@ -124,7 +125,8 @@ bool runPass(PassState& state, PassOutput& out) {
         } else if (!state.statementLabel.empty()) {
             // Blocks that end on this labelled statement close after it.
             state.policy.afterLabelledStatement(state);
-            writeAnsweredLines(state, out);
+            if (!state.writes.lines.empty())
+                writeAnsweredLines(state, out);
         }
         // An indentation too large to hold was asked for: the file fails, not the process.
         if (out.indentationCache.tooLarge)

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Fixed-form line classifier: comment mark in column 1, label in columns 1-5, continuation mark
-// in column 6, statement text from column 7, keyword recognition on the statement text.
+// in column 6, statement text from column 7; the statement's kind from its keyword.
 #include "syntax/classifyLine.h"
 
 #include "source/bangComment.h"
 #include "source/textOps.h"
-#include "syntax/fortranTypeTable.h"
 #include "syntax/keywords.h"
-#include "syntax/unitHeader.h"
 
 #include <algorithm>
 #include <array>
@@ -21,60 +19,6 @@ constexpr std::size_t tabWidth = 6;
 // Columns 1-5 hold the label, column 6 the continuation mark; the statement starts after it.
 constexpr std::size_t labelFieldWidth = 5;
 constexpr std::size_t statementColumn = 6;
-
-// True when text begins with first, then any run of white space (or none), then second.
-bool startsWithWordsFold(std::string_view text, std::string_view first, std::string_view second) {
-    if (!startsWithFold(text, first))
-        return false;
-    std::size_t i = first.size();
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return startsWithFold(text.substr(i), second);
-}
-
-// True when the text begins with the words of a type, a length or anything after them.
-bool beginsTypeStatement(std::string_view text, char first) {
-    if (!isTypeNameInitial(first))
-        return false;
-    for (const TypeWords& words : typeWordTable) {
-        if (words.second.empty() ? startsWithFold(text, words.first)
-                                 : startsWithWordsFold(text, words.first, words.second))
-            return true;
-    }
-    return false;
-}
-
-// The kind that the keywords and type names give a non-empty statement text. The types come
-// first: DO begins DOUBLE PRECISION, and no other keyword begins a type's words.
-StatementKind keywordOrTypeKind(std::string_view text, char first) {
-    if (beginsTypeStatement(text, first))
-        return StatementKind::Declaration;
-    // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
-    if (first == 'E' && startsWithWordsFold(text, "end", "file"))
-        return StatementKind::Other;
-    if (first == 'E' && startsWithFold(text, "else if"))
-        return StatementKind::ElseIf;
-    return keywordKind(text);
-}
-
-// The kind of a non-empty statement text of an initial line.
-StatementKind statementKind(std::string_view text, LineDialect dialect) {
-    StatementKind kind = keywordOrTypeKind(text, foldAscii(text[0]));
-    // A unit header wins over the type and keyword tests when typed headers are read. Those
-    // tests give every header Other or Declaration (no keyword begins a header's first word),
-    // so only these two kinds need the header test.
-    if (dialect.unitHeaders == UnitHeaders::WithTypes &&
-        (kind == StatementKind::Other || kind == StatementKind::Declaration)) {
-        const StatementKind header = readUnitHeader(text).kind;
-        if (header != StatementKind::Other)
-            kind = header;
-    }
-    // An assignment to a variable whose name begins with a keyword (IFLAG = 0, DONE = .TRUE.)
-    // must not open blocks or lose its terminator. Only a keyword match needs the longer test.
-    if (kind != StatementKind::Other && isAssignment(text))
-        return StatementKind::Other;
-    return kind;
-}
 
 // The line with every tab replaced by its blanks, in one pass.
 std::string_view expandTabs(std::string_view line, std::string& expansion) {
@@ -107,7 +51,7 @@ const char* commentLineMark(std::string_view line, std::string_view label, std::
 } // namespace
 
 StatementKind statementTextKind(std::string_view text, LineDialect dialect) {
-    return text.empty() ? StatementKind::Blank : statementKind(text, dialect);
+    return text.empty() ? StatementKind::Blank : statementKindOf(text, dialect);
 }
 
 LineClass classifyLine(std::string_view line, std::string& expansion, LineDialect dialect) {
@@ -162,7 +106,7 @@ LineClass classifyLine(std::string_view line, std::string& expansion, LineDialec
     if (result.text.empty())
         result.kind = result.label.empty() ? StatementKind::Blank : StatementKind::LabelOnly;
     else
-        result.kind = statementKind(result.text, dialect);
+        result.kind = statementKindOf(result.text, dialect);
     return result;
 }
 

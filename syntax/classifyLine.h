@@ -3,20 +3,13 @@
 // the statement by its leading keyword.
 #pragma once
 
-#include "source/bangComment.h"
 #include "syntax/assignment.h"
+#include "syntax/lineDialect.h"
 #include "syntax/statementKind.h"
-#include "syntax/unitHeader.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-
-// How the lines of a file are read.
-struct LineDialect {
-    BangComments bangComments = BangComments::Ignored;
-    UnitHeaders unitHeaders = UnitHeaders::ByKeyword;
-};
 
 // What the classifier makes of a line. The texts are views into the line, or into the caller's
 // expansion buffer when the line holds tabs; they live as long as both.

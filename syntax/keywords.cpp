@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Keyword recognition: an index by initial letter over the keywords of the kind table, each
-// keyword's first eight bytes compared at once.
+// The kind of a statement text by its keyword or type: an index by initial letter over the
+// keywords of the kind table, each keyword's first eight bytes compared at once.
 #include "syntax/keywords.h"
 
 #include "source/textOps.h"
+#include "syntax/assignment.h"
 #include "syntax/byteWords.h"
+#include "syntax/fortranTypeTable.h"
+#include "syntax/unitHeader.h"
 
 #include <algorithm>
 #include <array>
@@ -60,8 +63,8 @@ struct KeywordIndex {
 };
 const KeywordIndex keywordIndex;
 
-} // namespace
-
+// The kind of the longest keyword of a statement that the text begins with, letter case
+// ignored; Other when none. The text is not empty.
 StatementKind keywordKind(std::string_view text) {
     const char first = foldAscii(text[0]);
     if (first < 'A' || first > 'Z')
@@ -76,6 +79,61 @@ StatementKind keywordKind(std::string_view text) {
             return entry.kind;
     }
     return StatementKind::Other;
+}
+
+// True when text begins with first, then any run of white space (or none), then second.
+bool startsWithWordsFold(std::string_view text, std::string_view first, std::string_view second) {
+    if (!startsWithFold(text, first))
+        return false;
+    std::size_t i = first.size();
+    while (i < text.size() && isWhiteSpace(text[i]))
+        ++i;
+    return startsWithFold(text.substr(i), second);
+}
+
+// True when the text begins with the words of a type, a length or anything after them.
+bool beginsTypeStatement(std::string_view text, char first) {
+    if (!isTypeNameInitial(first))
+        return false;
+    for (const TypeWords& words : typeWordTable) {
+        if (words.second.empty() ? startsWithFold(text, words.first)
+                                 : startsWithWordsFold(text, words.first, words.second))
+            return true;
+    }
+    return false;
+}
+
+// The kind that the keywords and type names give a non-empty statement text. The types come
+// first: DO begins DOUBLE PRECISION, and no other keyword begins a type's words.
+StatementKind keywordOrTypeKind(std::string_view text, char first) {
+    if (beginsTypeStatement(text, first))
+        return StatementKind::Declaration;
+    // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
+    if (first == 'E' && startsWithWordsFold(text, "end", "file"))
+        return StatementKind::Other;
+    if (first == 'E' && startsWithFold(text, "else if"))
+        return StatementKind::ElseIf;
+    return keywordKind(text);
+}
+
+} // namespace
+
+StatementKind statementKindOf(std::string_view text, LineDialect dialect) {
+    StatementKind kind = keywordOrTypeKind(text, foldAscii(text[0]));
+    // A unit header wins over the type and keyword tests when typed headers are read. Those
+    // tests give every header Other or Declaration (no keyword begins a header's first word),
+    // so only these two kinds need the header test.
+    if (dialect.unitHeaders == UnitHeaders::WithTypes &&
+        (kind == StatementKind::Other || kind == StatementKind::Declaration)) {
+        const StatementKind header = readUnitHeader(text).kind;
+        if (header != StatementKind::Other)
+            kind = header;
+    }
+    // An assignment to a variable whose name begins with a keyword (IFLAG = 0, DONE = .TRUE.)
+    // must not open blocks or lose its terminator. Only a keyword match needs the longer test.
+    if (kind != StatementKind::Other && isAssignment(text))
+        return StatementKind::Other;
+    return kind;
 }
 
 StatementKind directiveKind(std::string_view directive) {
