@@ -69,7 +69,7 @@ bool runPass(PassState& state, PassOutput& out) {
                 return false;
             continue;
         }
-        // Append, not assign: the buffer never overlaps the line, and append is the cheaper.
+        // The rules rewrite the statement in place, so it is copied out of the line.
         state.statementText.clear();
         state.statementText.append(line.text);
         state.statementLabel = line.label;

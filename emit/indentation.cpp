@@ -36,7 +36,6 @@ std::string_view IndentationCache::compute(int level) {
     }
     const std::string& unit = options_.IndentString;
     // The cache only grows by whole units, so it always holds the unit repeated.
-    // A one-character unit (the usual case) needs no division to test the length.
     const bool wholeUnits = unit.size() == 1 || repeated_.size() % unit.size() == 0;
     if (!wholeUnits ||
         (!repeated_.empty() &&

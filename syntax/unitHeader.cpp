@@ -31,7 +31,6 @@ constexpr std::string_view functionKeyword = "function";
 
 // True when the word stands at i; i then moves past it.
 bool takeWord(std::string_view text, std::size_t& i, std::string_view word) {
-    // The first letter settles almost every try.
     if (i >= text.size() || foldAscii(text[i]) != foldAscii(word[0]) ||
         !startsWithFold(text.substr(i), word))
         return false;
