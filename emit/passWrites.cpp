@@ -33,21 +33,6 @@ void flushPendingDeclarations(PassState& state, PassOutput& out) {
     state.pendingDeclarations.clear();
 }
 
-void writeCommentLine(PassState& state, PassOutput& out, std::string_view text) {
-    if (!state.commentBlockOpen) {
-        out.writeLine("/*");
-        state.commentBlockOpen = true;
-    }
-    out.writeLine("**", text);
-}
-
-void closeCommentBlock(PassState& state, PassOutput& out) {
-    if (state.commentBlockOpen) {
-        out.writeLine("*/");
-        state.commentBlockOpen = false;
-    }
-}
-
 void writeTrailingComments(PassState& state, PassOutput& out) {
     std::string_view rest = state.trailingComments;
     const std::string_view indent = out.indentation(state.indentLevel);

@@ -14,7 +14,18 @@ void writeAnsweredLines(PassState& state, PassOutput& out);
 void flushPendingDeclarations(PassState& state, PassOutput& out);
 // A comment line from its own text, opening the comment block when it is closed: the pass
 // takes this way for every comment line, which is most lines of a typical file.
-void writeCommentLine(PassState& state, PassOutput& out, std::string_view text);
-void closeCommentBlock(PassState& state, PassOutput& out);
+inline void writeCommentLine(PassState& state, PassOutput& out, std::string_view text) {
+    if (!state.commentBlockOpen) {
+        out.writeLine("/*");
+        state.commentBlockOpen = true;
+    }
+    out.writeLine("**", text);
+}
+inline void closeCommentBlock(PassState& state, PassOutput& out) {
+    if (state.commentBlockOpen) {
+        out.writeLine("*/");
+        state.commentBlockOpen = false;
+    }
+}
 // One "//" line for each trailing comment kept, in order, at the statement's level.
 void writeTrailingComments(PassState& state, PassOutput& out);

@@ -103,17 +103,20 @@ bool beginsTypeStatement(std::string_view text, char first) {
     return false;
 }
 
-// The kind that the keywords and type names give a non-empty statement text. The types come
-// first: DO begins DOUBLE PRECISION, and no other keyword begins a type's words.
+// The kind that the keywords and type names give a non-empty statement text.
 StatementKind keywordOrTypeKind(std::string_view text, char first) {
-    if (beginsTypeStatement(text, first))
-        return StatementKind::Declaration;
     // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
     if (first == 'E' && startsWithWordsFold(text, "end", "file"))
         return StatementKind::Other;
     if (first == 'E' && startsWithFold(text, "else if"))
         return StatementKind::ElseIf;
-    return keywordKind(text);
+    const StatementKind kind = keywordKind(text);
+    // DO begins DOUBLE PRECISION; no other keyword begins a type's words, so only a DO or no
+    // keyword at all may be a type statement.
+    if ((kind == StatementKind::Other || kind == StatementKind::Do) &&
+        beginsTypeStatement(text, first))
+        return StatementKind::Declaration;
+    return kind;
 }
 
 } // namespace
