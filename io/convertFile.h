@@ -3,12 +3,12 @@
 #pragma once
 
 #include "convert/blockStack.h"
-#include "io/fileIo.h"
 #include "emit/lineSink.h"
 #include "emit/statementRecord.h"
+#include "io/chunkSink.h"
+#include "io/fileIo.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,21 +26,3 @@ bool convertFile(const std::string& path, std::string* reason = nullptr,
 bool convertInputBytes(std::string&& bytes, LineSink& sink,
                        std::vector<StatementRecord>* records = nullptr,
                        std::vector<ForcedClose>* forcedCloses = nullptr);
-
-// Collects output lines and hands them to write in pieces of about 1 MB, so a conversion never
-// holds more than that of its output. After a failed write nothing more is written.
-class ChunkSink : public LineSink {
-  public:
-    using Writer = std::function<bool(const char* data, std::size_t size)>;
-    explicit ChunkSink(Writer write);
-    void writeLine(std::string_view first, std::string_view second) override;
-    // Hands over what is left; false when any write failed.
-    bool finish();
-    bool ok() const { return ok_; }
-
-  private:
-    void flush();
-    Writer write_;
-    ByteSink buffer_;
-    bool ok_ = true;
-};

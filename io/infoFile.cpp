@@ -4,9 +4,9 @@
 // The file is read as bytes; the settings are assigned through the helpers below alone.
 #include "io/infoFile.h"
 
+#include "convert/conversionSettings.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
-#include "convert/conversionSettings.h"
 
 #include "source/debugOutput.h"
 
@@ -51,18 +51,15 @@ std::size_t readHeaderBlock(const std::vector<std::string_view>& lines, std::siz
 bool readInfoFile(const std::string& path, std::uint64_t limit, std::string* reason) {
     std::string bytes;
     const ReadResult read = readFileBytes(path, limit, bytes);
-    std::string why = read.reason;
-    const std::string prefix = "cannot read: ";
-    if (why.compare(0, prefix.size(), prefix) == 0)
-        why.erase(0, prefix.size());
-    if (read.missing) {
+    const std::string& why = read.outcome == ReadOutcome::TooLarge ? read.reason : read.detail;
+    if (read.outcome == ReadOutcome::Missing) {
         if (reason)
             *reason = why;
         return false;
     }
     // What was read before an error still applies, as it would have line by line.
     readInfoBytes(bytes);
-    if (!read.ok) {
+    if (!read.ok()) {
         if (reason)
             *reason = why;
         else

@@ -357,7 +357,7 @@ TEST_F(FileSafetyTest, InputsAreReadUpToTheLimit) {
     EXPECT_TRUE(convertFile(raw("big.f"), &reason, 1025));
     std::string bytes;
     const ReadResult read = readFileBytes("/dev/zero", 100, bytes);
-    EXPECT_FALSE(read.ok);
+    EXPECT_FALSE(read.ok());
     EXPECT_EQ(read.reason, "input larger than 100 bytes");
     EXPECT_LE(bytes.size(), 100u);
     EXPECT_EQ(formatSize(std::uint64_t(1) << 30), "1 GiB");

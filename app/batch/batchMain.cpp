@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Entry point of f77cxx-batch: the same conversion as f77cxx for whole trees from the command
 // line, in parallel, without a display.
-#include "io/fileIo.h"
-#include "io/replacingFile.h"
 #include "app/batch/batchOptions.h"
 #include "app/batch/batchRun.h"
 #include "convert/conversionSettings.h"
+#include "io/fileIo.h"
 #include "io/infoFile.h"
+#include "io/replacingFile.h"
 
 #include <QCoreApplication>
 #include <malloc.h>

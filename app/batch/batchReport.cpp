@@ -4,8 +4,8 @@
 // With StructuredBlocks it also lists the blocks that the source did not close itself.
 #include "app/batch/batchReport.h"
 
-#include "io/fileIo.h"
 #include "convert/conversionSettings.h"
+#include "io/fileIo.h"
 
 #include <map>
 
