@@ -36,14 +36,8 @@ std::string outcomeReason(const FileResult& result) {
 
 } // namespace
 
-bool convertInputBytes(std::string&& bytes, LineSink& sink, std::vector<StatementRecord>* records,
-                       std::vector<ForcedClose>* forcedCloses) {
-    // The pass reads views into the bytes, so they live until it ends.
-    const std::string text = std::move(bytes);
-    return convertText(text, sink, records, forcedCloses);
-}
-
-bool convertFile(const std::string& path, std::string* reason, std::uint64_t limit) {
+bool convertFile(const std::string& path, const ConversionOptions& options, std::string* reason,
+                 std::uint64_t limit) {
     std::string bytes;
     const ReadResult read = readFileBytes(path, limit, bytes);
     if (!read.ok())
@@ -53,8 +47,10 @@ bool convertFile(const std::string& path, std::string* reason, std::uint64_t lim
     debugLine(printableName(outputPath));
     const FileResult result = convertOneFile(
         std::move(bytes), {path, outputPath, WritePolicy::Always, ReplacedFile::Close},
-        [](std::string&& input, LineSink& sink) {
-            return convertInputBytes(std::move(input), sink);
+        [&](std::string&& input, LineSink& sink) {
+            // The pass reads views into the bytes; they are released as soon as it ends.
+            const std::string text = std::move(input);
+            return convertText(text, options, sink);
         });
     if (result.outcome != FileOutcome::Converted)
         return fail(reason, outcomeReason(result));

@@ -4,7 +4,6 @@
 // The file is read as bytes; the settings are assigned through the helpers below alone.
 #include "io/infoFile.h"
 
-#include "convert/conversionSettings.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 
@@ -48,7 +47,8 @@ std::size_t readHeaderBlock(const std::vector<std::string_view>& lines, std::siz
 
 } // namespace
 
-bool readInfoFile(const std::string& path, std::uint64_t limit, std::string* reason) {
+bool readInfoFile(const std::string& path, ConversionOptions& options, std::uint64_t limit,
+                  std::string* reason) {
     std::string bytes;
     const ReadResult read = readFileBytes(path, limit, bytes);
     const std::string& why = read.outcome == ReadOutcome::TooLarge ? read.reason : read.detail;
@@ -58,7 +58,7 @@ bool readInfoFile(const std::string& path, std::uint64_t limit, std::string* rea
         return false;
     }
     // What was read before an error still applies, as it would have line by line.
-    readInfoBytes(bytes);
+    readInfoBytes(bytes, options);
     if (!read.ok()) {
         if (reason)
             *reason = why;
@@ -69,8 +69,7 @@ bool readInfoFile(const std::string& path, std::uint64_t limit, std::string* rea
     return true;
 }
 
-void readInfoBytes(std::string_view text) {
-    ConversionSettings& settings = conversionSettings;
+void readInfoBytes(std::string_view text, ConversionOptions& settings) {
     const std::vector<std::string_view> lines = splitSourceLines(text);
     std::size_t next = 0;
     while (next < lines.size()) {

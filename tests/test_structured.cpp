@@ -17,10 +17,11 @@ namespace {
 using K = StatementKind;
 
 // The mode on, every other setting at its default.
-class StructuredGuard : public SettingsGuard {
-  public:
-    StructuredGuard() { conversionSettings.StructuredBlocks = 1; }
-};
+ConversionOptions structuredOptions() {
+    ConversionOptions options;
+    options.StructuredBlocks = 1;
+    return options;
+}
 
 struct KindCase {
     const char* line;
@@ -146,9 +147,9 @@ void PrintTo(const PassCase& c, std::ostream* os) {
 class StructuredPassTest : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(StructuredPassTest, WritesTheseLines) {
-    StructuredGuard guard;
+    ConversionOptions options = structuredOptions();
     const PassCase& c = GetParam();
-    EXPECT_EQ(convertLines(c.input), c.output);
+    EXPECT_EQ(convertLines(c.input, options), c.output);
 }
 
 // The example of the issue, a whole file with the defaults.
@@ -322,19 +323,19 @@ INSTANTIATE_TEST_SUITE_P(
 // A realistic FUNCTION unit: shared and labelled loop ends, one-line IFs, branches, DO WHILE,
 // "!" comments.
 TEST(StructuredGolden, ConvertsToExactlyTheExpectedBytes) {
-    StructuredGuard guard;
+    ConversionOptions options = structuredOptions();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString input = dir.filePath(QStringLiteral("structured.f"));
     ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("structured.f")), input));
-    ASSERT_TRUE(convertFile(input));
+    ASSERT_TRUE(convertFile(input, options));
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("structured.cpp"))),
               readBytes(testDataPath(QStringLiteral("structured.cpp"))));
 }
 
 TEST(StructuredSetting, ZeroKeepsTheOldBlocks) {
-    SettingsGuard guard;
-    EXPECT_EQ(convertLines({"      IF (X) ATHENA = 1", "      END"}),
+    ConversionOptions options;
+    EXPECT_EQ(convertLines({"      IF (X) ATHENA = 1", "      END"}, options),
               std::vector<std::string>({"if ( X ) AA = 1", "{", "}"}));
 }
 

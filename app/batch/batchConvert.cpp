@@ -3,8 +3,8 @@
 // (--dry-run), or through the one-file ladder into its output.
 #include "app/batch/batchConvert.h"
 
+#include "emit/conversionPass.h"
 #include "io/chunkSink.h"
-#include "io/convertFile.h"
 #include "io/convertOneFile.h"
 #include "io/fileIo.h"
 
@@ -57,10 +57,12 @@ std::string outcomeMessage(const BatchItem& item, const FileResult& result) {
 }
 
 // Converts without keeping the output: for --dry-run, and for the report of a file left alone.
-bool convertDiscarding(std::string&& bytes, std::vector<StatementRecord>* records,
+bool convertDiscarding(std::string&& bytes, const ConversionOptions& conversion,
+                       std::vector<StatementRecord>* records,
                        std::vector<ForcedClose>* forcedCloses) {
     ChunkSink sink([](const char*, std::size_t) { return true; });
-    const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
+    const std::string text = std::move(bytes);
+    const bool converted = convertText(text, conversion, sink, records, forcedCloses);
     sink.finish();
     return converted;
 }
@@ -96,7 +98,7 @@ void convertItem(RunContext& context, BatchItem& item) {
         ChunkSink sink([&](const char* data, std::size_t size) {
             return writeResult(context.streams, data, size);
         });
-        const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
+        const bool converted = convertText(bytes, options.conversion, sink, records, forcedCloses);
         const bool written = sink.finish();
         if (!converted)
             item.messages.push_back(message(name, tooLargeLine));
@@ -104,7 +106,7 @@ void convertItem(RunContext& context, BatchItem& item) {
         return;
     }
     if (options.dryRun) {
-        item.ok = convertDiscarding(std::move(bytes), records, forcedCloses);
+        item.ok = convertDiscarding(std::move(bytes), options.conversion, records, forcedCloses);
         if (!item.ok)
             item.messages.push_back(message(name, tooLargeLine));
         return;
@@ -113,8 +115,8 @@ void convertItem(RunContext& context, BatchItem& item) {
     if (options.noClobber && ::lstat(item.outputPath.c_str(), &existing) == 0) {
         item.messages.push_back(
             message(name, printableName(item.outputPath) + " exists, left alone"));
-        item.ok =
-            !context.wantRecords || convertDiscarding(std::move(bytes), records, forcedCloses);
+        item.ok = !context.wantRecords ||
+                  convertDiscarding(std::move(bytes), options.conversion, records, forcedCloses);
         return;
     }
     const PrepareStep makeOutputFolder = [&](std::string& reason) {
@@ -130,7 +132,9 @@ void convertItem(RunContext& context, BatchItem& item) {
          options.forceWrite ? WritePolicy::Always : WritePolicy::SkipUnchanged,
          ReplacedFile::HandBack},
         [&](std::string&& input, LineSink& sink) {
-            return convertInputBytes(std::move(input), sink, records, forcedCloses);
+            // The pass reads views into the bytes; they are released as soon as it ends.
+            const std::string text = std::move(input);
+            return convertText(text, options.conversion, sink, records, forcedCloses);
         },
         makeOutputFolder);
     if (result.outcome != FileOutcome::Converted) {

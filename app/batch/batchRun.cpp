@@ -73,7 +73,9 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
     progress.clear();
 
     if (!options.reportFile.empty()) {
-        const std::string markdown = batchReport(report);
+        const std::string markdown =
+            batchReport(report, options.conversion.StructuredBlocks != 0 ? BlockMode::Structured
+                                                                         : BlockMode::Counted);
         if (options.reportFile == "-") {
             if (!writeResult(streams, markdown))
                 allOk = false;

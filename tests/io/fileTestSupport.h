@@ -25,7 +25,7 @@
 class FileTest : public ::testing::Test {
   protected:
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    SettingsGuard guard;
+    ConversionOptions options;
     QTemporaryDir dir;
 };
 

@@ -6,9 +6,9 @@
 namespace {
 
 TEST_F(FileTest, EmptyInputGivesOnlyTheFileHeader) {
-    conversionSettings.FileHeader = {"// generated", ""};
+    options.FileHeader = {"// generated", ""};
     ASSERT_TRUE(writeBytes(path("e.f"), QByteArray()));
-    EXPECT_TRUE(convertFile(path("e.f")));
+    EXPECT_TRUE(convertFile(path("e.f"), options));
     EXPECT_EQ(readBytes(path("e.cpp")), QByteArray("// generated\n\n"));
 }
 
@@ -20,7 +20,7 @@ TEST_F(FileTest, EveryByteButLineFeedPassesThroughUnchanged) {
     }
     // CR LF ends the first line; the last line has no line end at all.
     ASSERT_TRUE(writeBytes(path("b.f"), comment + "\r\n      X = '\xe9\xc3\xa9'"));
-    ASSERT_TRUE(convertFile(path("b.f")));
+    ASSERT_TRUE(convertFile(path("b.f"), options));
     // Tabs are the one exception: the fixed-form reader expands them to six blanks.
     EXPECT_EQ(readBytes(path("b.cpp")), QByteArray("/*\n**") +
                                             comment.mid(2).replace("\t", "      ") +
@@ -32,46 +32,46 @@ TEST_F(FileTest, ExistingOutputIsReplacedWithTheInputsPermissionsKept) {
     ASSERT_TRUE(writeBytes(path("p.cpp"), "old content that is longer than the new one\n"));
     ASSERT_TRUE(QFile::setPermissions(path("p.cpp"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    ASSERT_TRUE(convertFile(path("p.f")));
+    ASSERT_TRUE(convertFile(path("p.f"), options));
     EXPECT_EQ(readBytes(path("p.cpp")), QByteArray("X = 1;\n"));
     EXPECT_EQ(QFile::permissions(path("p.cpp")) & (QFile::ReadOther | QFile::ReadGroup),
               QFile::ReadGroup);
 }
 
 TEST_F(FileTest, MissingInputDirectoryInputAndOddNamesFail) {
-    EXPECT_FALSE(convertFile(path("missing.f")));
+    EXPECT_FALSE(convertFile(path("missing.f"), options));
     EXPECT_FALSE(QFile::exists(path("missing.cpp")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d.f")));
-    EXPECT_FALSE(convertFile(path("d.f")));
+    EXPECT_FALSE(convertFile(path("d.f"), options));
     EXPECT_FALSE(QFile::exists(path("d.cpp")));
     ASSERT_TRUE(writeBytes(path("%s %n \xc3\xa9.f"), "      X = 1\n"));
-    EXPECT_TRUE(convertFile(path("%s %n \xc3\xa9.f")));
+    EXPECT_TRUE(convertFile(path("%s %n \xc3\xa9.f"), options));
     EXPECT_EQ(readBytes(path("%s %n \xc3\xa9.cpp")), QByteArray("X = 1;\n"));
 }
 
 TEST_F(FileTest, OutputThatWouldReplaceTheInputIsRefused) {
     const QByteArray source("      X = 1\n");
     ASSERT_TRUE(writeBytes(path("x.cpp"), source));
-    EXPECT_FALSE(convertFile(path("x.cpp")));
+    EXPECT_FALSE(convertFile(path("x.cpp"), options));
     EXPECT_EQ(readBytes(path("x.cpp")), source);
 
     ASSERT_TRUE(writeBytes(path("real.cpp"), source));
     ASSERT_TRUE(QFile::link(path("real.cpp"), path("real.f")));
-    EXPECT_FALSE(convertFile(path("real.f")));
+    EXPECT_FALSE(convertFile(path("real.f"), options));
     EXPECT_EQ(readBytes(path("real.cpp")), source);
 
     ASSERT_TRUE(writeBytes(path("hard.cpp"), source));
     ASSERT_EQ(::link(QFile::encodeName(path("hard.cpp")).constData(),
                      QFile::encodeName(path("hard.f")).constData()),
               0);
-    EXPECT_FALSE(convertFile(path("hard.f")));
+    EXPECT_FALSE(convertFile(path("hard.f"), options));
     EXPECT_EQ(readBytes(path("hard.cpp")), source);
 }
 
 TEST_F(FileTest, OutputThatCannotBeWrittenFailsAndLeavesNothingBehind) {
     ASSERT_TRUE(writeBytes(path("o.f"), "      X = 1\n"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("o.cpp")));
-    EXPECT_FALSE(convertFile(path("o.f")));
+    EXPECT_FALSE(convertFile(path("o.f"), options));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"o.f"}));
 }
 
@@ -80,20 +80,20 @@ TEST_F(FileTest, PermissionFaults) {
         GTEST_SKIP() << "permissions do not bind root";
     ASSERT_TRUE(writeBytes(path("r.f"), "      X = 1\n"));
     ASSERT_TRUE(QFile::setPermissions(path("r.f"), QFileDevice::Permissions()));
-    EXPECT_FALSE(convertFile(path("r.f")));
+    EXPECT_FALSE(convertFile(path("r.f"), options));
     EXPECT_FALSE(QFile::exists(path("r.cpp")));
 
     ASSERT_TRUE(writeBytes(path("w.f"), "      X = 1\n"));
     ASSERT_TRUE(writeBytes(path("w.cpp"), "earlier\n"));
     ASSERT_TRUE(QFile::setPermissions(path("w.cpp"), QFile::ReadOwner));
-    EXPECT_FALSE(convertFile(path("w.f")));
+    EXPECT_FALSE(convertFile(path("w.f"), options));
     EXPECT_EQ(readBytes(path("w.cpp")), QByteArray("earlier\n"));
 
     QTemporaryDir locked;
     const QString input = locked.filePath(QStringLiteral("l.f"));
     ASSERT_TRUE(writeBytes(input, "      X = 1\n"));
     ASSERT_TRUE(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
-    EXPECT_FALSE(convertFile(input));
+    EXPECT_FALSE(convertFile(input, options));
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(QFile::exists(locked.filePath(QStringLiteral("l.cpp"))));
 }
@@ -128,7 +128,7 @@ TEST_F(FileTest, FullDiskFailsTheFileAndKeepsTheEarlierOutput) {
         QFile::remove(fill);
         if (filler > 0)
             writeBytes(fill, QByteArray(filler * 1024, 'x'));
-        EXPECT_FALSE(convertFile(inDisk)) << filler;
+        EXPECT_FALSE(convertFile(inDisk, options)) << filler;
         EXPECT_EQ(readBytes(mountPoint + QStringLiteral("/big.cpp")), QByteArray("earlier\n"));
         QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden | QDir::System);
         left.removeAll(QStringLiteral("fill"));
@@ -184,10 +184,10 @@ TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
     for (int byte = 0; byte < 256; ++byte)
         allBytes.append(char(byte));
     ASSERT_TRUE(writeBytes(path("binary.f"), allBytes.repeated(64)));
-    EXPECT_TRUE(convertFile(path("binary.f")));
+    EXPECT_TRUE(convertFile(path("binary.f"), options));
 
     ASSERT_TRUE(writeBytes(path("crs.f"), QByteArray(100000, '\r')));
-    EXPECT_TRUE(convertFile(path("crs.f")));
+    EXPECT_TRUE(convertFile(path("crs.f"), options));
     // A CR is white space: the line is an empty continuation line and gives nothing.
     EXPECT_EQ(readBytes(path("crs.cpp")), QByteArray());
 
@@ -195,7 +195,7 @@ TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
     QByteArray longLine("      X = ");
     longLine += QByteArray(1 << 20, 'A');
     ASSERT_TRUE(writeBytes(path("long.f"), longLine));
-    ASSERT_TRUE(convertFile(path("long.f")));
+    ASSERT_TRUE(convertFile(path("long.f"), options));
     const QByteArray longOutput = readBytes(path("long.cpp"));
     EXPECT_EQ(longOutput.count('A'), 1 << 20);
     EXPECT_EQ(longOutput.left(81), QByteArray("X = ") + QByteArray(77, 'A'));
@@ -205,7 +205,7 @@ TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
     for (int i = 0; i < 10000; ++i)
         continued += "     & + 1\n";
     ASSERT_TRUE(writeBytes(path("cont.f"), continued));
-    ASSERT_TRUE(convertFile(path("cont.f")));
+    ASSERT_TRUE(convertFile(path("cont.f"), options));
     const QByteArray contOutput = readBytes(path("cont.cpp"));
     EXPECT_EQ(contOutput.count('+'), 10000);
     EXPECT_EQ(contOutput.count(';'), 1);
@@ -224,7 +224,7 @@ TEST_F(FileTest, AHundredMegabyteFileConverts) {
         for (int i = 0; i < copies; ++i)
             ASSERT_EQ(file.write(block), block.size());
     }
-    ASSERT_TRUE(convertFile(path("big.f")));
+    ASSERT_TRUE(convertFile(path("big.f"), options));
     QFile output(path("big.cpp"));
     ASSERT_TRUE(output.open(QIODevice::ReadOnly));
     EXPECT_GT(output.size(), qint64(100) << 20);
@@ -234,9 +234,9 @@ TEST_F(FileTest, AHundredMegabyteFileConverts) {
 
 TEST_F(FileTest, SameInputTwiceGivesTheSameBytes) {
     ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")), path("s.f")));
-    ASSERT_TRUE(convertFile(path("s.f")));
+    ASSERT_TRUE(convertFile(path("s.f"), options));
     const QByteArray first = readBytes(path("s.cpp"));
-    ASSERT_TRUE(convertFile(path("s.f")));
+    ASSERT_TRUE(convertFile(path("s.f"), options));
     EXPECT_EQ(readBytes(path("s.cpp")), first);
 }
 

@@ -5,21 +5,22 @@
 
 namespace {
 
+// Every failure carries the system's reason.
 TEST_F(FileSafetyTest, FailuresSayWhy) {
     std::string reason;
-    EXPECT_FALSE(convertFile(raw("missing.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("missing.f"), options, &reason));
     EXPECT_EQ(reason, "cannot read: No such file or directory");
     ASSERT_EQ(::mkdir(raw("d.f").c_str(), 0755), 0);
-    EXPECT_FALSE(convertFile(raw("d.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("d.f"), options, &reason));
     EXPECT_EQ(reason, "cannot read: Is a directory");
     ASSERT_TRUE(writeRawBytes(raw("o.f"), "      X = 1\n"));
     ASSERT_EQ(::mkdir(raw("o.cpp").c_str(), 0755), 0);
-    EXPECT_FALSE(convertFile(raw("o.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("o.f"), options, &reason));
     EXPECT_EQ(reason, "cannot write: Is a directory");
     ASSERT_TRUE(writeRawBytes(raw("x.cpp"), "      X = 1\n"));
-    EXPECT_FALSE(convertFile(raw("x.cpp"), &reason));
+    EXPECT_FALSE(convertFile(raw("x.cpp"), options, &reason));
     EXPECT_EQ(reason, "output would replace the input");
-    EXPECT_FALSE(convertFile(raw("nofolder/x.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("nofolder/x.f"), options, &reason));
     EXPECT_EQ(reason, "cannot read: No such file or directory");
 }
 
@@ -29,7 +30,7 @@ TEST_F(FileSafetyTest, NamesAreBytes) {
          {std::string("lat\xe9"), std::string("c\x1b[1m\n\x7f"), std::string("\xff\xfe")}) {
         ASSERT_TRUE(writeRawBytes(raw(name + ".f"), "      X = 1\n"));
         std::string reason;
-        EXPECT_TRUE(convertFile(raw(name + ".f"), &reason)) << reason;
+        EXPECT_TRUE(convertFile(raw(name + ".f"), options, &reason)) << reason;
         EXPECT_EQ(rawRead(raw(name + ".cpp")), "X = 1;\n");
     }
 }
@@ -48,13 +49,13 @@ TEST(PrintableName, EscapesWhatIsNotPrintable) {
 // Point 4: an input larger than the limit fails after reading at most the limit.
 TEST_F(FileSafetyTest, InputsAreReadUpToTheLimit) {
     std::string reason;
-    EXPECT_FALSE(convertFile("/dev/zero", &reason, 1 << 20));
+    EXPECT_FALSE(convertFile("/dev/zero", options, &reason, 1 << 20));
     EXPECT_EQ(reason, "input larger than 1 MiB");
     ASSERT_TRUE(writeRawBytes(raw("big.f"), std::string(1025, 'C')));
-    EXPECT_FALSE(convertFile(raw("big.f"), &reason, 1024));
+    EXPECT_FALSE(convertFile(raw("big.f"), options, &reason, 1024));
     EXPECT_EQ(reason, "input larger than 1 KiB");
     EXPECT_EQ(rawRead(raw("big.cpp")), "<missing>");
-    EXPECT_TRUE(convertFile(raw("big.f"), &reason, 1025));
+    EXPECT_TRUE(convertFile(raw("big.f"), options, &reason, 1025));
     std::string bytes;
     const ReadResult read = readFileBytes("/dev/zero", 100, bytes);
     EXPECT_FALSE(read.ok());
@@ -72,12 +73,12 @@ TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
     ASSERT_TRUE(writeRawBytes(raw("a.f"), "      X = 1\n"));
     ASSERT_EQ(::symlink("target.txt", raw("a.cpp").c_str()), 0);
     std::string reason;
-    EXPECT_FALSE(convertFile(raw("a.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("a.f"), options, &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
     EXPECT_EQ(rawRead(raw("target.txt")), "mine\n");
     ASSERT_TRUE(writeRawBytes(raw("b.f"), "      X = 1\n"));
     ASSERT_EQ(::symlink("nowhere", raw("b.cpp").c_str()), 0);
-    EXPECT_FALSE(convertFile(raw("b.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("b.f"), options, &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
     EXPECT_EQ(everything(), QStringList({"a.cpp", "a.f", "b.cpp", "b.f", "target.txt"}));
     struct stat info;
@@ -85,7 +86,7 @@ TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     // An input that is a link is still read.
     ASSERT_EQ(::symlink("a.f", raw("c.f").c_str()), 0);
-    EXPECT_TRUE(convertFile(raw("c.f"), &reason)) << reason;
+    EXPECT_TRUE(convertFile(raw("c.f"), options, &reason)) << reason;
     EXPECT_EQ(rawRead(raw("c.cpp")), "X = 1;\n");
 }
 
@@ -95,7 +96,7 @@ TEST_F(FileSafetyTest, ReplacedOutputsKeepOnlyPermissionBits) {
     for (mode_t mode : {mode_t(06777), mode_t(01640), mode_t(04600)}) {
         ASSERT_TRUE(writeRawBytes(raw("p.cpp"), "earlier\n"));
         ASSERT_EQ(::chmod(raw("p.cpp").c_str(), mode), 0);
-        ASSERT_TRUE(convertFile(raw("p.f")));
+        ASSERT_TRUE(convertFile(raw("p.f"), options));
         struct stat info;
         ASSERT_EQ(::stat(raw("p.cpp").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode & 0777) << std::oct << mode;
@@ -109,7 +110,7 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
         const std::string base(std::size_t(length - 4), char('a' + length % 26));
         ASSERT_TRUE(writeRawBytes(raw(base + ".f"), "      X = 1\n"));
         std::string reason;
-        EXPECT_TRUE(convertFile(raw(base + ".f"), &reason)) << length << ": " << reason;
+        EXPECT_TRUE(convertFile(raw(base + ".f"), options, &reason)) << length << ": " << reason;
         EXPECT_EQ(rawRead(raw(base + ".cpp")), "X = 1;\n") << length;
     }
     for (const QString& name : everything())

@@ -5,6 +5,8 @@
 
 namespace {
 
+// Point 2: every write of results to standard output is checked, the final close included; a
+// read error on standard input fails that input.
 TEST_F(BatchTest, StandardStreamErrorsAreFailures) {
     const QString full = QStringLiteral("f77cxx-batch: standard output: No space left on device\n");
     for (const QString& script :

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The report of what is left to finish by hand: its counts, and its file checked like an output.
+// The report of what is left to finish by hand: its counts, the blocks the source left open,
+// and its file checked like an output.
 #include "batchTestSupport.h"
 #include "emit/conversionPass.h"
 
 namespace {
 
 // The mode on, every other setting at its default.
-class StructuredGuard : public SettingsGuard {
-  public:
-    StructuredGuard() { conversionSettings.StructuredBlocks = 1; }
-};
+ConversionOptions structuredOptions() {
+    ConversionOptions options;
+    options.StructuredBlocks = 1;
+    return options;
+}
 
 TEST_F(BatchTest, ReportCountsWhatWasKeptAsComments) {
     const BatchRun run = runBatch(root, {"-q", "--dry-run", "--report", "-", "src/a/x.f"});
@@ -66,9 +68,6 @@ TEST_F(BatchTest, ReportIsCheckedLikeAnOutput) {
     EXPECT_TRUE(QFile::exists(path("src/a/x.cpp")));
 }
 
-// Point 2: every write of results to standard output is checked, the final close included; a
-// read error on standard input fails that input.
-
 TEST(BatchReport, CountsPerKindAndLine) {
     std::vector<ReportEntry> entries = {{"a|b.f",
                                          {{3, StatementKind::Write, false},
@@ -76,7 +75,7 @@ TEST(BatchReport, CountsPerKindAndLine) {
                                           {9, StatementKind::Write, false}},
                                          {}},
                                         {"c.f", {{1, StatementKind::Other, true}}, {}}};
-    const QString report = QString::fromStdString(batchReport(entries));
+    const QString report = QString::fromStdString(batchReport(entries, BlockMode::Counted));
     EXPECT_TRUE(report.contains(QStringLiteral("| a\\|b.f | 3 | 2 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Write | 2 | 3, 9 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Other | 2 | 0 |")));
@@ -85,7 +84,7 @@ TEST(BatchReport, CountsPerKindAndLine) {
 }
 
 TEST(StructuredReport, RecordsEveryBlockTheSourceLeftOpen) {
-    StructuredGuard guard;
+    ConversionOptions options = structuredOptions();
     const std::string text = "      SUBROUTINE A\n"
                              "      IF (X) THEN\n"
                              "      DO 10 I = 1, N\n"
@@ -96,7 +95,7 @@ TEST(StructuredReport, RecordsEveryBlockTheSourceLeftOpen) {
     ListSink sink;
     std::vector<StatementRecord> records;
     std::vector<ForcedClose> closes;
-    ASSERT_TRUE(convertText(text, sink, &records, &closes));
+    ASSERT_TRUE(convertText(text, options, sink, &records, &closes));
     ASSERT_EQ(closes.size(), 5u);
     const struct {
         BlockType type;
@@ -114,7 +113,8 @@ TEST(StructuredReport, RecordsEveryBlockTheSourceLeftOpen) {
         EXPECT_EQ(closes[i].closedAt, expected[i].closed) << i;
         EXPECT_EQ(closes[i].cause, expected[i].cause) << i;
     }
-    const QString report = QString::fromStdString(batchReport({{"x.f", records, closes}}));
+    const QString report =
+        QString::fromStdString(batchReport({{"x.f", records, closes}}, BlockMode::Structured));
     EXPECT_TRUE(report.contains(QStringLiteral("| DO | 3 | END | 4 |"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("| unit | 5 | a new unit | 6 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| DO WHILE | 7 | the end of the file | 7 |")));

@@ -2,8 +2,6 @@
 // The display check: display names read like the toolkit reads them, and only an X display
 // that answers counts.
 #include "app/desktop/displayCheck.h"
-#include "app/desktop/driver.h"
-#include "app/desktop/nameList.h"
 #include "messageCapture.h"
 #include "testSupport.h"
 

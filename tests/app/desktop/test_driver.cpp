@@ -2,10 +2,10 @@
 // The driver's decisions with fake dialogs: the overwrite question, progress, stopping, the
 // failure report and the options left by the toolkit.
 #include "app/desktop/displayCheck.h"
-#include "app/desktop/driver.h"
 #include "messageCapture.h"
 #include "testSupport.h"
 
+#include "app/desktop/driver.h"
 #include "desktopTestSupport.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +26,7 @@
 
 namespace {
 
+// Dialogs that answer from fields and record what they were asked to show.
 struct FakeDialogs : DriverDialogs {
     std::vector<std::string> chosen;
     bool overwrite = true;
@@ -199,5 +200,7 @@ TEST_F(DriverTest, AnOptionLeftByTheToolkitIsAUsageError) {
     EXPECT_EQ(run(dialogs, {"./-x.f"}), 0);
     EXPECT_EQ(readBytes(path("-x.cpp")), QByteArray("Y = 1;\n"));
 }
+
+// The real dialogs, driven under the offscreen platform.
 
 } // namespace

@@ -2,8 +2,6 @@
 // The built desktop program run as a process: file arguments, displays, help, options and
 // settings.
 #include "app/desktop/displayCheck.h"
-#include "app/desktop/driver.h"
-#include "app/desktop/nameList.h"
 #include "messageCapture.h"
 #include "testSupport.h"
 
