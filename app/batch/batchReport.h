@@ -6,8 +6,6 @@
 #include "emit/statementRecord.h"
 #include "syntax/blockMode.h"
 
-#include <QStringList>
-
 #include <string>
 #include <vector>
 
