@@ -3,6 +3,7 @@
 #pragma once
 
 #include "convert/options.h"
+#include "testFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,8 +17,6 @@ std::vector<std::string> convertLines(const std::vector<std::string>& lines,
 
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
-// The same for a path given as bytes (names that are not UTF-8), with the system calls.
-bool writeRawBytes(const std::string& path, const std::string& bytes);
 QString testDataPath(const QString& name);
 // The bytes of a Qt byte array, for comparisons with the converter's texts.
 inline std::string bytesOf(const QByteArray& bytes) {
