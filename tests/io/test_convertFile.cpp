@@ -1,9 +1,34 @@
 // SPDX-License-Identifier: MIT
 // One file converted: bytes read and written exactly, and every way a file can fail without
 // harming the input or an earlier output.
-#include "fileTestSupport.h"
+#include "emit/conversionPass.h"
+#include "io/fileIo.h"
+#include "io/outputFileName.h"
+#include "io/replacingFile.h"
+#include "testSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+class FileTest : public ::testing::Test {
+  protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    ConversionOptions options;
+    QTemporaryDir dir;
+};
 
 TEST_F(FileTest, EmptyInputGivesOnlyTheFileHeader) {
     options.FileHeader = {"// generated", ""};
