@@ -13,14 +13,15 @@ extern char** environ;
 
 class ChildProcess {
   public:
-    // Starts program with the arguments, in the working directory and environment of the test.
+    // Starts program (looked up in PATH when it has no slash) with the arguments, in the working
+    // directory and environment of the test, with its standard streams.
     ChildProcess(const std::string& program, std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), program);
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        if (::posix_spawnp(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
             pid_ = -1;
     }
     ~ChildProcess() {
@@ -46,6 +47,8 @@ class ChildProcess {
         status_ = status;
         return true;
     }
+    // After the end: the exit status, or -1 when a signal ended it.
+    int exitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
     // After the end: the signal that ended it, or 0 when it exited.
     int endingSignal() const { return WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
 

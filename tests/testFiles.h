@@ -46,3 +46,5 @@ bool writeRawBytes(const std::string& path, const std::string& bytes);
 bool existsAt(const std::string& path);
 // Whether the name is a plain file.
 bool isPlainFile(const std::string& path);
+// The program of that name in PATH, or empty.
+std::string findInPath(const std::string& name);
