@@ -107,3 +107,21 @@ std::string findInPath(const std::string& name) {
     }
     return std::string();
 }
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> result;
+    if (DIR* stream = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(stream)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != ".." && isPlainFile(folder + '/' + name))
+                result.push_back(name);
+        }
+        ::closedir(stream);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::string testDataFile(std::string_view name) {
+    return std::string(F77CXX_TEST_DATA) + '/' + std::string(name);
+}

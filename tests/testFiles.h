@@ -46,5 +46,9 @@ bool writeRawBytes(const std::string& path, const std::string& bytes);
 bool existsAt(const std::string& path);
 // Whether the name is a plain file.
 bool isPlainFile(const std::string& path);
+// The names of the plain files in the folder (links to plain files too), hidden ones too, sorted.
+std::vector<std::string> filesIn(const std::string& folder);
+// The folder of the suites' data files + "/" + name.
+std::string testDataFile(std::string_view name);
 // The program of that name in PATH, or empty.
 std::string findInPath(const std::string& name);
