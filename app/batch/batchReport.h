@@ -6,8 +6,6 @@
 #include "convert/blockStack.h"
 #include "emit/statementRecord.h"
 
-#include <QStringList>
-
 #include <string>
 #include <vector>
 
