@@ -2,7 +2,7 @@
 // Escaping of C++ reserved words that stand between two blanks.
 #include "convert/reservedWords.h"
 
-#include "syntax/byteWords.h"
+#include "source/byteWords.h"
 
 #include <bitset>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "convert/options.h"
+#include "convert/punctuation.h"
 #include "convert/reservedWords.h"
 #include "syntax/statementKind.h"
 
@@ -21,10 +22,6 @@ std::int64_t indentationSize(const ConversionOptions& options, int level);
 inline constexpr std::int64_t maxIndentationCharacters = std::int64_t(1) << 26;
 // The indentation as a new string; empty when the product is below 1 or the text too large.
 std::string indentation(const ConversionOptions& options, int level);
-
-// spacePunctuation(prefix + text), appended to out, without building the joined text first.
-void spacePunctuationAfter(std::string_view prefix, std::string_view text, std::string& out);
-std::string spacePunctuation(std::string_view text);
 
 // How far before MaxLineLength the search for a break character starts.
 inline constexpr int breakSearchBackOff = 15;

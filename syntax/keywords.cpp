@@ -3,9 +3,9 @@
 // keywords of the kind table, each keyword's first eight bytes compared at once.
 #include "syntax/keywords.h"
 
+#include "source/byteWords.h"
 #include "source/textOps.h"
 #include "syntax/assignment.h"
-#include "syntax/byteWords.h"
 #include "syntax/fortranTypeTable.h"
 #include "syntax/unitHeader.h"
 
