@@ -2,9 +2,9 @@
 // Rules for declarations (gathered at the top of a unit, or "#define" when a PARAMETER follows),
 // named COMMON blocks, include lines and BLOCK DATA.
 #include "convert/options.h"
-#include "convert/punctuation.h"
 #include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
+#include "convert/statementFinishing.h"
 #include "convert/statementRules.h"
 #include "source/textOps.h"
 #include "syntax/statementReader.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Operations that finish a statement line: indentation, punctuation spacing, escaping of C++
-// reserved words and the cutting of long lines.
+// The layout of a finished statement line: indentation and the cutting of long lines; the
+// finishing of its text comes from the rules' layer.
 #pragma once
 
 #include "convert/options.h"
-#include "convert/punctuation.h"
 #include "convert/reservedWords.h"
+#include "convert/statementFinishing.h"
 #include "syntax/statementKind.h"
 
 #include <array>
@@ -37,11 +37,6 @@ std::string splitLongLine(const ConversionOptions& options, std::string_view tex
 std::int64_t breakPosition(const ConversionOptions& options, std::string_view prefix,
                            std::string_view tail);
 
-// The statement finished for writing: the text itself for a comment, otherwise a view of buffer,
-// which receives indent + text spaced, quotes replaced and reserved words escaped as the kind
-// asks.
-std::string_view finishStatement(StatementKind kind, std::string_view text, std::string_view indent,
-                                 std::string& buffer);
 // Writes the finished text of the state's statement, cut into lines no longer than
 // MaxLineLength unless the rule asked for noWrap.
 void writeStatementLine(PassOutput& out, const PassState& state, std::string_view text);

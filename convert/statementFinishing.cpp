@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Punctuation spacing: a blank on each side of "(", ")" and ",", "(  )" closed up, and
-// apostrophes turned into double quotation marks where asked.
-#include "convert/punctuation.h"
+// The statement's text finished as its kind asks: punctuation spacing, apostrophes turned into
+// double quotation marks, reserved words escaped.
+#include "convert/statementFinishing.h"
 
+#include "convert/reservedWords.h"
 #include "source/byteWords.h"
 
 #include <algorithm>
@@ -91,12 +92,6 @@ std::size_t spaceInto(std::string_view indent, std::string_view text, std::strin
 
 } // namespace
 
-std::size_t spacePunctuationInto(std::string_view indent, std::string_view text, std::string& out,
-                                 std::size_t start, QuoteMarks quotes) {
-    return quotes == QuoteMarks::Replace ? spaceInto<QuoteMarks::Replace>(indent, text, out, start)
-                                         : spaceInto<QuoteMarks::Keep>(indent, text, out, start);
-}
-
 void spacePunctuationAfter(std::string_view prefix, std::string_view text, std::string& out) {
     out.resize(spaceInto<QuoteMarks::Keep>(prefix, text, out, out.size()));
 }
@@ -105,4 +100,29 @@ std::string spacePunctuation(std::string_view text) {
     std::string out;
     spacePunctuationAfter({}, text, out);
     return out;
+}
+
+std::string_view finishStatement(StatementKind kind, std::string_view text, std::string_view indent,
+                                 std::string& buffer) {
+    using K = StatementKind;
+    if (kind == K::Comment)
+        return text;
+    if (kind == K::Blank) {
+        // The spacing may move the buffer, so its data is taken only afterwards.
+        const std::size_t blankLength = spaceInto<QuoteMarks::Keep>(indent, text, buffer, 0);
+        return std::string_view(buffer.data(), blankLength);
+    }
+    std::size_t length = 0;
+    if (kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif ||
+        kind == K::Declaration) {
+        buffer.clear();
+        appendReplacingQuotes(buffer, text);
+        length = buffer.size();
+    } else {
+        length = spaceInto<QuoteMarks::Replace>(indent, text, buffer, 0);
+    }
+    // A FUNCTION header was escaped before its C type was inserted.
+    if (kind != K::Other && kind != K::Declaration && kind != K::Function)
+        escapeReservedWordsIn(buffer.data(), length);
+    return std::string_view(buffer.data(), length);
 }
