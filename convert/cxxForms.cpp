@@ -3,8 +3,8 @@
 // parentheses only; a masked character constant is one byte that belongs to neither.
 #include "convert/cxxForms.h"
 
+#include "source/byteWords.h"
 #include "source/textOps.h"
-#include "syntax/byteWords.h"
 
 #include <array>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "convert/cxxFormsUnitNames.h"
 
 #include "source/textOps.h"
-#include "syntax/classifyLine.h"
+#include "syntax/assignment.h"
 #include "syntax/unitHeader.h"
 
 #include <algorithm>
