@@ -156,7 +156,7 @@ void noteDeclaredNames(UnitNames& names, StatementKind kind, std::string_view co
     case K::Program:
     case K::Subroutine:
     case K::Function:
-    case K::Block:
+    case K::BlockData:
         beginUnit(names, code, readUnitHeader(code));
         return;
     case K::Declaration:

@@ -21,8 +21,10 @@ struct BatchOptions {
     int jobs = 0; // 0: one per core
     std::string reportFile;
     bool structured = false; // StructuredBlocks for the run, whatever the settings file says
+    bool cxxForms = false;   // CxxForms for the run, the same way
     std::uint64_t maxInputSize = std::uint64_t(1) << 30;
-    // The conversion options of the run: the settings file, then --structured; not parsed here.
+    // The conversion options of the run: the settings file, then --structured and --cxx-forms;
+    // not parsed here.
     ConversionOptions conversion;
 };
 

@@ -224,7 +224,7 @@ TEST(CxxForms, UnitNames) {
         {{{K::Other, "X = ABS( Y )"}}, ""},
         // Every unit header begins a new unit.
         {{{K::Declaration, "REAL ABS"}, {K::Program, "PROGRAM P"}}, ""},
-        {{{K::Declaration, "REAL ABS"}, {K::Block, "BLOCK DATA"}}, ""},
+        {{{K::Declaration, "REAL ABS"}, {K::BlockData, "BLOCK DATA"}}, ""},
         {{{K::Declaration, "REAL ABS"}, {K::Declaration, "INTEGER FUNCTION F( SIN )"}}, "SIN"},
         {{{K::Declaration, "REAL ABS"}, {K::Function, "FUNCTION F( SIN )"}}, "SIN"},
         {{{K::Declaration, "REAL ABS"},
