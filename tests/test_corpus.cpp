@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
+#include "convert/cxxFormsIntrinsics.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
 #include "emit/conversionPass.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <unordered_set>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,200 @@ TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
                 negative = --depth < 0 || negative;
         }
         EXPECT_TRUE(depth == 0 && !negative) << file << ": braces do not balance";
+    }
+}
+
+// What CxxForms must leave of FORTRAN-only syntax in the code lines of an output: nothing. The
+// checks read the output as C++ (literals skipped), independently of how the forms are made.
+bool isNameByteOf(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$';
+}
+
+// The line with the contents of its C++ string literals left out.
+std::string withoutLiterals(std::string_view line) {
+    std::string code;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '"') {
+            code += line[i];
+            continue;
+        }
+        code += "\"\"";
+        for (++i; i < line.size() && line[i] != '"'; ++i)
+            i += line[i] == '\\' ? 1 : 0;
+    }
+    return code;
+}
+
+// A number with a D exponent that stands on its own (1.0D0, .5d-3, 2.D+1).
+bool holdsDExponent(std::string_view code) {
+    const auto digit = [&](std::size_t i) {
+        return i < code.size() && code[i] >= '0' && code[i] <= '9';
+    };
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (!digit(i) && !(code[i] == '.' && digit(i + 1)))
+            continue;
+        if (i > 0 && (isNameByteOf(code[i - 1]) || code[i - 1] == '.'))
+            continue;
+        std::size_t j = i;
+        while (digit(j))
+            ++j;
+        if (j < code.size() && code[j] == '.')
+            ++j;
+        while (digit(j))
+            ++j;
+        if (j < code.size() && (code[j] == 'D' || code[j] == 'd')) {
+            std::size_t k = j + 1;
+            if (k < code.size() && (code[k] == '+' || code[k] == '-'))
+                ++k;
+            if (digit(k)) {
+                while (digit(k))
+                    ++k;
+                if (k >= code.size() || !isNameByteOf(code[k]))
+                    return true;
+            }
+        }
+        i = j;
+    }
+    return false;
+}
+
+// The first name of the intrinsic table called under its FORTRAN name and not declared; empty
+// when there is none. The C++ casts (int, float, double) are C++ already.
+std::string undeclaredIntrinsic(std::string_view code, const std::set<std::string>& declared) {
+    for (std::size_t i = 0; i < code.size();) {
+        if (!isNameByteOf(code[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < code.size() && isNameByteOf(code[end]))
+            ++end;
+        std::size_t open = end;
+        while (open < code.size() && code[open] == ' ')
+            ++open;
+        const bool call = open < code.size() && code[open] == '(' &&
+                          (i == 0 || (code[i - 1] != ':' && code[i - 1] != '.'));
+        std::string name(code.substr(i, end - i));
+        toLatin1Upper(name);
+        if (call && !declared.count(name)) {
+            for (const IntrinsicForm& form : intrinsicFormTable) {
+                if (form.fortranName == name && form.cxxName != code.substr(i, end - i))
+                    return std::string(code.substr(i, end - i));
+            }
+        }
+        i = end;
+    }
+    return {};
+}
+
+bool holdsWord(std::string_view code, std::string_view word) {
+    for (std::size_t at = code.find(word); at != std::string_view::npos;
+         at = code.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !isNameByteOf(code[at - 1])) &&
+            (end >= code.size() || !isNameByteOf(code[end])))
+            return true;
+    }
+    return false;
+}
+
+// GotoLabel, digits and ":", with no statement after the label.
+bool isBareLabelLine(std::string_view line, std::string_view gotoLabel) {
+    if (line.substr(0, gotoLabel.size()) != gotoLabel)
+        return false;
+    std::size_t i = gotoLabel.size();
+    const std::size_t digits = i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        ++i;
+    return i > digits && trimmedView(line.substr(i)) == ":";
+}
+
+// The names, upper-cased, that the specification statements and unit headers of a source
+// declare, for the whole file: every name of such a statement counts.
+std::set<std::string> declaredNamesOf(const std::vector<std::string_view>& lines) {
+    static const char* const heads[] = {"INTEGER",   "REAL",      "DOUBLE",   "COMPLEX",
+                                        "LOGICAL",   "CHARACTER", "EXTERNAL", "DIMENSION",
+                                        "PARAMETER", "SAVE",      "NAMELIST", "SUBROUTINE",
+                                        "FUNCTION",  "RECURSIVE", "PROGRAM"};
+    std::set<std::string> names;
+    bool declaring = false;
+    for (std::string_view line : lines) {
+        if (line.empty() || line[0] == 'C' || line[0] == 'c' || line[0] == '*' || line[0] == '!')
+            continue;
+        std::string code(line.substr(std::min<std::size_t>(6, line.size())));
+        const bool continuation = line.size() > 5 && line[5] != ' ' && line[5] != '0';
+        if (!continuation) {
+            std::string upper(trimmedView(code));
+            toLatin1Upper(upper);
+            declaring = false;
+            for (const char* head : heads)
+                declaring = declaring || upper.rfind(head, 0) == 0 ||
+                            (std::string_view(head) == "FUNCTION" &&
+                             upper.find(" FUNCTION ") != std::string::npos);
+        }
+        if (!declaring)
+            continue;
+        toLatin1Upper(code);
+        for (std::size_t i = 0; i < code.size();) {
+            std::size_t end = i;
+            while (end < code.size() && isNameByteOf(code[end]))
+                ++end;
+            if (end > i)
+                names.insert(code.substr(i, end - i));
+            i = end + 1;
+        }
+    }
+    return names;
+}
+
+// With CxxForms, in both block modes: no code line holds a D exponent, a "**", a TRUE or FALSE
+// word, a label line without its statement, or an intrinsic of the table under its FORTRAN
+// name that its file does not declare.
+TEST(Corpus, WithCxxFormsNoFortranOnlySyntaxIsLeft) {
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
+        GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
+    for (const int structured : {0, 1}) {
+        ConversionOptions options;
+        options.CxxForms = 1;
+        options.StructuredBlocks = structured;
+        std::size_t findings = 0;
+        for (const std::string& file : files) {
+            const std::string text = readRawBytes(file);
+            ListSink output;
+            ASSERT_TRUE(convertText(text, options, output)) << file;
+            const std::set<std::string> declared = declaredNamesOf(splitSourceLines(text));
+            bool comment = false;
+            for (const std::string& line : output.lines) {
+                if (line == "/*" || line == "*/") {
+                    comment = line == "/*";
+                    continue;
+                }
+                const std::string_view trimmed = trimmedView(line);
+                if (comment || trimmed.substr(0, 2) == "//")
+                    continue;
+                const std::string code = withoutLiterals(line);
+                std::string left;
+                if (holdsDExponent(code))
+                    left = "a D exponent";
+                else if (code.find("**") != std::string::npos)
+                    left = "a **";
+                else if (holdsWord(code, "TRUE") || holdsWord(code, "FALSE"))
+                    left = "TRUE or FALSE";
+                else if (isBareLabelLine(line, options.GotoLabel))
+                    left = "a label line without a statement";
+                else if (const std::string name = undeclaredIntrinsic(code, declared);
+                         !name.empty())
+                    left = "the intrinsic " + name;
+                if (left.empty())
+                    continue;
+                if (++findings <= 20)
+                    ADD_FAILURE() << file << " (StructuredBlocks " << structured << "): " << left
+                                  << " in: " << line;
+            }
+        }
+        EXPECT_EQ(findings, 0u) << "StructuredBlocks " << structured;
     }
 }
 
