@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// Masking of character constants and their C++ literals.
+#include "syntax/maskedText.h"
+
+#include "syntax/byteWords.h"
+
+#include <cstring>
+
+namespace {
+
+ByteWord maskedByteMarks(ByteWord w) {
+    return equalByteMarks(w, '\'') | equalByteMarks(w, '"') |
+           equalByteMarks(w, static_cast<unsigned char>(constantMark));
+}
+
+bool isMaskedByte(char c) {
+    return c == '\'' || c == '"' || c == constantMark;
+}
+
+// Position of the first quote or mark byte at or after from; size when there is none.
+std::size_t nextMaskedByte(std::string_view text, std::size_t from) {
+    const std::size_t n = text.size();
+    for (; from + byteWordSize <= n; from += byteWordSize) {
+        const ByteWord marks = maskedByteMarks(loadByteWord(text.data() + from));
+        if (marks != 0)
+            return from + firstMarkedByte(marks);
+    }
+    while (from < n && !isMaskedByte(text[from]))
+        ++from;
+    return from;
+}
+
+bool needsEscape(char c) {
+    return c == '"' || c == '\\';
+}
+
+} // namespace
+
+bool needsNoMasking(std::string_view text) {
+    return nextMaskedByte(text, 0) == text.size();
+}
+
+void maskConstants(std::string& text, MaskedConstants& constants) {
+    constants.clear();
+    std::size_t i = nextMaskedByte(text, 0);
+    const std::size_t n = text.size();
+    if (i == n)
+        return;
+    // The text only shrinks: every piece of one or more bytes becomes one mark, so the write
+    // position never passes the read position, and the pieces are copied out before that.
+    char* const data = text.data();
+    std::size_t write = i;
+    while (i < n) {
+        const char c = data[i];
+        if (c == constantMark) {
+            constants.beginPiece(MaskedPiece::MarkByte);
+            constants.appendContent(std::string_view(&constantMark, 1));
+            data[write++] = constantMark;
+            ++i;
+        } else if (c == '\'' || c == '"') {
+            constants.beginPiece(MaskedPiece::Constant);
+            ++i;
+            while (i < n) {
+                const void* found = std::memchr(data + i, c, n - i);
+                const std::size_t close =
+                    found ? std::size_t(static_cast<const char*>(found) - data) : n;
+                constants.appendContent(std::string_view(data + i, close - i));
+                if (close + 1 < n && data[close + 1] == c) {
+                    constants.appendContent(std::string_view(&data[close], 1));
+                    i = close + 2;
+                    continue;
+                }
+                i = close + 1;
+                break;
+            }
+            data[write++] = constantMark;
+        } else {
+            const std::size_t next = nextMaskedByte(text, i);
+            std::memmove(data + write, data + i, next - i);
+            write += next - i;
+            i = next;
+        }
+    }
+    text.resize(write);
+}
+
+std::size_t cppLiteralSize(std::string_view content) {
+    std::size_t size = content.size() + 2;
+    for (char c : content)
+        size += needsEscape(c) ? 1 : 0;
+    return size;
+}
+
+void appendCppLiteral(std::string& out, std::string_view content) {
+    out.reserve(out.size() + cppLiteralSize(content));
+    out += '"';
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (!needsEscape(content[i]))
+            continue;
+        out.append(content.substr(start, i - start));
+        out += '\\';
+        start = i;
+    }
+    out.append(content.substr(start));
+    out += '"';
+}
+
+std::size_t appendUnmasked(std::string& out, std::string_view masked,
+                           const MaskedConstants& constants, std::size_t firstPiece) {
+    std::size_t piece = firstPiece;
+    std::size_t start = 0;
+    for (std::size_t i = masked.find(constantMark); i != std::string_view::npos;
+         i = masked.find(constantMark, i + 1)) {
+        out.append(masked.substr(start, i - start));
+        start = i + 1;
+        if (piece >= constants.size()) {
+            out += constantMark;
+            continue;
+        }
+        if (constants.kind(piece) == MaskedPiece::Constant)
+            appendCppLiteral(out, constants.content(piece));
+        else
+            out.append(constants.content(piece));
+        ++piece;
+    }
+    out.append(masked.substr(start));
+    return piece;
+}
+
+std::string unmasked(std::string_view masked, const MaskedConstants& constants) {
+    std::string out;
+    out.reserve(unmaskedSize(masked, constants));
+    appendUnmasked(out, masked, constants);
+    return out;
+}
+
+std::size_t unmaskedSize(std::string_view masked, const MaskedConstants& constants,
+                         std::size_t firstPiece) {
+    std::size_t size = masked.size();
+    std::size_t piece = firstPiece;
+    for (std::size_t i = masked.find(constantMark);
+         i != std::string_view::npos && piece < constants.size();
+         i = masked.find(constantMark, i + 1), ++piece) {
+        const std::string_view content = constants.content(piece);
+        size += (constants.kind(piece) == MaskedPiece::Constant ? cppLiteralSize(content)
+                                                                : content.size()) -
+                1;
+    }
+    return size;
+}
+
+std::size_t countMarks(std::string_view masked) {
+    std::size_t count = 0;
+    for (char c : masked)
+        count += c == constantMark ? 1 : 0;
+    return count;
+}
