@@ -142,12 +142,30 @@ std::size_t unmaskedSize(std::string_view masked, const MaskedConstants& constan
     for (std::size_t i = masked.find(constantMark);
          i != std::string_view::npos && piece < constants.size();
          i = masked.find(constantMark, i + 1), ++piece) {
-        const std::string_view content = constants.content(piece);
-        size += (constants.kind(piece) == MaskedPiece::Constant ? cppLiteralSize(content)
-                                                                : content.size()) -
-                1;
+        size += pieceSize(constants, piece) - 1;
     }
     return size;
+}
+
+std::size_t pieceSize(const MaskedConstants& constants, std::size_t i) {
+    const std::string_view content = constants.content(i);
+    return constants.kind(i) == MaskedPiece::Constant ? cppLiteralSize(content) : content.size();
+}
+
+char* writePiece(char* out, const MaskedConstants& constants, std::size_t i) {
+    const std::string_view content = constants.content(i);
+    if (constants.kind(i) == MaskedPiece::MarkByte) {
+        std::memcpy(out, content.data(), content.size());
+        return out + content.size();
+    }
+    *out++ = '"';
+    for (char c : content) {
+        if (needsEscape(c))
+            *out++ = '\\';
+        *out++ = c;
+    }
+    *out++ = '"';
+    return out;
 }
 
 std::size_t countMarks(std::string_view masked) {

@@ -76,5 +76,9 @@ std::string unmasked(std::string_view masked, const MaskedConstants& constants);
 // How long appendUnmasked makes the text.
 std::size_t unmaskedSize(std::string_view masked, const MaskedConstants& constants,
                          std::size_t firstPiece = 0);
+// Writes piece i as appendUnmasked writes it into a buffer that has room for it (pieceSize
+// bytes); returns the end.
+char* writePiece(char* out, const MaskedConstants& constants, std::size_t i);
+std::size_t pieceSize(const MaskedConstants& constants, std::size_t i);
 // How many marks the text holds: the number of pieces that a part of a masked text uses.
 std::size_t countMarks(std::string_view masked);

@@ -127,3 +127,40 @@ bool removeThenAfterGroup(std::string& text) {
     text.resize(begin);
     return true;
 }
+
+bool replaceLeadingKeyword(std::string& text, std::string_view first, std::string_view second,
+                           std::string_view replacement) {
+    const std::size_t length = leadingWordsLength(text, first, second);
+    if (length == 0)
+        return false;
+    replaceHead(text, length, replacement);
+    return true;
+}
+
+bool removeLeadingKeyword(std::string& text, std::string_view first, std::string_view second) {
+    const std::size_t length = leadingWordsLength(text, first, second);
+    if (length == 0)
+        return false;
+    removeHeadAndTrim(text, length);
+    return true;
+}
+
+bool removeSubroutineKeyword(std::string& text) {
+    constexpr std::string_view keyword = "SUBROUTINE";
+    if (removeLeadingKeyword(text, keyword))
+        return true;
+    const std::size_t p = findWholeWord(text, keyword, LetterCase::Ignored);
+    if (p == std::string::npos)
+        return false;
+    text.erase(p, keyword.size());
+    removeHeadAndTrim(text, 0);
+    return true;
+}
+
+bool replaceDoWhileHead(std::string& text) {
+    const std::size_t length = doWhileHeadLength(text);
+    if (length == 0)
+        return false;
+    replaceHead(text, length, "while");
+    return true;
+}

@@ -28,3 +28,15 @@ std::size_t firstGroupEnd(std::string_view text);
 bool thenFollowsGroup(std::string_view text);
 // When THEN follows the first group, removes it (white space before it stays) and returns true.
 bool removeThenAfterGroup(std::string& text);
+
+// The statement's own keyword changed or removed where it stands, at the start of the text, in
+// any letter case; the rest of the text is left as it is. Each returns false, changing nothing,
+// when the text does not begin with the keyword.
+bool replaceLeadingKeyword(std::string& text, std::string_view first, std::string_view second,
+                           std::string_view replacement);
+// Removes the keyword and trims what is left.
+bool removeLeadingKeyword(std::string& text, std::string_view first, std::string_view second = {});
+// SUBROUTINE where it stands, or else its first whole-word occurrence (after prefix words).
+bool removeSubroutineKeyword(std::string& text);
+// «DO [label][,] WHILE» becomes «while».
+bool replaceDoWhileHead(std::string& text);

@@ -4,6 +4,7 @@
 #include "convert/loopHead.h"
 #include "emit/commentLine.h"
 #include "emit/lineCut.h"
+#include "emit/spacedText.h"
 #include "source/lineFields.h"
 #include "syntax/maskedText.h"
 #include "syntax/statementKeyword.h"
@@ -137,6 +138,87 @@ TEST(MaskedText, RandomTextsKeepTheirCodeAndConstants) {
         EXPECT_EQ(rebuilt, text);
         const std::string written = unmasked(masked, constants);
         EXPECT_EQ(written.size(), unmaskedSize(masked, constants)) << text;
+    }
+}
+
+std::string spacedUnmasked(std::string indent, std::string text) {
+    MaskedConstants constants;
+    maskConstants(text, constants);
+    std::string out = "kept:";
+    appendSpacedUnmasked(out, indent, text, constants);
+    return out.substr(5);
+}
+
+TEST(SpacedText, SpacingOutsideConstantsOnly) {
+    const struct {
+        const char* indent;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"", "F(A,B)", "F( A, B )"},
+        {"", "F()", "F()"},
+        {"", "F( )", "F( )"},
+        {"", "G(A) ", "G( A ) "},
+        {"  ", "CALL F('A,B(C)',X)", "  CALL F( \"A,B(C)\", X )"},
+        {"", "S = 'It''s' // \"(,)\"", "S = \"It's\" // \"(,)\""},
+        {"", "F('A')", "F( \"A\" )"},
+        {"", "F('')", "F( \"\" )"},
+        {"  ", "X = \x01(A)", "  X = \x01( A )"},
+        {"", "A(1,2,3,4,5,6,7,8,9)='LONGER THAN EIGHT BYTES, (WITH) PUNCTUATION'",
+         "A( 1, 2, 3, 4, 5, 6, 7, 8, 9 )=\"LONGER THAN EIGHT BYTES, (WITH) PUNCTUATION\""},
+        {"(", ")", "()"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spacedUnmasked(c.indent, c.text), c.expected) << c.text;
+}
+
+// Spacing as its rule reads, character by character with the neighbours of the input, then
+// "(  )" made "()" left to right.
+std::string referenceSpacing(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char previous = i > 0 ? text[i - 1] : 'x';
+        const char next = i + 1 < text.size() ? text[i + 1] : 'x';
+        if (c == '(' || c == ',') {
+            out += c;
+            if (next != ' ')
+                out += ' ';
+        } else if (c == ')') {
+            if (previous != ' ')
+                out += ' ';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    std::string result;
+    for (std::size_t i = 0; i < out.size();) {
+        if (out.compare(i, 4, "(  )") == 0) {
+            result += "()";
+            i += 4;
+        } else {
+            result += out[i++];
+        }
+    }
+    return result;
+}
+
+TEST(SpacedText, RandomTextsSpaceAsTheRuleSays) {
+    std::mt19937 random(26);
+    const std::string alphabet = "A (),'\"\x01";
+    for (int round = 0; round < 20000; ++round) {
+        std::string indent(random() % 3, ' ');
+        std::string text;
+        const int length = int(random() % 30);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        MaskedConstants constants;
+        std::string masked = text;
+        maskConstants(masked, constants);
+        std::string out;
+        appendSpacedUnmasked(out, indent, masked, constants);
+        EXPECT_EQ(out, unmasked(referenceSpacing(indent + masked), constants)) << text;
     }
 }
 
@@ -295,6 +377,36 @@ TEST(StatementKeyword, ThenOnlyAfterTheConditionsGroup) {
         EXPECT_EQ(text, c.removed);
     }
     EXPECT_EQ(firstGroupEnd("F(A(1), B) + G(C)"), 9u);
+}
+
+TEST(StatementKeyword, OnlyTheLeadingKeywordChanges) {
+    std::string text = "IF (DIFF .GT. 0) THEN";
+    EXPECT_TRUE(replaceLeadingKeyword(text, "IF", {}, "if"));
+    EXPECT_EQ(text, "if (DIFF .GT. 0) THEN");
+    text = "Else  If (A) Then";
+    EXPECT_TRUE(replaceLeadingKeyword(text, "ELSE", "IF", "else if"));
+    EXPECT_EQ(text, "else if (A) Then");
+    text = "CALL RECALL(X)";
+    EXPECT_TRUE(removeLeadingKeyword(text, "CALL"));
+    EXPECT_EQ(text, "RECALL(X)");
+    text = "go  to 100";
+    EXPECT_TRUE(removeLeadingKeyword(text, "GO", "TO"));
+    EXPECT_EQ(text, "100");
+    text = "RETURN";
+    EXPECT_FALSE(removeLeadingKeyword(text, "CALL"));
+    EXPECT_EQ(text, "RETURN");
+    text = "SUBROUTINE SUBROUTINES(A)";
+    EXPECT_TRUE(removeSubroutineKeyword(text));
+    EXPECT_EQ(text, "SUBROUTINES(A)");
+    text = "RECURSIVE subroutine F(A)";
+    EXPECT_TRUE(removeSubroutineKeyword(text));
+    EXPECT_EQ(text, "RECURSIVE  F(A)");
+    text = "DO 10, WHILE (I .LT. IWHILE)";
+    EXPECT_TRUE(replaceDoWhileHead(text));
+    EXPECT_EQ(text, "while (I .LT. IWHILE)");
+    text = "DOWHILE(X)";
+    EXPECT_TRUE(replaceDoWhileHead(text));
+    EXPECT_EQ(text, "while(X)");
 }
 
 struct LoopCase {

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// Spacing and constants in one pass over a masked text.
+#include "emit/spacedText.h"
+
+#include "syntax/byteWords.h"
+
+#include <cstring>
+
+namespace {
+
+// The bytes that the loop must look at; all others are copied as they are.
+ByteWord spacedByteMarks(ByteWord w) {
+    return equalByteMarks(w, '(') | equalByteMarks(w, ')') | equalByteMarks(w, ',') |
+           equalByteMarks(w, static_cast<unsigned char>(constantMark));
+}
+
+struct SpacingRun {
+    std::string_view text;
+    int before; // the neighbours across the run's ends, -1 when missing
+    int after;
+};
+
+} // namespace
+
+std::size_t appendSpacedUnmasked(std::string& out, std::string_view indent, std::string_view masked,
+                                 const MaskedConstants& constants, std::size_t firstPiece) {
+    // Every code byte writes at most two; each mark at most its literal.
+    const std::size_t start = out.size();
+    out.resize(start + (indent.size() + masked.size()) * 2 + byteWordSize +
+               (constants.empty() ? 0 : unmaskedSize(masked, constants, firstPiece)));
+    char* const begin = out.data() + start;
+    char* write = begin;
+    std::size_t piece = firstPiece;
+    const SpacingRun runs[2] = {
+        {indent, -1, masked.empty() ? -1 : masked[0]},
+        {masked, indent.empty() ? -1 : indent.back(), -1},
+    };
+    for (const SpacingRun& run : runs) {
+        const std::size_t length = run.text.size();
+        const char* const data = run.text.data();
+        std::size_t i = 0;
+        while (i < length) {
+            // The 8 bytes copied ahead stay inside the buffer: it holds byteWordSize spare.
+            while (i + byteWordSize <= length) {
+                const ByteWord marks = spacedByteMarks(loadByteWord(data + i));
+                std::memcpy(write, data + i, byteWordSize);
+                if (marks == 0) {
+                    write += byteWordSize;
+                    i += byteWordSize;
+                    continue;
+                }
+                const std::size_t k = firstMarkedByte(marks);
+                write += k;
+                i += k;
+                break;
+            }
+            if (i >= length)
+                break;
+            const char c = data[i];
+            if (c == ')') {
+                const int previous = i > 0 ? data[i - 1] : run.before;
+                if (previous != ' ')
+                    *write++ = ' ';
+                if (write - begin >= 3 && write[-1] == ' ' && write[-2] == ' ' && write[-3] == '(')
+                    write -= 2;
+                *write++ = c;
+            } else if (c == '(' || c == ',') {
+                const int next = i + 1 < length ? data[i + 1] : run.after;
+                *write++ = c;
+                if (next != ' ')
+                    *write++ = ' ';
+            } else if (c == constantMark && piece < constants.size()) {
+                write = writePiece(write, constants, piece++);
+            } else {
+                *write++ = c;
+            }
+            ++i;
+        }
+    }
+    out.resize(std::size_t(write - out.data()));
+    return piece;
+}
