@@ -45,10 +45,10 @@ bool readInteger64(std::string_view text, std::int64_t& value) {
     return true;
 }
 
-std::string decimal(std::int64_t value) {
+void appendDecimal(std::string& out, std::int64_t value) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, written.ptr);
+    out.append(digits, written.ptr);
 }
 
 bool isLoopVariable(std::string_view name) {
@@ -135,10 +135,8 @@ std::string plainLoopHead(std::string_view text, LoopIndexing indexing,
     const std::string_view right = sides[1];
     if (sideCount >= 3 && right.find(',') != std::string_view::npos && right[0] != ',')
         return "for ( )";
-    std::string variable = simplified(sides[0]);
-    const std::size_t blank = variable.find(' ');
-    if (blank != std::string::npos)
-        variable.erase(0, blank + 1);
+    // The label is gone already, so the whole left side is the variable.
+    const std::string variable = simplified(sides[0]);
     std::string_view bounds[2];
     splitNonEmpty(right, ',', bounds, 2);
     const std::string_view start = trimmedView(bounds[0]);
@@ -146,7 +144,7 @@ std::string plainLoopHead(std::string_view text, LoopIndexing indexing,
     std::string head = "for ( ";
     head.append(variable).append(" = ");
     if (indexing == LoopIndexing::ZeroBased) {
-        head.append(decimal(std::int64_t(readInteger(start)) - 1));
+        appendDecimal(head, std::int64_t(readInteger(start)) - 1);
         head.append(endOfStatement).append(" ").append(variable).append(" < ");
     } else {
         head.append(start);
@@ -159,21 +157,36 @@ std::string plainLoopHead(std::string_view text, LoopIndexing indexing,
 
 } // namespace
 
-std::string minusOne(std::string_view value) {
+void appendMinusOne(std::string& out, std::string_view value) {
     const std::string_view text = trimmedView(value);
     std::int64_t number = 0;
-    if (readInteger64(text, number) && number != std::numeric_limits<std::int64_t>::min())
-        return decimal(number - 1);
+    if (readInteger64(text, number) && number != std::numeric_limits<std::int64_t>::min()) {
+        appendDecimal(out, number - 1);
+        return;
+    }
     std::string_view before;
-    if (withoutFinalPlusOne(text, before))
-        return std::string(before);
-    std::string result(text);
-    result.append(" - 1");
+    if (withoutFinalPlusOne(text, before)) {
+        out.append(before);
+        return;
+    }
+    out.append(text).append(" - 1");
+}
+
+std::string minusOne(std::string_view value) {
+    std::string result;
+    appendMinusOne(result, value);
     return result;
 }
 
 std::string doLoopHead(std::string_view text, LoopIndexing indexing,
                        std::string_view endOfStatement) {
+    std::string head;
+    appendDoLoopHead(head, text, indexing, endOfStatement);
+    return head;
+}
+
+void appendDoLoopHead(std::string& head, std::string_view text, LoopIndexing indexing,
+                      std::string_view endOfStatement) {
     // The keyword, the label and the comma after it.
     std::size_t i = startsWithFold(text, "DO") ? 2 : 0;
     i = skipWhiteSpace(text, i);
@@ -195,8 +208,10 @@ std::string doLoopHead(std::string_view text, LoopIndexing indexing,
         bounds[b] = trimmedView(bounds[b]);
         readable = !bounds[b].empty();
     }
-    if (!readable)
-        return plainLoopHead(rest, indexing, endOfStatement);
+    if (!readable) {
+        head.append(plainLoopHead(rest, indexing, endOfStatement));
+        return;
+    }
 
     const std::string_view start = bounds[0];
     const std::string_view end = bounds[1];
@@ -212,37 +227,47 @@ std::string doLoopHead(std::string_view text, LoopIndexing indexing,
             direction = step < 0 ? Direction::Down : Direction::Up;
     }
 
-    std::string upward(variable);
-    upward.append(zeroBased ? " < " : " <= ").append(end);
-    std::string downward(variable);
-    downward.append(" >= ").append(zeroBased ? minusOne(end) : std::string(end));
+    const auto appendUpward = [&] {
+        head.append(variable).append(zeroBased ? " < " : " <= ").append(end);
+    };
+    const auto appendDownward = [&] {
+        head.append(variable).append(" >= ");
+        if (zeroBased)
+            appendMinusOne(head, end);
+        else
+            head.append(end);
+    };
 
-    std::string head = "for ( ";
-    head.append(variable).append(" = ");
-    head.append(zeroBased ? minusOne(start) : std::string(start));
+    head.append("for ( ").append(variable).append(" = ");
+    if (zeroBased)
+        appendMinusOne(head, start);
+    else
+        head.append(start);
     head.append(endOfStatement).append(" ");
     switch (direction) {
     case Direction::Up:
-        head.append(upward);
+        appendUpward();
         break;
     case Direction::Down:
-        head.append(downward);
+        appendDownward();
         break;
     case Direction::Unknown:
-        head.append(bounds[2]).append(" > 0 ? ").append(upward).append(" : ").append(downward);
+        head.append(bounds[2]).append(" > 0 ? ");
+        appendUpward();
+        head.append(" : ");
+        appendDownward();
         break;
     }
     head.append(endOfStatement).append(" ").append(variable);
-    if (direction == Direction::Unknown)
+    if (direction == Direction::Unknown) {
         head.append(" += ").append(bounds[2]);
-    else if (step == 1)
+    } else if (step == 1) {
         head.append("++");
-    else if (step == -1)
+    } else if (step == -1) {
         head.append("--");
-    else if (step >= 0)
-        head.append(" += ").append(decimal(step));
-    else
-        head.append(" -= ").append(decimal(-step));
+    } else {
+        head.append(step >= 0 ? " += " : " -= ");
+        appendDecimal(head, step >= 0 ? step : -step);
+    }
     head.append(" )");
-    return head;
 }

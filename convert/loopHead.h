@@ -4,17 +4,26 @@
 // loops are made zero-based.
 #pragma once
 
+#include "convert/options.h"
+
 #include <string>
 #include <string_view>
 
 // Zero-based: the loop runs from start - 1 with an exclusive bound (AutoDecIndex non-zero).
 enum class LoopIndexing { AsWritten, ZeroBased };
 
+inline LoopIndexing loopIndexing(const ConversionOptions& options) {
+    return options.AutoDecIndex != 0 ? LoopIndexing::ZeroBased : LoopIndexing::AsWritten;
+}
+
 // «DO [label][,] var = start, end [, step]». A head that does not read that way (no "=", no
 // name before it, fewer than two or more than three bounds, an empty bound) is turned into a
 // head by the plain reading of its pieces, as the converter has always done.
 std::string doLoopHead(std::string_view text, LoopIndexing indexing,
                        std::string_view endOfStatement);
+// The same appended to out.
+void appendDoLoopHead(std::string& out, std::string_view text, LoopIndexing indexing,
+                      std::string_view endOfStatement);
 
 // The text of value - 1: an integer folded, a text ending in "+ 1" outside parentheses without
 // it, anything else with " - 1" appended.

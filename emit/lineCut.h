@@ -14,7 +14,8 @@ inline constexpr std::size_t noCut = std::string_view::npos;
 
 // The position of the last character of the head of the line prefix + tail: the first ")",
 // else the first ",", else the first blank outside literals from MaxLineLength - 15 to
-// MaxLineLength; else the last blank outside literals past the leading blanks at or before
+// MaxLineLength (one in the leading blanks gives a head of blanks, which the caller refuses);
+// else the last blank outside literals past the leading blanks at or before
 // MaxLineLength - 5, else the first one after it. noCut when there is none, or when
 // MaxLineLength is below 5: the line is then written whole.
 std::size_t cutPosition(std::string_view prefix, std::string_view tail, int maxLineLength);

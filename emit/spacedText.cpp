@@ -22,12 +22,15 @@ struct SpacingRun {
 
 } // namespace
 
-std::size_t appendSpacedUnmasked(std::string& out, std::string_view indent, std::string_view masked,
-                                 const MaskedConstants& constants, std::size_t firstPiece) {
+std::size_t spaceUnmaskedAt(std::string& out, std::size_t start, std::string_view indent,
+                            std::string_view masked, const MaskedConstants& constants,
+                            std::size_t firstPiece, std::size_t* nextPiece) {
     // Every code byte writes at most two; each mark at most its literal.
-    const std::size_t start = out.size();
-    out.resize(start + (indent.size() + masked.size()) * 2 + byteWordSize +
-               (constants.empty() ? 0 : unmaskedSize(masked, constants, firstPiece)));
+    const std::size_t needed =
+        start + (indent.size() + masked.size()) * 2 + byteWordSize +
+        (constants.empty() ? 0 : unmaskedSize(masked, constants, firstPiece));
+    if (out.size() < needed)
+        out.resize(needed);
     char* const begin = out.data() + start;
     char* write = begin;
     std::size_t piece = firstPiece;
@@ -77,6 +80,15 @@ std::size_t appendSpacedUnmasked(std::string& out, std::string_view indent, std:
             ++i;
         }
     }
-    out.resize(std::size_t(write - out.data()));
+    if (nextPiece)
+        *nextPiece = piece;
+    return std::size_t(write - out.data());
+}
+
+std::size_t appendSpacedUnmasked(std::string& out, std::string_view indent,
+                                 std::string_view masked, const MaskedConstants& constants,
+                                 std::size_t firstPiece) {
+    std::size_t piece = firstPiece;
+    out.resize(spaceUnmaskedAt(out, out.size(), indent, masked, constants, firstPiece, &piece));
     return piece;
 }

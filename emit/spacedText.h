@@ -14,3 +14,9 @@
 // last one used.
 std::size_t appendSpacedUnmasked(std::string& out, std::string_view indent, std::string_view masked,
                                  const MaskedConstants& constants, std::size_t firstPiece = 0);
+// The same written into out from position start, out only ever growing (so that a buffer reused
+// from line to line soon stops allocating); returns the end of what was written, and stores the
+// piece after the last one used in nextPiece when it is given.
+std::size_t spaceUnmaskedAt(std::string& out, std::size_t start, std::string_view indent,
+                            std::string_view masked, const MaskedConstants& constants,
+                            std::size_t firstPiece = 0, std::size_t* nextPiece = nullptr);

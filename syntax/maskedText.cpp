@@ -37,15 +37,41 @@ bool needsEscape(char c) {
 } // namespace
 
 bool needsNoMasking(std::string_view text) {
-    return nextMaskedByte(text, 0) == text.size();
+    // Sixteen bytes at a time: most statements hold no quote at all.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) {
+        Bytes b;
+        std::memcpy(&b, text.data() + i, sizeof b);
+        const Bytes hits = (b == '\'') | (b == '"') | (b == static_cast<unsigned char>(constantMark));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            return false;
+    }
+    // The last bytes, read as the final sixteen when there are that many.
+    if (n >= sizeof(Bytes) && i < n) {
+        Bytes b;
+        std::memcpy(&b, text.data() + n - sizeof(Bytes), sizeof b);
+        const Bytes hits = (b == '\'') | (b == '"') | (b == static_cast<unsigned char>(constantMark));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        return (halves[0] | halves[1]) == 0;
+    }
+    for (; i < n; ++i) {
+        if (isMaskedByte(text[i]))
+            return false;
+    }
+    return true;
 }
 
 void maskConstants(std::string& text, MaskedConstants& constants) {
     constants.clear();
+    if (needsNoMasking(text))
+        return;
     std::size_t i = nextMaskedByte(text, 0);
     const std::size_t n = text.size();
-    if (i == n)
-        return;
     // The text only shrinks: every piece of one or more bytes becomes one mark, so the write
     // position never passes the read position, and the pieces are copied out before that.
     char* const data = text.data();
@@ -82,6 +108,17 @@ void maskConstants(std::string& text, MaskedConstants& constants) {
         }
     }
     text.resize(write);
+}
+
+void appendMasked(std::string& masked, std::string_view raw, MaskedConstants& constants) {
+    std::string text(raw);
+    MaskedConstants added;
+    maskConstants(text, added);
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        constants.beginPiece(added.kind(i));
+        constants.appendContent(added.content(i));
+    }
+    masked.append(text);
 }
 
 std::size_t cppLiteralSize(std::string_view content) {

@@ -59,6 +59,10 @@ class MaskedConstants {
 // becomes a mark of its own, so that every mark of the result has its piece.
 void maskConstants(std::string& text, MaskedConstants& constants);
 
+// Appends the raw text to masked text, its constants masked and added to constants after the
+// pieces already there.
+void appendMasked(std::string& masked, std::string_view raw, MaskedConstants& constants);
+
 // True when the text holds nothing that masking would change: no quote and no mark byte.
 bool needsNoMasking(std::string_view text);
 

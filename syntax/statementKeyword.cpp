@@ -59,11 +59,16 @@ constexpr TwoWordKeyword twoWordKeywords[] = {
 } // namespace
 
 StatementKind twoWordKeywordKind(std::string_view text) {
+    const char first = text.empty() ? '\0' : foldAscii(text[0]);
+    if (first == 'D')
+        return doWhileHeadLength(text) != 0 ? StatementKind::DoWhile : StatementKind::Other;
     for (const TwoWordKeyword& keyword : twoWordKeywords) {
+        if (keyword.first[0] != first)
+            continue;
         if (leadingWordsLength(text, keyword.first, keyword.second) != 0)
             return keyword.kind;
     }
-    return doWhileHeadLength(text) != 0 ? StatementKind::DoWhile : StatementKind::Other;
+    return StatementKind::Other;
 }
 
 std::size_t doWhileHeadLength(std::string_view text) {

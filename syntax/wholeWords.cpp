@@ -64,7 +64,11 @@ std::size_t leadingWordsLength(std::string_view text, std::string_view first,
 }
 
 void replaceHead(std::string& text, std::size_t length, std::string_view replacement) {
-    text.replace(0, length, replacement);
+    // A keyword changed into its lower-case form keeps its length.
+    if (length == replacement.size())
+        std::char_traits<char>::copy(text.data(), replacement.data(), length);
+    else
+        text.replace(0, length, replacement);
 }
 
 void removeHeadAndTrim(std::string& text, std::size_t length) {

@@ -7,6 +7,7 @@
 #include "syntax/wholeWords.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -32,12 +33,72 @@ constexpr std::size_t longestOperatorLetters() {
     return longest;
 }
 
-// The type row that matches as a whole word at p, which starts a name; npos if none.
-std::size_t typeRowAt(std::string_view text, std::size_t p) {
-    if (!isTypeNameInitial(foldAscii(text[p])))
-        return std::string_view::npos;
-    const std::string_view rest = text.substr(p);
+// Which bytes begin a type name, in either letter case.
+constexpr std::array<bool, 256> makeTypeInitialBytes() {
+    std::array<bool, 256> initials{};
+    for (std::string_view name : fortranTypeTable) {
+        const char c = name[0];
+        initials[static_cast<unsigned char>(c)] = true;
+        if (c >= 'A' && c <= 'Z')
+            initials[static_cast<unsigned char>(c + ('a' - 'A'))] = true;
+    }
+    return initials;
+}
+constexpr std::array<bool, 256> typeInitialBytes = makeTypeInitialBytes();
+
+// For each initial (in upper case), the first and last row of the names that begin with it and
+// what all of them begin with: one test rejects most names before any single row is tried.
+struct TypeInitial {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::string_view head;
+};
+constexpr std::array<TypeInitial, 26> makeTypeInitials() {
+    std::array<TypeInitial, 26> initials{};
+    std::array<bool, 26> seen{};
     for (std::size_t row = 0; row < fortranTypeTable.size(); ++row) {
+        const std::string_view name = fortranTypeTable[row];
+        TypeInitial& initial = initials[std::size_t(name[0] - 'A')];
+        if (!seen[std::size_t(name[0] - 'A')]) {
+            seen[std::size_t(name[0] - 'A')] = true;
+            initial = {row, row, name};
+            continue;
+        }
+        initial.last = row;
+        std::size_t k = 0;
+        while (k < initial.head.size() && k < name.size() && initial.head[k] == name[k])
+            ++k;
+        initial.head = initial.head.substr(0, k);
+    }
+    return initials;
+}
+constexpr std::array<TypeInitial, 26> typeInitials = makeTypeInitials();
+
+// The rows of one initial stand together in the table.
+constexpr bool typeInitialsAreContiguous() {
+    for (std::size_t row = 0; row < fortranTypeTable.size(); ++row) {
+        const TypeInitial& initial = typeInitials[std::size_t(fortranTypeTable[row][0] - 'A')];
+        if (row < initial.first || row > initial.last)
+            return false;
+    }
+    for (const TypeInitial& initial : typeInitials) {
+        for (std::size_t row = initial.first; row <= initial.last && !initial.head.empty(); ++row) {
+            if (fortranTypeTable[row][0] != initial.head[0])
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(typeInitialsAreContiguous(), "the type rows of one initial are not together");
+
+// The type row that matches as a whole word at p, which holds a type name's initial; npos if
+// none.
+std::size_t typeRowAt(std::string_view text, std::size_t p) {
+    const std::string_view rest = text.substr(p);
+    const TypeInitial& initial = typeInitials[std::size_t(foldAscii(rest[0]) - 'A')];
+    if (!startsWithFold(rest, initial.head))
+        return std::string_view::npos;
+    for (std::size_t row = initial.first; row <= initial.last; ++row) {
         const std::string_view name = fortranTypeTable[row];
         if (startsWithFold(rest, name) && standsAsWord(text, p, p + name.size()))
             return row;
@@ -79,11 +140,97 @@ bool isReservedWord(std::string_view name) {
 
 } // namespace
 
+namespace {
+
+// A part of the text to be replaced; the parts are found left to right and do not overlap.
+struct Replacement {
+    std::size_t begin;
+    std::size_t length;
+    std::string_view text;
+};
+
+// The replacements of one text: a few are kept without allocating.
+class Replacements {
+  public:
+    void add(std::size_t begin, std::size_t length, std::string_view text) {
+        if (count_ < local_.size())
+            local_[count_] = {begin, length, text};
+        else
+            more_.push_back({begin, length, text});
+        ++count_;
+    }
+    std::size_t size() const { return count_; }
+    const Replacement& operator[](std::size_t i) const {
+        return i < local_.size() ? local_[i] : more_[i - local_.size()];
+    }
+
+  private:
+    std::array<Replacement, 16> local_;
+    std::vector<Replacement> more_;
+    std::size_t count_ = 0;
+};
+
+// Applies the replacements in place: left to right when none grows, right to left when none
+// shrinks (so that no byte is overwritten before it is moved), through a new text otherwise.
+void applyReplacements(std::string& text, const Replacements& parts) {
+    const std::size_t count = parts.size();
+    if (count == 0)
+        return;
+    bool grows = false;
+    bool shrinks = false;
+    std::size_t newSize = text.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        grows = grows || parts[k].text.size() > parts[k].length;
+        shrinks = shrinks || parts[k].text.size() < parts[k].length;
+        newSize = newSize + parts[k].text.size() - parts[k].length;
+    }
+    if (!grows) {
+        char* const data = text.data();
+        std::size_t write = parts[0].begin;
+        std::size_t read = parts[0].begin;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::memmove(data + write, data + read, parts[k].begin - read);
+            write += parts[k].begin - read;
+            std::memcpy(data + write, parts[k].text.data(), parts[k].text.size());
+            write += parts[k].text.size();
+            read = parts[k].begin + parts[k].length;
+        }
+        std::memmove(data + write, data + read, text.size() - read);
+        text.resize(newSize);
+        return;
+    }
+    if (!shrinks) {
+        std::size_t readEnd = text.size();
+        text.resize(newSize);
+        char* const data = text.data();
+        std::size_t writeEnd = newSize;
+        for (std::size_t k = count; k-- > 0;) {
+            const std::size_t partEnd = parts[k].begin + parts[k].length;
+            writeEnd -= readEnd - partEnd;
+            std::memmove(data + writeEnd, data + partEnd, readEnd - partEnd);
+            writeEnd -= parts[k].text.size();
+            std::memcpy(data + writeEnd, parts[k].text.data(), parts[k].text.size());
+            readEnd = parts[k].begin;
+        }
+        return;
+    }
+    std::string result;
+    result.reserve(newSize);
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        result.append(text, copied, parts[k].begin - copied);
+        result.append(parts[k].text);
+        copied = parts[k].begin + parts[k].length;
+    }
+    result.append(text, copied, std::string::npos);
+    text.swap(result);
+}
+
+} // namespace
+
 void convertOperatorWords(std::string& text) {
     const std::size_t n = text.size();
-    std::string result;
-    bool changed = false;
-    std::size_t copied = 0;
+    Replacements parts;
     for (std::size_t dot = text.find('.'); dot != std::string::npos;) {
         std::size_t end = dot + 1;
         while (end < n && end - dot - 1 <= longestOperatorLetters() && isAsciiLetter(text[end]))
@@ -98,50 +245,29 @@ void convertOperatorWords(std::string& text) {
             dot = end;
             continue;
         }
-        if (!changed) {
-            result.reserve(n);
-            changed = true;
-        }
-        result.append(text, copied, dot - copied);
-        result.append(cOperatorTable[row]);
-        copied = end + 1;
-        dot = text.find('.', copied);
+        parts.add(dot, end + 1 - dot, cOperatorTable[row]);
+        dot = text.find('.', end + 1);
     }
-    if (!changed)
-        return;
-    result.append(text, copied, std::string::npos);
-    text.swap(result);
+    applyReplacements(text, parts);
 }
 
 void convertTypeWords(std::string& text, TypeNames to) {
     const std::size_t n = text.size();
-    std::string result;
-    bool changed = false;
-    std::size_t copied = 0;
+    const char* const data = text.data();
+    Replacements parts;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!isNameByte(text[i]))
+        // Only a byte that begins a type name and a name can begin a whole-word match.
+        if (!typeInitialBytes[static_cast<unsigned char>(data[i])] ||
+            (i > 0 && isNameByte(data[i - 1])))
             continue;
         const std::size_t row = typeRowAt(text, i);
-        if (row == std::string_view::npos) {
-            // Only the start of a name can begin a whole word.
-            while (i + 1 < n && isNameByte(text[i + 1]))
-                ++i;
+        if (row == std::string_view::npos)
             continue;
-        }
-        if (!changed) {
-            result.reserve(n + 8);
-            changed = true;
-        }
-        result.append(text, copied, i - copied);
-        if (to == TypeNames::ToC)
-            result.append(cTypeTable[row]);
-        copied = i + fortranTypeTable[row].size();
-        i = copied - 1;
+        parts.add(i, fortranTypeTable[row].size(),
+                  to == TypeNames::ToC ? cTypeTable[row] : std::string_view());
+        i += fortranTypeTable[row].size() - 1;
     }
-    if (!changed)
-        return;
-    result.append(text, copied, std::string::npos);
-    text.swap(result);
+    applyReplacements(text, parts);
 }
 
 void escapeReservedWords(std::string& text) {

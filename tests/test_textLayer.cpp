@@ -2,7 +2,7 @@
 // The text layer on its own: constants masked and written back as C++ literals, whole-word
 // rewrites, keywords where they stand, DO heads, cut positions, comment text and label lines.
 #include "convert/loopHead.h"
-#include "emit/commentLine.h"
+#include "convert/commentLine.h"
 #include "emit/lineCut.h"
 #include "emit/spacedText.h"
 #include "source/lineFields.h"
