@@ -51,18 +51,15 @@ bool readInfoFile(const std::string& path, ConversionOptions& options, std::uint
                   std::string* reason) {
     std::string bytes;
     const ReadResult read = readFileBytes(path, limit, bytes);
-    std::string why = read.reason;
-    const std::string prefix = "cannot read: ";
-    if (why.compare(0, prefix.size(), prefix) == 0)
-        why.erase(0, prefix.size());
-    if (read.missing) {
+    const std::string& why = read.outcome == ReadOutcome::TooLarge ? read.reason : read.detail;
+    if (read.outcome == ReadOutcome::Missing) {
         if (reason)
             *reason = why;
         return false;
     }
     // What was read before an error still applies, as it would have line by line.
     readInfoBytes(bytes, options);
-    if (!read.ok) {
+    if (!read.ok()) {
         if (reason)
             *reason = why;
         else
