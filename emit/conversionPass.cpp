@@ -91,6 +91,8 @@ bool runPass(PassState& state, PassOutput& out) {
             if (last > i)
                 state.policy.afterJoin(state);
         }
+        // From here on, rules and finishing see the statement's constants only as marks.
+        maskConstants(state.statementText, state.constants);
         closeCommentBlock(state, out);
 
         if (state.declarationSection && !keepsDeclarationSection(state.currentKind)) {
@@ -116,7 +118,7 @@ bool runPass(PassState& state, PassOutput& out) {
             out.writeLine(state.options.GotoLabel, state.scratch);
         }
         const std::string_view finished =
-            finishStatement(state.currentKind, state.statementText,
+            finishStatement(state.currentKind, state.statementText, state.constants,
                             out.indentation(state.indentLevel), out.finished);
         writeStatementLine(out, state, finished);
         if (state.writes.openBraceAfter) {

@@ -2,7 +2,7 @@
 // Masking of character constants and their C++ literals.
 #include "syntax/maskedText.h"
 
-#include "syntax/byteWords.h"
+#include "source/byteWords.h"
 
 #include <cstring>
 
@@ -44,7 +44,8 @@ bool needsNoMasking(std::string_view text) {
     for (; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) {
         Bytes b;
         std::memcpy(&b, text.data() + i, sizeof b);
-        const Bytes hits = (b == '\'') | (b == '"') | (b == static_cast<unsigned char>(constantMark));
+        const Bytes hits =
+            (b == '\'') | (b == '"') | (b == static_cast<unsigned char>(constantMark));
         std::uint64_t halves[2];
         std::memcpy(halves, &hits, sizeof halves);
         if ((halves[0] | halves[1]) != 0)
@@ -54,7 +55,8 @@ bool needsNoMasking(std::string_view text) {
     if (n >= sizeof(Bytes) && i < n) {
         Bytes b;
         std::memcpy(&b, text.data() + n - sizeof(Bytes), sizeof b);
-        const Bytes hits = (b == '\'') | (b == '"') | (b == static_cast<unsigned char>(constantMark));
+        const Bytes hits =
+            (b == '\'') | (b == '"') | (b == static_cast<unsigned char>(constantMark));
         std::uint64_t halves[2];
         std::memcpy(halves, &hits, sizeof halves);
         return (halves[0] | halves[1]) == 0;

@@ -1,33 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Nothing silently changed, over the whole LAPACK corpus in both block modes: no output holds a
-// name that its source lacks, every character constant appears as its C++ literal, and every DO
-// head keeps its variable, its start and the sign of its step.
-#include "emit/conversionPass.h"
+// Checks of an output against its source, shared by the corpus suite and the generated cases.
+#include "keptText.h"
+
+#include "convert/reservedWords.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
-#include "syntax/wordRewriting.h"
-#include "testSupport.h"
 
 #include <set>
 #include <unordered_set>
 
-#include <QDirIterator>
-#include <gtest/gtest.h>
-
 namespace {
-
-QStringList corpusFiles() {
-    QStringList files;
-    const QString folder = corpusFolder();
-    if (folder.isEmpty())
-        return files;
-    QDirIterator it(folder, {"*.f", "*.F"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
-}
 
 bool isNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
@@ -75,12 +58,18 @@ const std::set<std::string_view> writtenWords = {
     "define", "TRUE", "FALSE", "char",  "short",  "int",  "long",   "double", "float",
 };
 
-// Names of the output that neither the source holds nor the converter writes.
+} // namespace
+
 std::vector<std::string> foreignNames(std::string_view source,
                                       const std::vector<std::string>& output,
                                       const ConversionOptions& options) {
     std::unordered_set<std::string_view> names;
     forEachName(source, false, [&](std::string_view name) { names.insert(name); });
+    // A comment's text begins after its mark in column 1.
+    for (std::string_view line : splitSourceLines(source)) {
+        if (!line.empty() && (line[0] == 'C' || line[0] == 'c' || line[0] == '*'))
+            forEachName(line.substr(1), false, [&](std::string_view name) { names.insert(name); });
+    }
     std::set<std::string> foreign;
     for (const std::string& line : output) {
         forEachName(line, true, [&](std::string_view name) {
@@ -113,22 +102,17 @@ std::vector<std::string> foreignNames(std::string_view source,
     return std::vector<std::string>(foreign.begin(), foreign.end());
 }
 
-// The statements of a source as the pass joins them, with their kinds.
-struct SourceStatement {
-    StatementKind kind;
-    std::string text;
-};
-std::vector<SourceStatement> joinedStatements(std::string_view source, BlockMode mode) {
+std::vector<SourceStatement> joinedStatements(std::string_view source, LineDialect dialect) {
     const std::vector<std::string_view> lines = splitSourceLines(source);
     std::vector<SourceStatement> statements;
     std::string expansion;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const LineClass line = classifyLine(lines[i], expansion, mode);
+        const LineClass line = classifyLine(lines[i], expansion, dialect);
         if (line.continuation || line.kind == StatementKind::Comment)
             continue;
         SourceStatement statement{line.kind, std::string(line.text)};
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            const LineClass more = classifyLine(lines[j], expansion, mode);
+            const LineClass more = classifyLine(lines[j], expansion, dialect);
             if (more.kind == StatementKind::Comment)
                 continue;
             if (!more.continuation)
@@ -141,7 +125,6 @@ std::vector<SourceStatement> joinedStatements(std::string_view source, BlockMode
     return statements;
 }
 
-// The C++ literal of every character constant of a statement, read as FORTRAN reads it.
 std::vector<std::string> literalsOf(std::string_view text) {
     std::vector<std::string> literals;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -168,6 +151,8 @@ std::vector<std::string> literalsOf(std::string_view text) {
     return literals;
 }
 
+namespace {
+
 std::string withoutBlanks(std::string_view text) {
     std::string result;
     for (char c : text) {
@@ -177,12 +162,16 @@ std::string withoutBlanks(std::string_view text) {
     return result;
 }
 
-// The pieces of a source DO head: variable, start, and step (empty when there is none).
-struct SourceLoop {
-    std::string variable;
-    std::string start;
-    std::string step;
-};
+bool isIntegerLiteral(std::string_view text, long long& value) {
+    std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    if (!isDigits(text.substr(i)) || text.size() - i > 15)
+        return false;
+    value = std::stoll(std::string(text));
+    return true;
+}
+
+} // namespace
+
 bool readSourceLoop(std::string_view text, SourceLoop& loop) {
     std::string head = withoutBlanks(text);
     std::size_t i = 2; // "DO"
@@ -211,33 +200,32 @@ bool readSourceLoop(std::string_view text, SourceLoop& loop) {
     return true;
 }
 
-bool isIntegerLiteral(std::string_view text, long long& value) {
-    std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-    if (!isDigits(text.substr(i)) || text.size() - i > 15)
-        return false;
-    value = std::stoll(std::string(text));
-    return true;
-}
-
-// What is wrong with the output head of a source loop; empty when nothing is.
-std::string loopFault(const SourceLoop& loop, const std::string& head) {
+std::string loopFault(const SourceLoop& written, const std::string& head,
+                      const ConversionOptions& options) {
+    // Reserved words among the loop's names are escaped like every other.
+    SourceLoop loop = written;
+    escapeReservedWords(loop.variable);
+    escapeReservedWords(loop.start);
+    escapeReservedWords(loop.step);
     const std::string prefix = "for(" + loop.variable + "=";
     const std::string compact = withoutBlanks(head);
     if (compact.compare(0, prefix.size(), prefix) != 0)
         return "variable";
-    const std::size_t startEnd = compact.find(';', prefix.size());
-    const std::size_t testEnd = compact.find(';', startEnd + 1);
+    const std::string end = withoutBlanks(options.EndOfStatement);
+    const std::size_t startEnd = compact.find(end, prefix.size());
+    const std::size_t testEnd = compact.find(end, startEnd + 1);
     if (startEnd == std::string::npos || testEnd == std::string::npos)
         return "shape";
     const std::string start = compact.substr(prefix.size(), startEnd - prefix.size());
     long long value = 0;
-    const bool startKept = isIntegerLiteral(loop.start, value)
+    const bool startKept = options.AutoDecIndex == 0 ? start == loop.start
+                           : isIntegerLiteral(loop.start, value)
                                ? start == std::to_string(value - 1)
                                : start + "+1" == loop.start || start == loop.start + "-1";
     if (!startKept)
         return "start " + start;
-    const std::string increment = compact.substr(testEnd + 1);
-    const std::string test = compact.substr(startEnd + 1, testEnd - startEnd - 1);
+    const std::string increment = compact.substr(testEnd + end.size());
+    const std::string test = compact.substr(startEnd + end.size(), testEnd - startEnd - end.size());
     const std::string& v = loop.variable;
     if (loop.step.empty() || (isIntegerLiteral(loop.step, value) && value > 0)) {
         if (increment != v + "++)" && increment.compare(0, v.size() + 2, v + "+=") != 0)
@@ -253,12 +241,12 @@ std::string loopFault(const SourceLoop& loop, const std::string& head) {
     return {};
 }
 
-// The output's for heads, each joined with the lines it was cut into.
 std::vector<std::string> forHeads(const std::vector<std::string>& output) {
     std::vector<std::string> heads;
     for (std::size_t i = 0; i < output.size(); ++i) {
         const std::string_view line = trimmedView(output[i]);
-        if (line.substr(0, 5) != "for (")
+        // A head cut right after its keyword goes on in the next line.
+        if (line.substr(0, 3) != "for" || (line.size() > 3 && line[3] != ' ' && line[3] != '('))
             continue;
         std::string head(line);
         while (i + 1 < output.size() && trimmedView(output[i + 1]) != "{")
@@ -268,57 +256,35 @@ std::vector<std::string> forHeads(const std::vector<std::string>& output) {
     return heads;
 }
 
-class TextCorpus : public ::testing::TestWithParam<int> {};
-
-TEST_P(TextCorpus, NamesConstantsAndLoopsStayWhatTheyAre) {
-    ConversionOptions options;
-    options.StructuredBlocks = GetParam();
-    const BlockMode mode = GetParam() ? BlockMode::Structured : BlockMode::Counted;
-    const QStringList files = corpusFiles();
-    if (files.isEmpty())
-        GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
-    std::size_t constants = 0;
-    std::size_t loops = 0;
-    for (const QString& file : files) {
-        const std::string name = file.toStdString();
-        const std::string source = bytesOf(readBytes(file));
-        ListSink sink;
-        ASSERT_TRUE(convertText(source, options, sink)) << name;
-        const std::vector<std::string>& output = sink.lines;
-
-        for (const std::string& foreign : foreignNames(source, output, options))
-            ADD_FAILURE() << name << ": the output holds the name " << foreign;
-
-        std::string written;
-        for (const std::string& line : output)
-            written.append(line).append("\n");
-        const std::vector<SourceStatement> statements = joinedStatements(source, mode);
-        std::vector<SourceLoop> sourceLoops;
-        for (const SourceStatement& statement : statements) {
-            for (const std::string& literal : literalsOf(statement.text)) {
-                ++constants;
-                EXPECT_NE(written.find(literal), std::string::npos)
-                    << name << ": " << literal << " of " << statement.text;
-            }
-            SourceLoop loop;
-            if (statement.kind == StatementKind::Do && readSourceLoop(statement.text, loop))
-                sourceLoops.push_back(loop);
+std::vector<std::string> keptTextFaults(std::string_view source,
+                                        const std::vector<std::string>& output,
+                                        const ConversionOptions& options, LineDialect dialect) {
+    std::vector<std::string> faults;
+    for (const std::string& foreign : foreignNames(source, output, options))
+        faults.push_back("the output holds the name " + foreign);
+    std::string written;
+    for (const std::string& line : output)
+        written.append(line).append("\n");
+    std::vector<SourceLoop> loops;
+    for (const SourceStatement& statement : joinedStatements(source, dialect)) {
+        for (const std::string& literal : literalsOf(statement.text)) {
+            if (written.find(literal) == std::string::npos)
+                faults.push_back("the output lacks " + literal + " of " + statement.text);
         }
-        const std::vector<std::string> heads = forHeads(output);
-        ASSERT_EQ(heads.size(), sourceLoops.size()) << name;
-        for (std::size_t k = 0; k < heads.size(); ++k) {
-            ++loops;
-            const std::string fault = loopFault(sourceLoops[k], heads[k]);
-            EXPECT_TRUE(fault.empty()) << name << ": " << heads[k] << " (" << fault << ")";
-        }
+        SourceLoop loop;
+        if (statement.kind == StatementKind::Do && readSourceLoop(statement.text, loop))
+            loops.push_back(loop);
     }
-    EXPECT_GT(constants, 10000u);
-    EXPECT_GT(loops, 10000u);
+    const std::vector<std::string> heads = forHeads(output);
+    if (heads.size() != loops.size()) {
+        faults.push_back("the output holds " + std::to_string(heads.size()) + " for heads for " +
+                         std::to_string(loops.size()) + " DO statements");
+        return faults;
+    }
+    for (std::size_t k = 0; k < heads.size(); ++k) {
+        const std::string fault = loopFault(loops[k], heads[k], options);
+        if (!fault.empty())
+            faults.push_back(heads[k] + " (" + fault + ")");
+    }
+    return faults;
 }
-
-INSTANTIATE_TEST_SUITE_P(BothModes, TextCorpus, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param ? "Structured" : "Counted";
-                         });
-
-} // namespace
