@@ -3,7 +3,7 @@
 // in their size however small the pieces they arrive in), and a structured conversion with a
 // RETURN at every level of deeply nested DO loops (linear in the depth). The complexity lines
 // of the output should read O(N).
-#include "convert/conversionSettings.h"
+#include "convert/options.h"
 #include "emit/conversionPass.h"
 #include "emit/lineSink.h"
 #include "io/boundedRead.h"
@@ -61,16 +61,15 @@ std::string deepFunction(int depth) {
 }
 
 void deepReturn(benchmark::State& state) {
-    conversionSettings = ConversionSettings();
-    conversionSettings.StructuredBlocks = 1;
-    conversionSettings.IndentLength = 0; // the output then grows with the depth, not its square
+    ConversionOptions options;
+    options.StructuredBlocks = 1;
+    options.IndentLength = 0; // the output then grows with the depth, not its square
     const std::string text = deepFunction(int(state.range(0)));
     for (auto _ : state) {
         ByteSink sink;
-        convertText(text, sink);
+        convertText(text, options, sink);
         benchmark::DoNotOptimize(sink.bytes.data());
     }
-    conversionSettings = ConversionSettings();
     state.SetItemsProcessed(std::int64_t(state.iterations()) * state.range(0));
     state.SetComplexityN(state.range(0));
 }

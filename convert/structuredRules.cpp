@@ -4,8 +4,8 @@
 // is closed by END, by the next unit or at the end of the file, and recorded there.
 #include "convert/structuredRules.h"
 
-#include "convert/conversionSettings.h"
 #include "convert/doHeader.h"
+#include "convert/options.h"
 #include "convert/rewriteTables.h"
 #include "convert/statementRules.h"
 #include "emit/conversionPass.h"
@@ -141,10 +141,10 @@ std::string applyRuleTo(PassState& state, RuleDispatch rule, std::string text) {
     return text;
 }
 
-std::string functionReturn(std::string_view name) {
+std::string functionReturn(const PassState& state, std::string_view name) {
     std::string text = "return ";
     text.append(name);
-    text += conversionSettings.EndOfStatement;
+    text += state.options.EndOfStatement;
     return text;
 }
 
@@ -180,7 +180,7 @@ void functionRule(PassState& state) {
     escapeReservedWords(rest);
     if (rest.find('(') == std::string::npos)
         rest += "()";
-    for (const std::string& line : conversionSettings.ProgramHeader)
+    for (const std::string& line : state.options.ProgramHeader)
         state.writeLine(line);
     if (!type.empty())
         type += ' ';
@@ -286,7 +286,7 @@ void closeOwnBlockRule(PassState& state, bool innermostIsOwn) {
 
 void structuredDoRule(PassState& state) {
     openBlock(state, BlockType::Do, doTerminalLabel(state.statementText));
-    convertDoHeader(state.statementText, state.scratch);
+    convertDoHeader(state.statementText, state.scratch, state.options);
 }
 
 void structuredDoWhileRule(PassState& state) {
@@ -312,7 +312,7 @@ void structuredReturnRule(PassState& state) {
     if (name.empty())
         returnRule(state);
     else
-        state.statementText = functionReturn(name);
+        state.statementText = functionReturn(state, name);
 }
 
 } // namespace
@@ -322,7 +322,7 @@ std::string convertIfStatement(PassState& state, std::string statement) {
     case K::Return: {
         const std::string_view name = innermostFunctionName(state);
         return name.empty() ? applyRuleTo(state, returnRule, std::move(statement))
-                            : functionReturn(name);
+                            : functionReturn(state, name);
     }
     case K::Call:
         return applyRuleTo(state, callRule, std::move(statement));
@@ -333,7 +333,7 @@ std::string convertIfStatement(PassState& state, std::string statement) {
         if (statement[0] >= '0' && statement[0] <= '9')
             return statement;
         convertLogicalOperators(statement);
-        statement += conversionSettings.EndOfStatement;
+        statement += state.options.EndOfStatement;
         return statement;
     default:
         return statement;

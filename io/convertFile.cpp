@@ -2,8 +2,8 @@
 // File I/O around the pass: reads the input whole (up to the limit) as 8-bit text, streams the
 // output into a temporary file that replaces the old output only when everything was written.
 #include "io/convertFile.h"
-#include "io/outputFileName.h"
 #include "emit/conversionPass.h"
+#include "io/outputFileName.h"
 #include "io/replacingFile.h"
 
 #include "source/debugOutput.h"
@@ -45,14 +45,8 @@ bool ChunkSink::finish() {
     return ok_;
 }
 
-bool convertInputBytes(std::string&& bytes, LineSink& sink, std::vector<StatementRecord>* records,
-                       std::vector<ForcedClose>* forcedCloses) {
-    // The pass reads views into the bytes, so they live until it ends.
-    const std::string text = std::move(bytes);
-    return convertText(text, sink, records, forcedCloses);
-}
-
-bool convertFile(const std::string& path, std::string* reason, std::uint64_t limit) {
+bool convertFile(const std::string& path, const ConversionOptions& options, std::string* reason,
+                 std::uint64_t limit) {
     std::string bytes;
     const ReadResult read = readFileBytes(path, limit, bytes);
     if (!read.ok)
@@ -75,7 +69,12 @@ bool convertFile(const std::string& path, std::string* reason, std::uint64_t lim
         return fail(reason, "cannot write: " + output.reason());
     }
     ChunkSink sink([&](const char* data, std::size_t size) { return output.write(data, size); });
-    const bool converted = convertInputBytes(std::move(bytes), sink);
+    bool converted = false;
+    {
+        // The pass reads views into the bytes; they are released as soon as it ends.
+        const std::string text = std::move(bytes);
+        converted = convertText(text, options, sink);
+    }
     if (!sink.finish()) {
         output.cancel();
         return fail(reason, "cannot write: " + output.reason());

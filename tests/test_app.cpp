@@ -177,7 +177,6 @@ class RunTest : public ::testing::Test {
         Arguments argv(std::move(arguments));
         return runConverter(argv.count(), argv.vector(), &dialogs);
     }
-    SettingsGuard guard;
     QTemporaryDir dir;
     QString previous;
 };

@@ -739,7 +739,7 @@ TEST(BatchReport, CountsPerKindAndLine) {
                                           {9, StatementKind::Write, false}},
                                          {}},
                                         {"c.f", {{1, StatementKind::Other, true}}, {}}};
-    const QString report = QString::fromStdString(batchReport(entries));
+    const QString report = QString::fromStdString(batchReport(entries, BlockMode::Counted));
     EXPECT_TRUE(report.contains(QStringLiteral("| a\\|b.f | 3 | 2 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Write | 2 | 3, 9 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| Other | 2 | 0 |")));

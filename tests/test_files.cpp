@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // File level: output naming, reading and writing bytes exactly, and every way a file can fail
 // without harming the input or an earlier output.
-#include "io/outputFileName.h"
 #include "emit/conversionPass.h"
 #include "io/fileIo.h"
+#include "io/outputFileName.h"
 #include "io/replacingFile.h"
 #include "testSupport.h"
 
@@ -48,14 +48,14 @@ TEST(OutputFileName, Table) {
 class FileTest : public ::testing::Test {
   protected:
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    SettingsGuard guard;
+    ConversionOptions options;
     QTemporaryDir dir;
 };
 
 TEST_F(FileTest, EmptyInputGivesOnlyTheFileHeader) {
-    conversionSettings.FileHeader = {"// generated", ""};
+    options.FileHeader = {"// generated", ""};
     ASSERT_TRUE(writeBytes(path("e.f"), QByteArray()));
-    EXPECT_TRUE(convertFile(path("e.f")));
+    EXPECT_TRUE(convertFile(path("e.f"), options));
     EXPECT_EQ(readBytes(path("e.cpp")), QByteArray("// generated\n\n"));
 }
 
@@ -67,7 +67,7 @@ TEST_F(FileTest, EveryByteButLineFeedPassesThroughUnchanged) {
     }
     // CR LF ends the first line; the last line has no line end at all.
     ASSERT_TRUE(writeBytes(path("b.f"), comment + "\r\n      X = '\xe9\xc3\xa9'"));
-    ASSERT_TRUE(convertFile(path("b.f")));
+    ASSERT_TRUE(convertFile(path("b.f"), options));
     // Tabs are the one exception: the fixed-form reader expands them to six blanks.
     EXPECT_EQ(readBytes(path("b.cpp")), QByteArray("/*\n**") +
                                             comment.mid(2).replace("\t", "      ") +
@@ -79,46 +79,46 @@ TEST_F(FileTest, ExistingOutputIsReplacedWithTheInputsPermissionsKept) {
     ASSERT_TRUE(writeBytes(path("p.cpp"), "old content that is longer than the new one\n"));
     ASSERT_TRUE(QFile::setPermissions(path("p.cpp"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    ASSERT_TRUE(convertFile(path("p.f")));
+    ASSERT_TRUE(convertFile(path("p.f"), options));
     EXPECT_EQ(readBytes(path("p.cpp")), QByteArray("X = 1;\n"));
     EXPECT_EQ(QFile::permissions(path("p.cpp")) & (QFile::ReadOther | QFile::ReadGroup),
               QFile::ReadGroup);
 }
 
 TEST_F(FileTest, MissingInputDirectoryInputAndOddNamesFail) {
-    EXPECT_FALSE(convertFile(path("missing.f")));
+    EXPECT_FALSE(convertFile(path("missing.f"), options));
     EXPECT_FALSE(QFile::exists(path("missing.cpp")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d.f")));
-    EXPECT_FALSE(convertFile(path("d.f")));
+    EXPECT_FALSE(convertFile(path("d.f"), options));
     EXPECT_FALSE(QFile::exists(path("d.cpp")));
     ASSERT_TRUE(writeBytes(path("%s %n \xc3\xa9.f"), "      X = 1\n"));
-    EXPECT_TRUE(convertFile(path("%s %n \xc3\xa9.f")));
+    EXPECT_TRUE(convertFile(path("%s %n \xc3\xa9.f"), options));
     EXPECT_EQ(readBytes(path("%s %n \xc3\xa9.cpp")), QByteArray("X = 1;\n"));
 }
 
 TEST_F(FileTest, OutputThatWouldReplaceTheInputIsRefused) {
     const QByteArray source("      X = 1\n");
     ASSERT_TRUE(writeBytes(path("x.cpp"), source));
-    EXPECT_FALSE(convertFile(path("x.cpp")));
+    EXPECT_FALSE(convertFile(path("x.cpp"), options));
     EXPECT_EQ(readBytes(path("x.cpp")), source);
 
     ASSERT_TRUE(writeBytes(path("real.cpp"), source));
     ASSERT_TRUE(QFile::link(path("real.cpp"), path("real.f")));
-    EXPECT_FALSE(convertFile(path("real.f")));
+    EXPECT_FALSE(convertFile(path("real.f"), options));
     EXPECT_EQ(readBytes(path("real.cpp")), source);
 
     ASSERT_TRUE(writeBytes(path("hard.cpp"), source));
     ASSERT_EQ(::link(QFile::encodeName(path("hard.cpp")).constData(),
                      QFile::encodeName(path("hard.f")).constData()),
               0);
-    EXPECT_FALSE(convertFile(path("hard.f")));
+    EXPECT_FALSE(convertFile(path("hard.f"), options));
     EXPECT_EQ(readBytes(path("hard.cpp")), source);
 }
 
 TEST_F(FileTest, OutputThatCannotBeWrittenFailsAndLeavesNothingBehind) {
     ASSERT_TRUE(writeBytes(path("o.f"), "      X = 1\n"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("o.cpp")));
-    EXPECT_FALSE(convertFile(path("o.f")));
+    EXPECT_FALSE(convertFile(path("o.f"), options));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"o.f"}));
 }
 
@@ -127,20 +127,20 @@ TEST_F(FileTest, PermissionFaults) {
         GTEST_SKIP() << "permissions do not bind root";
     ASSERT_TRUE(writeBytes(path("r.f"), "      X = 1\n"));
     ASSERT_TRUE(QFile::setPermissions(path("r.f"), QFileDevice::Permissions()));
-    EXPECT_FALSE(convertFile(path("r.f")));
+    EXPECT_FALSE(convertFile(path("r.f"), options));
     EXPECT_FALSE(QFile::exists(path("r.cpp")));
 
     ASSERT_TRUE(writeBytes(path("w.f"), "      X = 1\n"));
     ASSERT_TRUE(writeBytes(path("w.cpp"), "earlier\n"));
     ASSERT_TRUE(QFile::setPermissions(path("w.cpp"), QFile::ReadOwner));
-    EXPECT_FALSE(convertFile(path("w.f")));
+    EXPECT_FALSE(convertFile(path("w.f"), options));
     EXPECT_EQ(readBytes(path("w.cpp")), QByteArray("earlier\n"));
 
     QTemporaryDir locked;
     const QString input = locked.filePath(QStringLiteral("l.f"));
     ASSERT_TRUE(writeBytes(input, "      X = 1\n"));
     ASSERT_TRUE(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
-    EXPECT_FALSE(convertFile(input));
+    EXPECT_FALSE(convertFile(input, options));
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(QFile::exists(locked.filePath(QStringLiteral("l.cpp"))));
 }
@@ -175,7 +175,7 @@ TEST_F(FileTest, FullDiskFailsTheFileAndKeepsTheEarlierOutput) {
         QFile::remove(fill);
         if (filler > 0)
             writeBytes(fill, QByteArray(filler * 1024, 'x'));
-        EXPECT_FALSE(convertFile(inDisk)) << filler;
+        EXPECT_FALSE(convertFile(inDisk, options)) << filler;
         EXPECT_EQ(readBytes(mountPoint + QStringLiteral("/big.cpp")), QByteArray("earlier\n"));
         QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden | QDir::System);
         left.removeAll(QStringLiteral("fill"));
@@ -231,10 +231,10 @@ TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
     for (int byte = 0; byte < 256; ++byte)
         allBytes.append(char(byte));
     ASSERT_TRUE(writeBytes(path("binary.f"), allBytes.repeated(64)));
-    EXPECT_TRUE(convertFile(path("binary.f")));
+    EXPECT_TRUE(convertFile(path("binary.f"), options));
 
     ASSERT_TRUE(writeBytes(path("crs.f"), QByteArray(100000, '\r')));
-    EXPECT_TRUE(convertFile(path("crs.f")));
+    EXPECT_TRUE(convertFile(path("crs.f"), options));
     // A CR is white space: the line is an empty continuation line and gives nothing.
     EXPECT_EQ(readBytes(path("crs.cpp")), QByteArray());
 
@@ -242,7 +242,7 @@ TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
     QByteArray longLine("      X = ");
     longLine += QByteArray(1 << 20, 'A');
     ASSERT_TRUE(writeBytes(path("long.f"), longLine));
-    ASSERT_TRUE(convertFile(path("long.f")));
+    ASSERT_TRUE(convertFile(path("long.f"), options));
     const QByteArray longOutput = readBytes(path("long.cpp"));
     EXPECT_EQ(longOutput.count('A'), 1 << 20);
     EXPECT_EQ(longOutput.left(81), QByteArray("X = ") + QByteArray(77, 'A'));
@@ -252,7 +252,7 @@ TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
     for (int i = 0; i < 10000; ++i)
         continued += "     & + 1\n";
     ASSERT_TRUE(writeBytes(path("cont.f"), continued));
-    ASSERT_TRUE(convertFile(path("cont.f")));
+    ASSERT_TRUE(convertFile(path("cont.f"), options));
     const QByteArray contOutput = readBytes(path("cont.cpp"));
     EXPECT_EQ(contOutput.count('+'), 10000);
     EXPECT_EQ(contOutput.count(';'), 1);
@@ -271,7 +271,7 @@ TEST_F(FileTest, AHundredMegabyteFileConverts) {
         for (int i = 0; i < copies; ++i)
             ASSERT_EQ(file.write(block), block.size());
     }
-    ASSERT_TRUE(convertFile(path("big.f")));
+    ASSERT_TRUE(convertFile(path("big.f"), options));
     QFile output(path("big.cpp"));
     ASSERT_TRUE(output.open(QIODevice::ReadOnly));
     EXPECT_GT(output.size(), qint64(100) << 20);
@@ -307,19 +307,19 @@ class FileSafetyTest : public FileTest {
 // Every failure carries the system's reason.
 TEST_F(FileSafetyTest, FailuresSayWhy) {
     std::string reason;
-    EXPECT_FALSE(convertFile(raw("missing.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("missing.f"), options, &reason));
     EXPECT_EQ(reason, "cannot read: No such file or directory");
     ASSERT_EQ(::mkdir(raw("d.f").c_str(), 0755), 0);
-    EXPECT_FALSE(convertFile(raw("d.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("d.f"), options, &reason));
     EXPECT_EQ(reason, "cannot read: Is a directory");
     ASSERT_TRUE(writeRawBytes(raw("o.f"), "      X = 1\n"));
     ASSERT_EQ(::mkdir(raw("o.cpp").c_str(), 0755), 0);
-    EXPECT_FALSE(convertFile(raw("o.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("o.f"), options, &reason));
     EXPECT_EQ(reason, "cannot write: Is a directory");
     ASSERT_TRUE(writeRawBytes(raw("x.cpp"), "      X = 1\n"));
-    EXPECT_FALSE(convertFile(raw("x.cpp"), &reason));
+    EXPECT_FALSE(convertFile(raw("x.cpp"), options, &reason));
     EXPECT_EQ(reason, "output would replace the input");
-    EXPECT_FALSE(convertFile(raw("nofolder/x.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("nofolder/x.f"), options, &reason));
     EXPECT_EQ(reason, "cannot read: No such file or directory");
 }
 
@@ -329,7 +329,7 @@ TEST_F(FileSafetyTest, NamesAreBytes) {
          {std::string("lat\xe9"), std::string("c\x1b[1m\n\x7f"), std::string("\xff\xfe")}) {
         ASSERT_TRUE(writeRawBytes(raw(name + ".f"), "      X = 1\n"));
         std::string reason;
-        EXPECT_TRUE(convertFile(raw(name + ".f"), &reason)) << reason;
+        EXPECT_TRUE(convertFile(raw(name + ".f"), options, &reason)) << reason;
         EXPECT_EQ(rawRead(raw(name + ".cpp")), "X = 1;\n");
     }
 }
@@ -348,13 +348,13 @@ TEST(PrintableName, EscapesWhatIsNotPrintable) {
 // Point 4: an input larger than the limit fails after reading at most the limit.
 TEST_F(FileSafetyTest, InputsAreReadUpToTheLimit) {
     std::string reason;
-    EXPECT_FALSE(convertFile("/dev/zero", &reason, 1 << 20));
+    EXPECT_FALSE(convertFile("/dev/zero", options, &reason, 1 << 20));
     EXPECT_EQ(reason, "input larger than 1 MiB");
     ASSERT_TRUE(writeRawBytes(raw("big.f"), std::string(1025, 'C')));
-    EXPECT_FALSE(convertFile(raw("big.f"), &reason, 1024));
+    EXPECT_FALSE(convertFile(raw("big.f"), options, &reason, 1024));
     EXPECT_EQ(reason, "input larger than 1 KiB");
     EXPECT_EQ(rawRead(raw("big.cpp")), "<missing>");
-    EXPECT_TRUE(convertFile(raw("big.f"), &reason, 1025));
+    EXPECT_TRUE(convertFile(raw("big.f"), options, &reason, 1025));
     std::string bytes;
     const ReadResult read = readFileBytes("/dev/zero", 100, bytes);
     EXPECT_FALSE(read.ok);
@@ -372,12 +372,12 @@ TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
     ASSERT_TRUE(writeRawBytes(raw("a.f"), "      X = 1\n"));
     ASSERT_EQ(::symlink("target.txt", raw("a.cpp").c_str()), 0);
     std::string reason;
-    EXPECT_FALSE(convertFile(raw("a.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("a.f"), options, &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
     EXPECT_EQ(rawRead(raw("target.txt")), "mine\n");
     ASSERT_TRUE(writeRawBytes(raw("b.f"), "      X = 1\n"));
     ASSERT_EQ(::symlink("nowhere", raw("b.cpp").c_str()), 0);
-    EXPECT_FALSE(convertFile(raw("b.f"), &reason));
+    EXPECT_FALSE(convertFile(raw("b.f"), options, &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
     EXPECT_EQ(everything(), QStringList({"a.cpp", "a.f", "b.cpp", "b.f", "target.txt"}));
     struct stat info;
@@ -385,7 +385,7 @@ TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     // An input that is a link is still read.
     ASSERT_EQ(::symlink("a.f", raw("c.f").c_str()), 0);
-    EXPECT_TRUE(convertFile(raw("c.f"), &reason)) << reason;
+    EXPECT_TRUE(convertFile(raw("c.f"), options, &reason)) << reason;
     EXPECT_EQ(rawRead(raw("c.cpp")), "X = 1;\n");
 }
 
@@ -395,7 +395,7 @@ TEST_F(FileSafetyTest, ReplacedOutputsKeepOnlyPermissionBits) {
     for (mode_t mode : {mode_t(06777), mode_t(01640), mode_t(04600)}) {
         ASSERT_TRUE(writeRawBytes(raw("p.cpp"), "earlier\n"));
         ASSERT_EQ(::chmod(raw("p.cpp").c_str(), mode), 0);
-        ASSERT_TRUE(convertFile(raw("p.f")));
+        ASSERT_TRUE(convertFile(raw("p.f"), options));
         struct stat info;
         ASSERT_EQ(::stat(raw("p.cpp").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode & 0777) << std::oct << mode;
@@ -409,7 +409,7 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
         const std::string base(std::size_t(length - 4), char('a' + length % 26));
         ASSERT_TRUE(writeRawBytes(raw(base + ".f"), "      X = 1\n"));
         std::string reason;
-        EXPECT_TRUE(convertFile(raw(base + ".f"), &reason)) << length << ": " << reason;
+        EXPECT_TRUE(convertFile(raw(base + ".f"), options, &reason)) << length << ": " << reason;
         EXPECT_EQ(rawRead(raw(base + ".cpp")), "X = 1;\n") << length;
     }
     for (const QString& name : everything())
@@ -462,9 +462,9 @@ TEST_F(FileSafetyTest, SignalDuringTheWriteLeavesNoTemporaryFile) {
 
 TEST_F(FileTest, SameInputTwiceGivesTheSameBytes) {
     ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")), path("s.f")));
-    ASSERT_TRUE(convertFile(path("s.f")));
+    ASSERT_TRUE(convertFile(path("s.f"), options));
     const QByteArray first = readBytes(path("s.cpp"));
-    ASSERT_TRUE(convertFile(path("s.f")));
+    ASSERT_TRUE(convertFile(path("s.f"), options));
     EXPECT_EQ(readBytes(path("s.cpp")), first);
 }
 

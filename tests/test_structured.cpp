@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // StructuredBlocks: unit headers, "!" comments, and the blocks that units, END, IF, ELSE, DO,
 // END DO, CONTINUE and labelled terminal statements open and close; one table per point.
-#include "syntax/classifyLine.h"
-#include "source/textOps.h"
 #include "app/batch/batchReport.h"
 #include "convert/blockStack.h"
 #include "emit/conversionPass.h"
+#include "source/textOps.h"
+#include "syntax/classifyLine.h"
 #include "testSupport.h"
 
 #include <QFile>
@@ -18,10 +18,11 @@ namespace {
 using K = StatementKind;
 
 // The mode on, every other setting at its default.
-class StructuredGuard : public SettingsGuard {
-  public:
-    StructuredGuard() { conversionSettings.StructuredBlocks = 1; }
-};
+ConversionOptions structuredOptions() {
+    ConversionOptions options;
+    options.StructuredBlocks = 1;
+    return options;
+}
 
 struct KindCase {
     const char* line;
@@ -147,9 +148,9 @@ void PrintTo(const PassCase& c, std::ostream* os) {
 class StructuredPassTest : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(StructuredPassTest, WritesTheseLines) {
-    StructuredGuard guard;
+    ConversionOptions options = structuredOptions();
     const PassCase& c = GetParam();
-    EXPECT_EQ(convertLines(c.input), c.output);
+    EXPECT_EQ(convertLines(c.input, options), c.output);
 }
 
 // The example of the issue, a whole file with the defaults.
@@ -323,24 +324,24 @@ INSTANTIATE_TEST_SUITE_P(
 // A realistic FUNCTION unit: shared and labelled loop ends, one-line IFs, branches, DO WHILE,
 // "!" comments.
 TEST(StructuredGolden, ConvertsToExactlyTheExpectedBytes) {
-    StructuredGuard guard;
+    ConversionOptions options = structuredOptions();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString input = dir.filePath(QStringLiteral("structured.f"));
     ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("structured.f")), input));
-    ASSERT_TRUE(convertFile(input));
+    ASSERT_TRUE(convertFile(input, options));
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("structured.cpp"))),
               readBytes(testDataPath(QStringLiteral("structured.cpp"))));
 }
 
 TEST(StructuredSetting, ZeroKeepsTheOldBlocks) {
-    SettingsGuard guard;
-    EXPECT_EQ(convertLines({"      IF (X) ATHENA = 1", "      END"}),
+    ConversionOptions options;
+    EXPECT_EQ(convertLines({"      IF (X) ATHENA = 1", "      END"}, options),
               std::vector<std::string>({"if ( X ) AA = 1", "{", "}"}));
 }
 
 TEST(StructuredReport, RecordsEveryBlockTheSourceLeftOpen) {
-    StructuredGuard guard;
+    ConversionOptions options = structuredOptions();
     const std::string text = "      SUBROUTINE A\n"
                              "      IF (X) THEN\n"
                              "      DO 10 I = 1, N\n"
@@ -351,7 +352,7 @@ TEST(StructuredReport, RecordsEveryBlockTheSourceLeftOpen) {
     ListSink sink;
     std::vector<StatementRecord> records;
     std::vector<ForcedClose> closes;
-    ASSERT_TRUE(convertText(text, sink, &records, &closes));
+    ASSERT_TRUE(convertText(text, options, sink, &records, &closes));
     ASSERT_EQ(closes.size(), 5u);
     const struct {
         BlockType type;
@@ -369,7 +370,8 @@ TEST(StructuredReport, RecordsEveryBlockTheSourceLeftOpen) {
         EXPECT_EQ(closes[i].closedAt, expected[i].closed) << i;
         EXPECT_EQ(closes[i].cause, expected[i].cause) << i;
     }
-    const QString report = QString::fromStdString(batchReport({{"x.f", records, closes}}));
+    const QString report =
+        QString::fromStdString(batchReport({{"x.f", records, closes}}, BlockMode::Structured));
     EXPECT_TRUE(report.contains(QStringLiteral("| DO | 3 | END | 4 |"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("| unit | 5 | a new unit | 6 |")));
     EXPECT_TRUE(report.contains(QStringLiteral("| DO WHILE | 7 | the end of the file | 7 |")));

@@ -4,12 +4,13 @@
 // messages and progress written in input order by the main thread.
 #include "app/batch/batchRun.h"
 
-#include "io/convertFile.h"
-#include "io/fileIo.h"
 #include "app/batch/batchOutput.h"
 #include "app/batch/batchReport.h"
-#include "io/outputFileName.h"
 #include "app/batch/threadPool.h"
+#include "emit/conversionPass.h"
+#include "io/convertFile.h"
+#include "io/fileIo.h"
+#include "io/outputFileName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -263,10 +264,12 @@ bool makeFolder(RunContext& context, const std::string& folder, std::string* rea
 const char* tooLargeLine = "an output line would be too large to hold in memory";
 
 // Converts without keeping the output: for --dry-run, and for the report of a file left alone.
-bool convertDiscarding(std::string&& bytes, std::vector<StatementRecord>* records,
+bool convertDiscarding(std::string&& bytes, const ConversionOptions& conversion,
+                       std::vector<StatementRecord>* records,
                        std::vector<ForcedClose>* forcedCloses) {
     ChunkSink sink([](const char*, std::size_t) { return true; });
-    const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
+    const std::string text = std::move(bytes);
+    const bool converted = convertText(text, conversion, sink, records, forcedCloses);
     sink.finish();
     return converted;
 }
@@ -300,7 +303,7 @@ void convertItem(RunContext& context, BatchItem& item) {
         ChunkSink sink([&](const char* data, std::size_t size) {
             return writeResult(context.streams, data, size);
         });
-        const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
+        const bool converted = convertText(bytes, options.conversion, sink, records, forcedCloses);
         const bool written = sink.finish();
         if (!converted)
             item.messages.push_back(message(name, tooLargeLine));
@@ -308,7 +311,7 @@ void convertItem(RunContext& context, BatchItem& item) {
         return;
     }
     if (options.dryRun) {
-        item.ok = convertDiscarding(std::move(bytes), records, forcedCloses);
+        item.ok = convertDiscarding(std::move(bytes), options.conversion, records, forcedCloses);
         if (!item.ok)
             item.messages.push_back(message(name, tooLargeLine));
         return;
@@ -317,8 +320,8 @@ void convertItem(RunContext& context, BatchItem& item) {
     if (options.noClobber && ::lstat(item.outputPath.c_str(), &existing) == 0) {
         item.messages.push_back(
             message(name, printableName(item.outputPath) + " exists, left alone"));
-        item.ok =
-            !context.wantRecords || convertDiscarding(std::move(bytes), records, forcedCloses);
+        item.ok = !context.wantRecords ||
+                  convertDiscarding(std::move(bytes), options.conversion, records, forcedCloses);
         return;
     }
     std::string detail;
@@ -348,7 +351,11 @@ void convertItem(RunContext& context, BatchItem& item) {
         return;
     }
     ChunkSink sink([&](const char* data, std::size_t size) { return file.write(data, size); });
-    const bool converted = convertInputBytes(std::move(bytes), sink, records, forcedCloses);
+    bool converted = false;
+    {
+        const std::string text = std::move(bytes);
+        converted = convertText(text, options.conversion, sink, records, forcedCloses);
+    }
     if (!sink.finish()) {
         item.messages.push_back(message(name, cannotWrite(item.outputPath, file.reason())));
         return;
@@ -579,7 +586,9 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
     progress.clear();
 
     if (!options.reportFile.empty()) {
-        const std::string markdown = batchReport(report);
+        const std::string markdown =
+            batchReport(report, options.conversion.StructuredBlocks != 0 ? BlockMode::Structured
+                                                                         : BlockMode::Counted);
         if (options.reportFile == "-") {
             if (!writeResult(streams, markdown))
                 allOk = false;
