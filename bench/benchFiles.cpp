@@ -6,7 +6,7 @@
 #include "convert/options.h"
 #include "emit/conversionPass.h"
 #include "emit/lineSink.h"
-#include "io/boundedRead.h"
+#include "io/fileIo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +35,10 @@ void pipeRead(benchmark::State& state) {
             ::close(ends[1]);
         });
         std::string bytes;
-        const ReadResult result = readGrowing(ends[0], std::uint64_t(1) << 40, bytes);
+        const ReadResult result = readDescriptorBytes(ends[0], std::uint64_t(1) << 40, bytes);
         writer.join();
         ::close(ends[0]);
-        if (!result.ok || bytes.size() != total)
+        if (!result.ok() || bytes.size() != total)
             state.SkipWithError("short read");
         benchmark::DoNotOptimize(bytes.data());
     }

@@ -37,7 +37,8 @@ std::vector<std::string_view> components(std::string_view path) {
     return parts;
 }
 
-constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// O_PATH: a folder needs no read permission to have files made in it.
+constexpr int folderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Opens one component below parent. A link, a file in the way and a component that vanished
 // each get their own reason.
@@ -97,7 +98,7 @@ int FolderHandle::release() {
 bool openRootFolder(const std::string& path, FolderCreation creation, FolderHandle& folder,
                     std::string* reason) {
     const std::string name = path.empty() ? std::string(".") : path;
-    int descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int descriptor = ::open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0 && errno == ENOENT && creation == FolderCreation::CreateMissing) {
         std::size_t position = 0;
         while (position <= name.size()) {
@@ -111,7 +112,7 @@ bool openRootFolder(const std::string& path, FolderCreation creation, FolderHand
             }
             position = slash + 1;
         }
-        descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        descriptor = ::open(name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     if (descriptor < 0)
         return fail(reason, errno);

@@ -2,14 +2,16 @@
 // The Markdown summary of what is left to finish by hand after a batch run.
 #pragma once
 
+#include "convert/blockMode.h"
 #include "convert/blockStack.h"
 #include "emit/statementRecord.h"
-#include "syntax/blockMode.h"
-
-#include <QStringList>
 
 #include <string>
 #include <vector>
+
+// The report's first line; a file that begins with it is an earlier report, which a new one may
+// replace.
+inline constexpr char reportTitle[] = "# f77cxx-batch report";
 
 struct ReportEntry {
     std::string path; // bytes as given or found; printed with non-printable bytes escaped

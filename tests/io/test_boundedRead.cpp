@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Whole-file reads of pipes and settings files: every byte up to the limit, in any pieces, and
 // nothing that is not a plain file taken as settings.
-#include "io/boundedRead.h"
+#include "io/fileIo.h"
+
+#include "testFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
 #include <string>
@@ -33,7 +34,7 @@ ReadResult readThroughPipe(const std::string& bytes, std::size_t piece, std::uin
         }
         ::close(ends[1]);
     });
-    const ReadResult result = readGrowing(ends[0], limit, read);
+    const ReadResult result = readDescriptorBytes(ends[0], limit, read);
     ::close(ends[0]);
     writer.join();
     ::sigaction(SIGPIPE, &old, nullptr);
@@ -59,7 +60,7 @@ TEST(BoundedRead, PipesAreReadWholeUpToTheLimit) {
         std::string read;
         const ReadResult result = readThroughPipe(entry.piece == 1 ? bytes.substr(0, 20000) : bytes,
                                                   entry.piece, entry.limit, read);
-        EXPECT_EQ(result.ok, entry.ok) << entry.piece << " " << entry.limit;
+        EXPECT_EQ(result.ok(), entry.ok) << entry.piece << " " << entry.limit;
         if (entry.ok) {
             EXPECT_EQ(read, entry.piece == 1 ? bytes.substr(0, 20000) : bytes);
             EXPECT_LE(read.capacity(), std::max<std::size_t>(2 * read.size(), 65536));
@@ -71,9 +72,9 @@ TEST(BoundedRead, PipesAreReadWholeUpToTheLimit) {
 }
 
 TEST(BoundedRead, SettingsFileMustBeAPlainFileAndIsNeverWaitedFor) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string base = dir.path().toStdString();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string base = dir.path();
     const std::string fifo = base + "/fifo.info";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string plain = base + "/convert.info";
@@ -85,14 +86,15 @@ TEST(BoundedRead, SettingsFileMustBeAPlainFileAndIsNeverWaitedFor) {
         bool ok;
         std::string reason;
     } cases[] = {{plain, true, ""},
-                 {fifo, false, "not a regular file"}, // no writer: an open that waited would hang
-                 {base, false, "not a regular file"},
-                 {"/dev/null", false, "not a regular file"},
+                 {fifo, false,
+                  "cannot read: not a regular file"}, // no writer: an open that waited would hang
+                 {base, false, "cannot read: Is a directory"},
+                 {"/dev/null", false, "cannot read: not a regular file"},
                  {base + "/missing", false, "cannot read: No such file or directory"}};
     for (const auto& entry : cases) {
         std::string bytes;
-        const ReadResult result = readSettingsFile(entry.path, 1 << 20, bytes);
-        EXPECT_EQ(result.ok, entry.ok) << entry.path;
+        const ReadResult result = readSettingsBytes(entry.path, 1 << 20, bytes);
+        EXPECT_EQ(result.ok(), entry.ok) << entry.path;
         EXPECT_EQ(result.reason, entry.reason) << entry.path;
         if (entry.ok) {
             EXPECT_EQ(bytes, "IndentLength = 4\n");

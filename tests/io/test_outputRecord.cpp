@@ -3,9 +3,10 @@
 // and the comparison that tells an untouched output from one changed by hand.
 #include "io/outputRecord.h"
 
+#include "testFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -15,8 +16,8 @@
 
 namespace {
 
-std::string folderPath(const QTemporaryDir& dir) {
-    return dir.path().toStdString();
+std::string folderPath(const TemporaryFolder& dir) {
+    return dir.path();
 }
 
 int writeFile(const std::string& path, const std::string& bytes) {
@@ -67,8 +68,8 @@ TEST(OutputChecksum, KnownValuesAndAnySplitGiveTheSameDigest) {
 TEST(OutputRecord, MatchesOnlyTheBytesThatWereWritten) {
     for (RecordPlace place : {RecordPlace::Attribute, RecordPlace::FolderFile}) {
         SCOPED_TRACE(place == RecordPlace::Attribute ? "attribute" : "folder file");
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
+        TemporaryFolder dir;
+        ASSERT_TRUE(dir.valid());
         const int folder = ::open(folderPath(dir).c_str(), O_RDONLY | O_DIRECTORY);
         ASSERT_GE(folder, 0);
         const std::vector<std::string> names = {"a.cpp", "new\nline.cpp", "back\\n.cpp", "b c.cpp"};
@@ -109,8 +110,8 @@ TEST(OutputRecord, MatchesOnlyTheBytesThatWereWritten) {
 
 // Workers of one run (and other runs) enter records in one folder's file at once: none is lost.
 TEST(OutputRecord, FolderFileKeepsEveryEntryOfConcurrentWriters) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.valid());
     const int folder = ::open(folderPath(dir).c_str(), O_RDONLY | O_DIRECTORY);
     std::vector<std::thread> writers;
     for (int t = 0; t < 6; ++t) {

@@ -2,18 +2,19 @@
 // A report replaces only an earlier report or nothing: never a source named by mistake.
 #include "io/reportPath.h"
 
+#include "testFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 TEST(ReportPath, OnlyANewPathOrAnEarlierReportMayBeReplaced) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string base = dir.path().toStdString();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string base = dir.path();
     const std::string title = "# f77cxx-batch report";
     const struct {
         const char* name;

@@ -3,9 +3,10 @@
 // link, and keyed by identity so that two paths to one folder are seen as one.
 #include "io/safeDirs.h"
 
+#include "testFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -22,9 +23,9 @@ bool isFolder(const std::string& path) {
 } // namespace
 
 TEST(SafeDirs, CreatesMissingFoldersAndRefusesLinksAndDotDot) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string base = dir.path().toStdString();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string base = dir.path();
     ASSERT_EQ(::mkdir((base + "/outside").c_str(), 0777), 0);
     FolderHandle root;
     std::string reason;
@@ -74,9 +75,9 @@ TEST(SafeDirs, CreatesMissingFoldersAndRefusesLinksAndDotDot) {
 // A folder swapped for a link after it was opened: what is opened below the handle stays in
 // the folder that was opened, and a new walk meets the link.
 TEST(SafeDirs, AFolderSwappedForALinkAfterOpeningLeadsNowhereElse) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string base = dir.path().toStdString();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string base = dir.path();
     ASSERT_EQ(::mkdir((base + "/outside").c_str(), 0777), 0);
     FolderHandle root;
     std::string reason;
@@ -97,9 +98,9 @@ TEST(SafeDirs, AFolderSwappedForALinkAfterOpeningLeadsNowhereElse) {
 }
 
 TEST(SafeDirs, OutputKeysFollowFolderIdentityNotPathText) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string base = dir.path().toStdString();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string base = dir.path();
     ASSERT_EQ(::mkdir((base + "/d").c_str(), 0777), 0);
     ASSERT_EQ(::symlink("d", (base + "/l").c_str()), 0);
     EXPECT_EQ(outputPathKey(base + "/l/a.cpp"), outputPathKey(base + "/d/a.cpp"));
