@@ -193,7 +193,7 @@ bool OutputFile::commit() {
             if (recordOf(folder_, name_, existing_, RecordPlace::Attribute) != record &&
                 storeRecordAttribute(existing_, record, RecordPlace::Attribute, nullptr) ==
                     RecordStore::NeedsFolderFile)
-                storeRecordInFolder(folder_, name_, record, nullptr);
+                storeRecordInFolder(folder_, name_, record, nullptr, folderPath());
             unchanged_ = true;
             ::close(existing_);
             existing_ = -1;
@@ -211,6 +211,11 @@ bool OutputFile::commit() {
     if (!file_->commit())
         return failFrom(*file_);
     return true;
+}
+
+std::string OutputFile::folderPath() const {
+    const std::size_t slash = path_.rfind('/');
+    return slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
 }
 
 int OutputFile::takeReplaced() {

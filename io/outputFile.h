@@ -57,6 +57,7 @@ class OutputFile {
     bool failFrom(const ReplacingFile& file);
     bool refuse(OutputRefusal refusal);
     bool existingChanged() const;
+    std::string folderPath() const; // "dir/" of the path, or empty
     std::unique_ptr<ReplacingFile> makeFile() const;
 
     std::string path_;

@@ -3,6 +3,8 @@
 // and the output's name, with "\" written "\\" and a line feed "\n", so any name fits on a line.
 #include "io/outputRecord.h"
 
+#include "io/temporaryRegistry.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -269,7 +271,7 @@ RecordStore storeRecordAttribute(int file, const std::string& record, RecordPlac
 }
 
 bool storeRecordInFolder(int folder, std::string_view name, const std::string& record,
-                         std::string* reason) {
+                         std::string* reason, const std::string& folderPath) {
     // The lock is on an open file description of the folder's own, so it also holds against
     // other threads of this process and against other runs in the same folder.
     const int lock = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -295,9 +297,22 @@ bool storeRecordInFolder(int folder, std::string_view name, const std::string& r
         // The temporary name is hidden like the file itself, so no tree walk takes it for an
         // input; the lock keeps two writers from choosing it at once.
         const std::string temporary = std::string(recordFileName) + ".new";
-        const int descriptor =
-            ::openat(folder, temporary.c_str(),
-                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        // Entered in the table of temporary files, so that a signal leaves none behind.
+        TemporaryEntry entry;
+        int descriptor = -1;
+        if (entry.begin(folderPath + temporary)) {
+            descriptor =
+                ::openat(folder, temporary.c_str(),
+                         O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+            const int error = errno;
+            if (descriptor >= 0)
+                entry.created();
+            else
+                entry.abandoned();
+            errno = error;
+        } else {
+            errno = EINTR;
+        }
         if (descriptor < 0) {
             fail(reason, errno);
         } else {

@@ -44,9 +44,10 @@ enum class RecordStore { InAttribute, NeedsFolderFile, Failed };
 RecordStore storeRecordAttribute(int file, const std::string& record, RecordPlace place,
                                  std::string* reason);
 // Enters (or replaces) the record of name in the folder's file, which is rewritten through a
-// temporary file and renamed, under an exclusive lock on the folder.
+// temporary file and renamed, under an exclusive lock on the folder. folderPath ("dir/", or
+// empty for the working directory) names the temporary file for the signal handler.
 bool storeRecordInFolder(int folder, std::string_view name, const std::string& record,
-                         std::string* reason);
+                         std::string* reason, const std::string& folderPath = std::string());
 
 enum class RecordMatch {
     Matches,  // the file's bytes are those f77cxx wrote

@@ -241,7 +241,7 @@ bool ReplacingFile::recordInFolder() {
     if (!recordNeedsFolder_)
         return true;
     std::string reason;
-    if (storeRecordInFolder(folder_, name_, record_, &reason))
+    if (storeRecordInFolder(folder_, name_, record_, &reason, folderPath_))
         return true;
     return fail(("cannot keep the record of what was written: " + reason).c_str());
 }

@@ -141,3 +141,27 @@ TEST_F(OutputFileTest, AChangedOutputIsKeptOnlyWhenAskedTo) {
     EXPECT_EQ(readRawBytes(output), "second\n");
     EXPECT_EQ(everything(), std::vector<std::string>({"out.cpp"}));
 }
+
+// Where the file system keeps no attributes, the record goes to the folder's file once the
+// output has its name, through a temporary file that is not left behind.
+TEST_F(OutputFileTest, RecordsGoToTheFolderFileWhereAttributesAreNotKept) {
+    OutputChecksum checksum;
+    checksum.add(std::string("x\n"));
+    for (const char* name : {"a.cpp", "b.cpp"}) {
+        ReplacingFile file(raw(name));
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("x\n", 2));
+        file.keepRecord(checksum.record(), RecordPlace::FolderFile);
+        ASSERT_TRUE(file.commit()) << file.reason();
+        EXPECT_EQ(attribute(raw(name)), "");
+    }
+    EXPECT_EQ(readRawBytes(raw(recordFileName)),
+              checksum.record() + " a.cpp\n" + checksum.record() + " b.cpp\n");
+    const int folder = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY);
+    const int output = ::open(raw("a.cpp").c_str(), O_RDONLY);
+    EXPECT_EQ(checkRecord(folder, "a.cpp", output, RecordPlace::FolderFile, nullptr),
+              RecordMatch::Matches);
+    ::close(output);
+    ::close(folder);
+    EXPECT_EQ(everything(), std::vector<std::string>({".f77cxx-sums", "a.cpp", "b.cpp"}));
+}
