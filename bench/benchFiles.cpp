@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Benchmarks of the file layer and of deep nesting: standard input and pipes read whole (linear
 // in their size however small the pieces they arrive in), and a structured conversion with a
-// RETURN at every level of deeply nested DO loops (linear in the depth). The complexity lines
-// of the output should read O(N).
+// RETURN at every level of deeply nested DO loops (linear in the depth), and a small file of
+// deeply nested loops stopped at the output limit. The complexity lines of the output should
+// read O(N).
 #include "convert/options.h"
 #include "emit/conversionPass.h"
 #include "emit/lineSink.h"
+#include "io/chunkSink.h"
+#include "io/convertOneFile.h"
 #include "io/fileIo.h"
 
 #include <benchmark/benchmark.h>
@@ -74,8 +77,32 @@ void deepReturn(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// N loops nested on one shared label, whose output (quadratic in N through the indentation)
+// passes the output limit early: the pass stops there instead of making lines nobody keeps.
+void sharedLabelsPastTheLimit(benchmark::State& state) {
+    std::string text;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        text += "      DO 10 I" + std::to_string(i) + " = 1, N\n";
+    text += "   10 CONTINUE\n";
+    const ConversionOptions options;
+    for (auto _ : state) {
+        ChunkSink sink([](const char*, std::size_t) { return true; },
+                       defaultOutputLimit(text.size()));
+        convertText(text, options, sink);
+        sink.finish();
+        if (!sink.tooLarge())
+            state.SkipWithError("the output stayed within the limit");
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(sharedLabelsPastTheLimit)
+    ->RangeMultiplier(4)
+    ->Range(25000, 400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(pipeRead)
     ->RangeMultiplier(4)
     ->Range(16, 1024)

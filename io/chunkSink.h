@@ -21,6 +21,7 @@ class ChunkSink : public LineSink {
     // Hands over what is left; false when any write failed.
     bool finish();
     bool ok() const { return ok_; }
+    bool refusing() const override { return !ok_; }
     bool tooLarge() const { return tooLarge_; }
 
   private:

@@ -137,7 +137,7 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
         const bool written = sink.finish();
         if (sink.tooLarge())
             item.messages.push_back(message(name, "output larger than " + formatSize(limit)));
-        else if (!converted)
+        else if (!converted && written)
             item.messages.push_back(message(name, tooLargeLine));
         item.ok = converted && written;
         return;
