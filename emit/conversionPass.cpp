@@ -65,7 +65,7 @@ bool runPass(PassState& state, PassOutput& out) {
             writeCommentLine(state, out, line.text);
             // The same point of failure as for any other statement.
             out.indentation(state.indentLevel);
-            if (out.indentationCache.tooLarge)
+            if (out.indentationCache.tooLarge || out.sink.refusing())
                 return false;
             continue;
         }
@@ -131,7 +131,8 @@ bool runPass(PassState& state, PassOutput& out) {
                 writeAnsweredLines(state, out);
         }
         // An indentation too large to hold was asked for: the file fails, not the process.
-        if (out.indentationCache.tooLarge)
+        // A sink that takes nothing more ends the pass as well.
+        if (out.indentationCache.tooLarge || out.sink.refusing())
             return false;
     }
     closeCommentBlock(state, out);
