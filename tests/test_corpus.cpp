@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
+#include "convert/blockPolicy.h"
 #include "convert/cxxFormsIntrinsics.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
 #include "emit/conversionPass.h"
+#include "keptText.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
@@ -182,6 +184,36 @@ TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
     }
 }
 
+// Nothing silently changed: in both block modes, no output holds a name its source lacks, every
+// character constant appears as its C++ literal, and every DO head keeps its variable, its
+// start and the sign of its step.
+class KeptText : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeptText, NamesConstantsAndLoopsStayWhatTheyAre) {
+    ConversionOptions options;
+    options.StructuredBlocks = GetParam();
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
+        GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
+    std::size_t loops = 0;
+    for (const std::string& file : files) {
+        const std::string source = readRawBytes(file);
+        ListSink sink;
+        ASSERT_TRUE(convertText(source, options, sink)) << file;
+        for (const std::string& fault :
+             keptTextFaults(source, sink.lines, options, blockPolicyFor(options).dialect))
+            ADD_FAILURE() << file << ": " << fault;
+        for (const std::string& line : sink.lines)
+            loops += trimmedView(line).substr(0, 5) == "for (" ? 1 : 0;
+    }
+    EXPECT_GT(loops, 10000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, KeptText, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "Structured" : "Counted";
+                         });
+
 // What CxxForms must leave of FORTRAN-only syntax in the code lines of an output: nothing. The
 // checks read the output as C++ (literals skipped), independently of how the forms are made.
 bool isNameByteOf(char c) {
@@ -326,54 +358,54 @@ std::set<std::string> declaredNamesOf(const std::vector<std::string_view>& lines
     return names;
 }
 
-// With CxxForms, in both block modes: no code line holds a D exponent, a "**", a TRUE or FALSE
+// With CxxForms, in either block mode: no code line holds a D exponent, a "**", a TRUE or FALSE
 // word, a label line without its statement, or an intrinsic of the table under its FORTRAN
 // name that its file does not declare.
-TEST(Corpus, WithCxxFormsNoFortranOnlySyntaxIsLeft) {
+class CxxFormsLeft : public ::testing::TestWithParam<int> {};
+
+TEST_P(CxxFormsLeft, NoFortranOnlySyntaxInCodeLines) {
+    ConversionOptions options;
+    options.CxxForms = 1;
+    options.StructuredBlocks = GetParam();
     const std::vector<std::string> files = corpusFiles();
     if (files.empty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
-    for (const int structured : {0, 1}) {
-        ConversionOptions options;
-        options.CxxForms = 1;
-        options.StructuredBlocks = structured;
-        std::size_t findings = 0;
-        for (const std::string& file : files) {
-            const std::string text = readRawBytes(file);
-            ListSink output;
-            ASSERT_TRUE(convertText(text, options, output)) << file;
-            const std::set<std::string> declared = declaredNamesOf(splitSourceLines(text));
-            bool comment = false;
-            for (const std::string& line : output.lines) {
-                if (line == "/*" || line == "*/") {
-                    comment = line == "/*";
-                    continue;
-                }
-                const std::string_view trimmed = trimmedView(line);
-                if (comment || trimmed.substr(0, 2) == "//")
-                    continue;
-                const std::string code = withoutLiterals(line);
-                std::string left;
-                if (holdsDExponent(code))
-                    left = "a D exponent";
-                else if (code.find("**") != std::string::npos)
-                    left = "a **";
-                else if (holdsWord(code, "TRUE") || holdsWord(code, "FALSE"))
-                    left = "TRUE or FALSE";
-                else if (isBareLabelLine(line, options.GotoLabel))
-                    left = "a label line without a statement";
-                else if (const std::string name = undeclaredIntrinsic(code, declared);
-                         !name.empty())
-                    left = "the intrinsic " + name;
-                if (left.empty())
-                    continue;
-                if (++findings <= 20)
-                    ADD_FAILURE() << file << " (StructuredBlocks " << structured << "): " << left
-                                  << " in: " << line;
+    std::size_t findings = 0;
+    for (const std::string& file : files) {
+        const std::string text = readRawBytes(file);
+        ListSink output;
+        ASSERT_TRUE(convertText(text, options, output)) << file;
+        const std::set<std::string> declared = declaredNamesOf(splitSourceLines(text));
+        bool comment = false;
+        for (const std::string& line : output.lines) {
+            if (line == "/*" || line == "*/") {
+                comment = line == "/*";
+                continue;
             }
+            if (comment || trimmedView(line).substr(0, 2) == "//")
+                continue;
+            const std::string code = withoutLiterals(line);
+            std::string left;
+            if (holdsDExponent(code))
+                left = "a D exponent";
+            else if (code.find("**") != std::string::npos)
+                left = "a **";
+            else if (holdsWord(code, "TRUE") || holdsWord(code, "FALSE"))
+                left = "TRUE or FALSE";
+            else if (isBareLabelLine(line, options.GotoLabel))
+                left = "a label line without a statement";
+            else if (const std::string name = undeclaredIntrinsic(code, declared); !name.empty())
+                left = "the intrinsic " + name;
+            if (!left.empty() && ++findings <= 20)
+                ADD_FAILURE() << file << ": " << left << " in: " << line;
         }
-        EXPECT_EQ(findings, 0u) << "StructuredBlocks " << structured;
     }
+    EXPECT_EQ(findings, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, CxxFormsLeft, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "Structured" : "Counted";
+                         });
 
 } // namespace
