@@ -78,13 +78,6 @@ void appendTest(std::string& text, std::string_view condition, std::string_view 
 
 } // namespace
 
-std::string labelLineText(std::string_view gotoLabel, std::string_view label) {
-    std::string text;
-    text.reserve(gotoLabel.size() + label.size() + 3);
-    text.append(gotoLabel).append(label).append(": ;");
-    return text;
-}
-
 std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpelling& jump) {
     std::size_t i = 0;
     if (!takeWord(code, i, "if"))

@@ -3,6 +3,8 @@
 // arithmetic IF as a chain of ifs, the computed GO TO as a switch.
 #pragma once
 
+#include "convert/options.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +14,14 @@ struct JumpSpelling {
     std::string_view gotoLabel;
     std::string_view endOfStatement;
 };
+inline JumpSpelling jumpSpelling(const ConversionOptions& options) {
+    return {options.GotoLabel, options.EndOfStatement};
+}
 
-// gotoLabel + label + ": ;": a label followed by an empty statement, so that a "}" may follow.
-std::string labelLineText(std::string_view gotoLabel, std::string_view label);
+// What follows GotoLabel and the label on a label line: with CxxForms an empty statement, since
+// C++ needs a statement after a label and a "}" may follow.
+inline constexpr std::string_view plainLabelEnd = ":";
+inline constexpr std::string_view cxxFormsLabelEnd = ": ;";
 
 // "IF (E) L1, L2, L3" as "if ( E < 0 ) goto L1; else if ( E == 0 ) goto L2; else goto L3;",
 // equal labels merged, E trimmed and its operators converted; nothing when the statement is no

@@ -2,6 +2,7 @@
 // Finishing of a statement's masked text: spacing and constants in one pass.
 #include "convert/statementFinishing.h"
 
+#include "convert/cxxForms.h"
 #include "convert/reservedWords.h"
 #include "source/byteWords.h"
 
@@ -105,15 +106,35 @@ std::string spacePunctuation(std::string_view text) {
 
 std::string_view finishStatement(StatementKind kind, std::string& text,
                                  const MaskedConstants& constants, std::string_view indent,
-                                 std::string& buffer) {
+                                 std::string& buffer, ReservedWords reservedWords,
+                                 const UnitNames* cxxFormsNames) {
     using K = StatementKind;
     if (kind == K::Comment)
         return text;
     // Rules that insert C type names escape before they do.
-    if (kind != K::Blank && kind != K::Other && kind != K::Declaration && kind != K::Function)
+    if (kind != K::Blank && kind != K::Other && kind != K::Declaration && kind != K::Function &&
+        reservedWords == ReservedWords::AsTheKindAsks)
         escapeReservedWords(text);
-    if (kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif ||
-        kind == K::Declaration) {
+    const bool directive =
+        kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif;
+    const bool spaced = !directive && kind != K::Declaration;
+    // The forms go to code only: not to directives, blank lines or "//" lines.
+    if (cxxFormsNames && !directive && kind != K::Blank &&
+        std::string_view(text).substr(0, 2) != "//") {
+        if (spaced) {
+            const std::size_t size = spaceUnmaskedAt(buffer, 0, indent, text, MaskedConstants());
+            text.assign(buffer.data(), size);
+        } else {
+            // A declaration's "#define" holds a value from the line after it, which the
+            // pass did not read as a statement.
+            convertLogicalConstants(text);
+        }
+        convertFinishedForms(text, *cxxFormsNames);
+        buffer.clear();
+        appendUnmasked(buffer, text, constants);
+        return buffer;
+    }
+    if (!spaced) {
         buffer.clear();
         appendUnmasked(buffer, text, constants);
         return buffer;

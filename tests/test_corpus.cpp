@@ -321,38 +321,59 @@ bool isBareLabelLine(std::string_view line, std::string_view gotoLabel) {
 }
 
 // The names, upper-cased, that the specification statements and unit headers of a source
-// declare, for the whole file: every name of such a statement counts.
+// declare, for the whole file: the names outside parentheses of a declaration, the names
+// before "=" of a PARAMETER, and the names of a unit header and its arguments.
 std::set<std::string> declaredNamesOf(const std::vector<std::string_view>& lines) {
-    static const char* const heads[] = {"INTEGER",   "REAL",      "DOUBLE",   "COMPLEX",
-                                        "LOGICAL",   "CHARACTER", "EXTERNAL", "DIMENSION",
-                                        "PARAMETER", "SAVE",      "NAMELIST", "SUBROUTINE",
-                                        "FUNCTION",  "RECURSIVE", "PROGRAM"};
+    enum class Names { None, TopLevel, Assigned, Header };
+    static const std::pair<const char*, Names> heads[] = {
+        {"INTEGER", Names::TopLevel},   {"REAL", Names::TopLevel},
+        {"DOUBLE", Names::TopLevel},    {"COMPLEX", Names::TopLevel},
+        {"LOGICAL", Names::TopLevel},   {"CHARACTER", Names::TopLevel},
+        {"EXTERNAL", Names::TopLevel},  {"DIMENSION", Names::TopLevel},
+        {"SAVE", Names::TopLevel},      {"NAMELIST", Names::TopLevel},
+        {"PARAMETER", Names::Assigned}, {"SUBROUTINE", Names::Header},
+        {"RECURSIVE", Names::Header},   {"PROGRAM", Names::Header}};
     std::set<std::string> names;
-    bool declaring = false;
+    Names reading = Names::None;
+    int depth = 0;
     for (std::string_view line : lines) {
         if (line.empty() || line[0] == 'C' || line[0] == 'c' || line[0] == '*' || line[0] == '!')
             continue;
         std::string code(line.substr(std::min<std::size_t>(6, line.size())));
+        toLatin1Upper(code);
         const bool continuation = line.size() > 5 && line[5] != ' ' && line[5] != '0';
         if (!continuation) {
-            std::string upper(trimmedView(code));
-            toLatin1Upper(upper);
-            declaring = false;
-            for (const char* head : heads)
-                declaring = declaring || upper.rfind(head, 0) == 0 ||
-                            (std::string_view(head) == "FUNCTION" &&
-                             upper.find(" FUNCTION ") != std::string::npos);
+            const std::string_view head = trimmedView(code);
+            reading = Names::None;
+            depth = 0;
+            for (const auto& [word, names] : heads) {
+                if (head.rfind(word, 0) == 0)
+                    reading = names;
+            }
+            if (head.find("FUNCTION ") != std::string_view::npos)
+                reading = Names::Header;
         }
-        if (!declaring)
+        if (reading == Names::None)
             continue;
-        toLatin1Upper(code);
         for (std::size_t i = 0; i < code.size();) {
+            const char c = code[i];
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
             std::size_t end = i;
             while (end < code.size() && isNameByteOf(code[end]))
                 ++end;
-            if (end > i)
+            if (end == i) {
+                ++i;
+                continue;
+            }
+            std::size_t next = end;
+            while (next < code.size() && code[next] == ' ')
+                ++next;
+            const bool assigned = next < code.size() && code[next] == '=';
+            if ((reading == Names::TopLevel && depth == 0) ||
+                (reading == Names::Assigned && assigned) ||
+                (reading == Names::Header && depth <= 1))
                 names.insert(code.substr(i, end - i));
-            i = end + 1;
+            i = end;
         }
     }
     return names;

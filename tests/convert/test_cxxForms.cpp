@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The C++ forms of FORTRAN-only syntax on masked code text: logical constants, D exponents,
-// powers, intrinsics with the names a unit declares, arithmetic IF, computed GO TO, label lines.
+// powers, intrinsics with the names a unit declares, arithmetic IF, computed GO TO.
 // "\x01" stands for a masked character constant.
 #include "convert/cxxForms.h"
 #include "convert/cxxFormsJumps.h"
@@ -241,11 +241,6 @@ TEST(CxxForms, UnitNames) {
         }
         EXPECT_EQ(declaredNames(names), c.declared) << shown;
     }
-}
-
-TEST(CxxForms, LabelLine) {
-    EXPECT_EQ(labelLineText("cont", "10"), "cont10: ;");
-    EXPECT_EQ(labelLineText("", "010"), "010: ;");
 }
 
 struct JumpCase {
