@@ -4,6 +4,7 @@
 // "\x01" stands for a masked character constant.
 #include "convert/cxxForms.h"
 #include "convert/cxxFormsJumps.h"
+#include "coreSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,53 @@ TEST(CxxForms, ComputedGoto) {
             EXPECT_EQ(form.value_or("(none)"), c.expected) << c.input;
         else
             EXPECT_FALSE(form) << c.input << " gave " << *form;
+    }
+}
+
+struct PassCase {
+    int structured;
+    std::vector<std::string> input; // statements of a subroutine
+    std::vector<std::string> expected;
+};
+
+// Through the pass: the jump forms in each block mode, label lines, and what stays FORTRAN ("//"
+// lines and directives). The unit's own lines ("P()", "{", "}") are left out of the comparison.
+TEST(CxxForms, InThePass) {
+    const PassCase cases[] = {
+        {0,
+         {"      IF (X) 10, 20, 30"},
+         {"  if ( X < 0 ) goto cont10; else if ( X == 0 ) goto cont20; else goto cont30;"}},
+        {1, {"      IF (X) 10, 10, 30"}, {"  if ( X <= 0 ) goto cont10; else goto cont30;"}},
+        // A one-line IF's statement: as written without the structured mode.
+        {0, {"      IF (K .GT. 0) GO TO (10, 20), K"}, {"  if ( K > 0 ) GO TO ( 10, 20 ), K"}},
+        {1,
+         {"      IF (K .GT. 0) GO TO (10, 20), K"},
+         {"  if ( K > 0 ) switch ( K ) { case 1: goto cont10; case 2: goto cont20; }"}},
+        // The selector is escaped like any name; the switch's words are not.
+        {0,
+         {"      GO TO (10, 20), new"},
+         {"  switch ( NEW ) { case 1: goto cont10; case 2: goto cont20; }"}},
+        {1, {"   10 L = .TRUE."}, {"cont10: ;", "  L = true;"}},
+        {0, {"   10 CONTINUE"}, {"cont10: ;", "  //CONTINUE"}},
+        // "//" lines and directives keep their forms; logical constants go before every rule.
+        {0, {"      WRITE(*,*) 1.0D0**2, .TRUE."}, {"  //WRITE( *, * ) 1.0D0**2, true"}},
+        {1, {"#define X 1.0D0**2"}, {"#define X 1.0D0**2"}},
+        {0,
+         {"      CALL F('MAX(1,2)**2', SQRT(2.0D0))"},
+         {"  F( \"MAX(1,2)**2\", std::sqrt( 2.0e0 ) );"}},
+    };
+    for (const PassCase& c : cases) {
+        ConversionOptions options;
+        options.CxxForms = 1;
+        options.StructuredBlocks = c.structured;
+        std::vector<std::string> lines = {"      SUBROUTINE P"};
+        lines.insert(lines.end(), c.input.begin(), c.input.end());
+        lines.push_back("      END");
+        std::vector<std::string> output = convertLines(lines, options);
+        ASSERT_GE(output.size(), 3u) << c.input[0];
+        output.erase(output.begin(), output.begin() + 2);
+        output.pop_back();
+        EXPECT_EQ(output, c.expected) << c.input[0] << " (StructuredBlocks " << c.structured << ")";
     }
 }
 
