@@ -34,31 +34,8 @@ bool isNameCharacter(char c) {
     return nameCharacters[static_cast<unsigned char>(c)];
 }
 
-// Calls visit(i) for each position i of the code whose byte may be one that marksOf marks in a
-// word of eight bytes; visit tells the bytes apart. The last bytes come from a copy padded with
-// zero bytes.
-template <typename Marks, typename Visit>
-void forEachMarkedByte(std::string_view code, Marks marksOf, Visit visit) {
-    const std::size_t n = code.size();
-    for (std::size_t word = 0; word < n; word += byteWordSize) {
-        ByteWord w;
-        if (word + byteWordSize <= n) {
-            w = loadByteWord(code.data() + word);
-        } else {
-            char tail[byteWordSize] = {};
-            std::memcpy(tail, code.data() + word, n - word);
-            w = loadByteWord(tail);
-        }
-        for (ByteWord marks = marksOf(w); marks != 0; marks &= marks - 1) {
-            const std::size_t i = word + firstMarkedByte(marks);
-            if (i < n)
-                visit(i);
-        }
-    }
-}
-
-ByteWord exponentLetterMarks(ByteWord w) {
-    return equalByteMarks(w | everyByte(0x20), 'd');
+ByteVector exponentLetterMarks(ByteVector b) {
+    return (b | 0x20) == 'd';
 }
 bool isExponentLetter(char c) {
     const char u = foldAscii(c);
@@ -274,8 +251,8 @@ Span powerExponent(std::string_view code, std::size_t op) {
 }
 
 // Writes the D at i as e when it is the exponent letter of a number.
-void writeExponentAsE(std::string& code, std::size_t i) {
-    const std::size_t n = code.size();
+void writeExponentAsE(char* data, std::size_t n, std::size_t i) {
+    const std::string_view code(data, n);
     if (i == 0 || i + 1 >= n || foldAscii(code[i]) != 'D')
         return;
     const char before = code[i - 1];
@@ -291,7 +268,7 @@ void writeExponentAsE(std::string& code, std::size_t i) {
     if (j < n && isNameCharacter(code[j]))
         return;
     if (mantissaStartBefore(code, i) != none)
-        code[i] = 'e';
+        data[i] = 'e';
 }
 
 struct IntrinsicCall {
@@ -307,10 +284,13 @@ IntrinsicCall intrinsicCallAt(std::string_view text, std::size_t open, const Uni
     std::size_t nameEnd = open;
     while (nameEnd > 0 && isWhiteSpace(text[nameEnd - 1]))
         --nameEnd;
+    // Most names before a "(" are arrays, and few end as a name of the table does.
+    if (nameEnd == 0 || !mayEndIntrinsicName(text[nameEnd - 1]))
+        return call;
     std::size_t name = nameEnd;
     while (name > 0 && isNameCharacter(text[name - 1]))
         --name;
-    if (name == nameEnd || nameEnd - name > longestIntrinsicName || !isLetter(text[name]) ||
+    if (name == nameEnd || !mayBeIntrinsicName(text[name], nameEnd - name) ||
         (name > 0 && (text[name - 1] == ':' || text[name - 1] == '.')))
         return call;
     const std::size_t row = intrinsicFormIndex(text.substr(name, nameEnd - name));
@@ -372,7 +352,7 @@ void convertLogicalConstants(std::string& code) {
 void convertDExponents(std::string& code) {
     forEachMarkedByte(code, exponentLetterMarks, [&code](std::size_t i) {
         if (i > 0 && (isDigit(code[i - 1]) || code[i - 1] == '.'))
-            writeExponentAsE(code, i);
+            writeExponentAsE(code.data(), code.size(), i);
     });
 }
 
@@ -405,7 +385,10 @@ void convertPowers(std::string& code) {
     }
 }
 
-void convertIntrinsics(std::string& code, const UnitNames& declared) {
+namespace {
+
+// convertIntrinsics for a code text whose first call stands at or after the "(" at from.
+void convertIntrinsicsFrom(std::string& code, const UnitNames& declared, std::size_t from) {
     const std::string_view text = code;
     std::string out;
     std::size_t copied = 0;
@@ -450,7 +433,8 @@ void convertIntrinsics(std::string& code, const UnitNames& declared) {
         lists.push_back({valuesEnd, close});
     };
     forEachMarkedByte(
-        text, [](ByteWord w) { return equalByteMarks(w, '('); }, visit);
+        text.substr(from), [](ByteVector b) -> ByteVector { return b == '('; },
+        [&](std::size_t i) { visit(from + i); });
     if (out.empty())
         return;
     closeListsBefore(none);
@@ -458,25 +442,43 @@ void convertIntrinsics(std::string& code, const UnitNames& declared) {
     code.swap(out);
 }
 
-void convertFinishedForms(std::string& code, const UnitNames& declared) {
-    // One scan writes the D exponents and tells whether powers or intrinsics need their own.
-    bool powers = false;
-    bool intrinsics = false;
-    const auto marksOf = [](ByteWord w) {
-        return exponentLetterMarks(w) | equalByteMarks(w, '(') | equalByteMarks(w, '*');
+} // namespace
+
+void convertIntrinsics(std::string& code, const UnitNames& declared) {
+    convertIntrinsicsFrom(code, declared, 0);
+}
+
+FinishedTextScan scanFinishedText(char* data, std::size_t size, const UnitNames& declared) {
+    FinishedTextScan scan;
+    const std::string_view code(data, size);
+    const auto marksOf = [](ByteVector b) -> ByteVector {
+        return exponentLetterMarks(b) | ((b | 0x02) == '*'); // "(" and "*" differ in one bit
     };
     forEachMarkedByte(code, marksOf, [&](std::size_t i) {
         const char c = code[i];
         if (c == '(') {
-            intrinsics = intrinsics || intrinsicCallAt(code, i, declared).row != noIntrinsicForm;
+            if (scan.firstCall == none && intrinsicCallAt(code, i, declared).row != noIntrinsicForm)
+                scan.firstCall = i;
         } else if (c == '*') {
-            powers = powers || (i + 1 < code.size() && code[i + 1] == '*');
+            scan.powers = scan.powers || (i + 1 < size && code[i + 1] == '*');
         } else if (i > 0 && (isDigit(code[i - 1]) || code[i - 1] == '.')) {
-            writeExponentAsE(code, i);
+            writeExponentAsE(data, size, i);
         }
     });
-    if (powers)
+    return scan;
+}
+
+void rewriteFinishedText(std::string& code, const FinishedTextScan& scan,
+                         const UnitNames& declared) {
+    if (scan.powers) {
+        // The powers move the text: the intrinsics are looked for anew.
         convertPowers(code);
-    if (powers || intrinsics)
         convertIntrinsics(code, declared);
+    } else if (scan.firstCall != none) {
+        convertIntrinsicsFrom(code, declared, scan.firstCall);
+    }
+}
+
+void convertFinishedForms(std::string& code, const UnitNames& declared) {
+    rewriteFinishedText(code, scanFinishedText(code.data(), code.size(), declared), declared);
 }

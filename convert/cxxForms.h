@@ -28,3 +28,15 @@ void convertIntrinsics(std::string& code, const UnitNames& declared);
 // What a finished statement text gets: D exponents, then powers, then intrinsics (a power's
 // operands are found among FORTRAN names, before any name holds "::").
 void convertFinishedForms(std::string& code, const UnitNames& declared);
+
+// convertFinishedForms in two steps, so that a text that needs no more than the first is never
+// copied: the scan writes the D exponents of the size bytes at data in place and finds what the
+// rewrite then does to the same text as a string.
+struct FinishedTextScan {
+    bool powers = false;
+    std::size_t firstCall = std::string::npos; // the "(" of the first intrinsic call
+    bool needsRewrite() const { return powers || firstCall != std::string::npos; }
+};
+FinishedTextScan scanFinishedText(char* data, std::size_t size, const UnitNames& declared);
+void rewriteFinishedText(std::string& code, const FinishedTextScan& scan,
+                         const UnitNames& declared);

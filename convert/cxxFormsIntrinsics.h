@@ -47,6 +47,43 @@ constexpr std::size_t longestIntrinsicNameIn(const decltype(intrinsicFormTable)&
 // No longer name can be an intrinsic of the table.
 inline constexpr std::size_t longestIntrinsicName = longestIntrinsicNameIn(intrinsicFormTable);
 
+// For each upper-case initial, bit n set when some name of the table has n letters: one test
+// turns away most names before any is compared.
+constexpr std::array<unsigned, 26>
+intrinsicLengthsByInitialIn(const decltype(intrinsicFormTable)& table) {
+    std::array<unsigned, 26> lengths{};
+    for (const IntrinsicForm& form : table)
+        lengths[std::size_t(form.fortranName[0] - 'A')] |= 1u << form.fortranName.size();
+    return lengths;
+}
+inline constexpr std::array<unsigned, 26> intrinsicLengthsByInitial =
+    intrinsicLengthsByInitialIn(intrinsicFormTable);
+
+constexpr std::array<bool, 256> intrinsicLastBytesIn(const decltype(intrinsicFormTable)& table) {
+    std::array<bool, 256> last{};
+    for (const IntrinsicForm& form : table) {
+        const char c = form.fortranName.back();
+        last[static_cast<unsigned char>(c)] = true;
+        if (c >= 'A' && c <= 'Z')
+            last[static_cast<unsigned char>(c + 32)] = true;
+    }
+    return last;
+}
+// The bytes that end some name of the table, in either letter case.
+inline constexpr std::array<bool, 256> intrinsicLastBytes =
+    intrinsicLastBytesIn(intrinsicFormTable);
+
+inline bool mayEndIntrinsicName(char c) {
+    return intrinsicLastBytes[static_cast<unsigned char>(c)];
+}
+
+// True when some name of the table has the initial (either letter case) and the length.
+inline bool mayBeIntrinsicName(char initial, std::size_t length) {
+    const char upper = (initial >= 'a' && initial <= 'z') ? char(initial - 32) : initial;
+    return upper >= 'A' && upper <= 'Z' && length <= longestIntrinsicName &&
+           (intrinsicLengthsByInitial[std::size_t(upper - 'A')] >> length & 1u) != 0;
+}
+
 // The row whose FORTRAN name equals the name, letter case ignored; noIntrinsicForm when none.
 std::size_t intrinsicFormIndex(std::string_view name);
 

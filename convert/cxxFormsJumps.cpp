@@ -88,6 +88,10 @@ std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpe
     const std::size_t close = groupClose(code, open);
     if (close == none)
         return std::nullopt;
+    // Most IF statements are no arithmetic IF: a label must follow the condition.
+    const std::size_t first = skipWhiteSpace(code, close + 1);
+    if (first >= code.size() || code[first] < '0' || code[first] > '9')
+        return std::nullopt;
     const std::vector<std::string_view> labels = labelList(code.substr(close + 1));
     if (labels.size() != 3)
         return std::nullopt;

@@ -2,6 +2,7 @@
 // Reads the declared names out of unit headers and specification statements.
 #include "convert/cxxFormsUnitNames.h"
 
+#include "source/byteWords.h"
 #include "source/textOps.h"
 #include "syntax/assignment.h"
 #include "syntax/unitHeader.h"
@@ -40,39 +41,40 @@ std::size_t skipLetters(std::string_view text, std::size_t i) {
 enum class Slashes { EncloseGroups, Divide };
 
 // Declares the name that begins each item of a comma list: the first name at the top level
-// after the list's start, a comma or a "/.../" group.
+// after the list's start, a comma or a "/.../" group. Only the bytes that end an item or change
+// the depth are looked at.
 void declareListNames(UnitNames& names, std::string_view list, Slashes slashes) {
+    const auto declareAt = [&](std::size_t i) {
+        while (i < list.size() && (isWhiteSpace(list[i]) || list[i] == ':'))
+            ++i;
+        if (i >= list.size() || !isLetter(list[i]))
+            return;
+        std::size_t end = i + 1;
+        while (end < list.size() && isNameCharacter(list[end]))
+            ++end;
+        names.declare(list.substr(i, end - i));
+    };
+    declareAt(0);
     int depth = 0;
-    bool expectName = true;
-    for (std::size_t i = 0; i < list.size();) {
+    bool inGroup = false;
+    const auto marksOf = [](ByteVector b) -> ByteVector {
+        return (b == ',') | ((b | 0x01) == ')') | (b == '/'); // "(" and ")" differ in one bit
+    };
+    forEachMarkedByte(list, marksOf, [&](std::size_t i) {
         const char c = list[i];
-        if (c == '(') {
+        if (inGroup) {
+            if (c == '/')
+                inGroup = false, declareAt(i + 1);
+        } else if (c == '(') {
             ++depth;
         } else if (c == ')') {
             --depth;
-        } else if (depth == 0) {
-            if (c == ',') {
-                expectName = true;
-            } else if (c == '/' && slashes == Slashes::EncloseGroups) {
-                const std::size_t close = list.find('/', i + 1);
-                if (close == std::string_view::npos)
-                    return;
-                i = close;
-                expectName = true;
-            } else if (expectName && isLetter(c)) {
-                std::size_t end = i + 1;
-                while (end < list.size() && isNameCharacter(list[end]))
-                    ++end;
-                names.declare(list.substr(i, end - i));
-                expectName = false;
-                i = end;
-                continue;
-            } else if (!isWhiteSpace(c) && c != ':') {
-                expectName = false;
-            }
+        } else if (depth == 0 && c == ',') {
+            declareAt(i + 1);
+        } else if (depth == 0 && c == '/' && slashes == Slashes::EncloseGroups) {
+            inGroup = true;
         }
-        ++i;
-    }
+    });
 }
 
 // The text inside the first parenthesized group at or after from; empty when there is none.
@@ -129,6 +131,17 @@ std::string_view declaredEntities(std::string_view code) {
     return code.substr(std::min(i, code.size()));
 }
 
+// True when the text begins with a name, white space and a letter.
+bool twoWordsLead(std::string_view text) {
+    std::size_t i = skipWhiteSpace(text, 0);
+    const std::size_t name = i;
+    while (i < text.size() && isNameCharacter(text[i]))
+        ++i;
+    const std::size_t nameEnd = i;
+    i = skipWhiteSpace(text, i);
+    return nameEnd > name && i > nameEnd && i < text.size() && isLetter(text[i]);
+}
+
 struct ListStatement {
     std::string_view keyword;
     Slashes slashes;
@@ -141,7 +154,12 @@ constexpr ListStatement otherListStatements[] = {
 };
 
 void noteOtherStatement(UnitNames& names, std::string_view code) {
+    if (code.empty())
+        return;
+    const char initial = foldAscii(code[0]);
     for (const ListStatement& statement : otherListStatements) {
+        if (initial != foldAscii(statement.keyword[0]))
+            continue;
         if (startsWithFold(code, statement.keyword) && !isAssignment(code)) {
             declareListNames(names, afterKeyword(code, statement.keyword), statement.slashes);
             return;
@@ -162,13 +180,18 @@ void noteDeclaredNames(UnitNames& names, StatementKind kind, std::string_view co
     case K::Declaration:
     case K::Other: {
         // Without the structured mode a typed or prefixed header reads as one of these kinds.
-        const UnitHeader header = readUnitHeader(code);
-        if (header.kind != K::Other && !isAssignment(code)) {
-            beginUnit(names, code, header);
-            return;
+        // Its type is followed by two words (FUNCTION and the name, or a prefix word and more),
+        // which no list of declared names and no assignment holds.
+        const std::string_view entities = kind == K::Declaration ? declaredEntities(code) : code;
+        if (twoWordsLead(entities)) {
+            const UnitHeader header = readUnitHeader(code);
+            if (header.kind != K::Other && !isAssignment(code)) {
+                beginUnit(names, code, header);
+                return;
+            }
         }
         if (kind == K::Declaration)
-            declareListNames(names, declaredEntities(code), Slashes::EncloseGroups);
+            declareListNames(names, entities, Slashes::EncloseGroups);
         else
             noteOtherStatement(names, code);
         return;

@@ -16,6 +16,8 @@ class UnitNames {
     void clear() { declared_.reset(); }
     // Letter case ignored; a name that is no intrinsic of the table needs no record.
     void declare(std::string_view name) {
+        if (name.empty() || !mayBeIntrinsicName(name[0], name.size()))
+            return;
         const std::size_t row = intrinsicFormIndex(name);
         if (row != noIntrinsicForm)
             declared_.set(row);

@@ -104,6 +104,35 @@ std::string spacePunctuation(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// A statement written as code under CxxForms: the forms go to its finished masked text before
+// its constants come back. A declaration (a "#define" line) is finished unspaced.
+std::string_view finishWithForms(StatementKind kind, std::string& text,
+                                 const MaskedConstants& constants, std::string_view indent,
+                                 std::string& buffer, const UnitNames& names) {
+    if (kind == StatementKind::Declaration) {
+        // Its value comes from the line after it, which the pass did not read as a statement.
+        convertLogicalConstants(text);
+        convertFinishedForms(text, names);
+    } else {
+        const std::size_t size = spaceUnmaskedAt(buffer, 0, indent, text, MaskedConstants());
+        const FinishedTextScan scan = scanFinishedText(buffer.data(), size, names);
+        // Without constants or more forms, the text is finished where it stands.
+        if (constants.empty() && !scan.needsRewrite())
+            return std::string_view(buffer.data(), size);
+        text.assign(buffer.data(), size);
+        rewriteFinishedText(text, scan, names);
+        if (constants.empty())
+            return text;
+    }
+    buffer.clear();
+    appendUnmasked(buffer, text, constants);
+    return buffer;
+}
+
+} // namespace
+
 std::string_view finishStatement(StatementKind kind, std::string& text,
                                  const MaskedConstants& constants, std::string_view indent,
                                  std::string& buffer, ReservedWords reservedWords,
@@ -117,24 +146,11 @@ std::string_view finishStatement(StatementKind kind, std::string& text,
         escapeReservedWords(text);
     const bool directive =
         kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif;
-    const bool spaced = !directive && kind != K::Declaration;
     // The forms go to code only: not to directives, blank lines or "//" lines.
     if (cxxFormsNames && !directive && kind != K::Blank &&
-        std::string_view(text).substr(0, 2) != "//") {
-        if (spaced) {
-            const std::size_t size = spaceUnmaskedAt(buffer, 0, indent, text, MaskedConstants());
-            text.assign(buffer.data(), size);
-        } else {
-            // A declaration's "#define" holds a value from the line after it, which the
-            // pass did not read as a statement.
-            convertLogicalConstants(text);
-        }
-        convertFinishedForms(text, *cxxFormsNames);
-        buffer.clear();
-        appendUnmasked(buffer, text, constants);
-        return buffer;
-    }
-    if (!spaced) {
+        std::string_view(text).substr(0, 2) != "//")
+        return finishWithForms(kind, text, constants, indent, buffer, *cxxFormsNames);
+    if (directive || kind == K::Declaration) {
         buffer.clear();
         appendUnmasked(buffer, text, constants);
         return buffer;
