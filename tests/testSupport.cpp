@@ -21,14 +21,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return file.write(bytes) == bytes.size();
 }
 
-bool writeRawBytes(const std::string& path, const std::string& bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (descriptor < 0)
-        return false;
-    const bool ok = ::write(descriptor, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    return ::close(descriptor) == 0 && ok;
-}
-
 QString testDataPath(const QString& name) {
     return QStringLiteral(F77CXX_TEST_DATA) + u'/' + name;
 }

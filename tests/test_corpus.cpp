@@ -1,36 +1,69 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
-#include "syntax/classifyLine.h"
-#include "source/sourceLines.h"
-#include "source/textOps.h"
-#include "emit/conversionPass.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
-#include "testSupport.h"
+#include "emit/conversionPass.h"
+#include "source/sourceLines.h"
+#include "source/textOps.h"
+#include "syntax/classifyLine.h"
+#include "testFiles.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <unordered_set>
 
-#include <QDirIterator>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList corpusFiles() {
-    QStringList files;
-    const QString folder = corpusFolder();
-    if (folder.isEmpty())
+// The folder that the fixture which fetched the corpus left in its file; run alone, the suite
+// asks for a corpus already on the machine. Empty when there is none.
+std::string corpusFolder() {
+    std::string folder;
+    if (existsAt(F77CXX_CORPUS_FOLDER_FILE)) {
+        folder = readRawBytes(F77CXX_CORPUS_FOLDER_FILE);
+    } else if (FILE* pipe = ::popen(F77CXX_SHARED_DIR "/corpus/get-lapack", "r")) {
+        char buffer[4096];
+        std::size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            folder.append(buffer, read);
+        if (::pclose(pipe) != 0)
+            folder.clear();
+    }
+    while (!folder.empty() && (folder.back() == '\n' || folder.back() == ' '))
+        folder.pop_back();
+    return folder;
+}
+
+// Every .f and .F file under the corpus folder, hidden ones left out, sorted.
+std::vector<std::string> corpusFiles() {
+    std::vector<std::string> files;
+    const std::string folder = corpusFolder();
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error))
         return files;
-    QDirIterator it(folder, {"*.f", "*.F"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
+    namespace fs = std::filesystem;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] == '.') {
+            if (it->is_directory(error))
+                it.disable_recursion_pending();
+            continue;
+        }
+        const std::string extension = it->path().extension().string();
+        if ((extension == ".f" || extension == ".F") && it->is_regular_file(error))
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
     return files;
 }
 
 // The converted form of every ordinary declaration of the input (one not followed by
 // PARAMETER), built the way the declaration rule builds it from the joined statement.
-std::vector<std::string> expectedDeclarations(const std::vector<std::string_view>& lines) {
+std::vector<std::string> expectedDeclarations(const std::vector<std::string_view>& lines,
+                                              const ConversionOptions& options) {
     std::vector<std::string> expected;
     std::string expansion;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -47,58 +80,58 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
             text += ' ';
             text.append(more.text);
         }
-        PassState state;
+        PassState state(options);
         state.sourceLines = lines;
         state.current = i;
         state.currentKind = StatementKind::Declaration;
         state.statementText = text;
         declarationRule(state);
-        if (state.withheld)
+        if (state.writes.withheld)
             expected.emplace_back(state.pendingDeclarations[state.pendingDeclarations.size() - 1]);
     }
     return expected;
 }
 
 TEST(Corpus, NoDeclarationIsLost) {
-    SettingsGuard guard;
-    const QStringList files = corpusFiles();
-    if (files.isEmpty())
+    ConversionOptions options;
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
     std::size_t declarations = 0;
-    for (const QString& file : files) {
-        const std::string text = bytesOf(readBytes(file));
+    for (const std::string& file : files) {
+        const std::string text = readRawBytes(file);
         ListSink output;
-        ASSERT_TRUE(convertText(text, output)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, output)) << file;
         const std::unordered_set<std::string> written(output.lines.begin(), output.lines.end());
-        for (const std::string& declaration : expectedDeclarations(splitSourceLines(text))) {
+        for (const std::string& declaration :
+             expectedDeclarations(splitSourceLines(text), options)) {
             ++declarations;
-            EXPECT_TRUE(written.count(declaration) == 1)
-                << file.toStdString() << ": " << declaration;
+            EXPECT_TRUE(written.count(declaration) == 1) << file << ": " << declaration;
         }
     }
     EXPECT_GT(declarations, 10000u);
 }
 
 TEST(Corpus, EveryFileConvertsAndConvertsAlike) {
-    SettingsGuard guard;
-    const QStringList files = corpusFiles();
-    if (files.isEmpty())
+    ConversionOptions options;
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
-    EXPECT_GT(files.size(), 2000);
+    EXPECT_GT(files.size(), 2000u);
     std::size_t lines = 0;
-    for (const QString& file : files) {
-        const std::string text = bytesOf(readBytes(file));
+    for (const std::string& file : files) {
+        const std::string text = readRawBytes(file);
         ByteSink first;
         std::vector<StatementRecord> records;
-        ASSERT_TRUE(convertText(text, first, &records)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, first, &records)) << file;
         ByteSink second;
-        ASSERT_TRUE(convertText(text, second));
-        ASSERT_EQ(first.bytes, second.bytes) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, second));
+        ASSERT_EQ(first.bytes, second.bytes) << file;
         // Every line that holds anything comes out somewhere: no output is shorter than the
         // statements it records.
         EXPECT_GE(std::size_t(std::count(first.bytes.begin(), first.bytes.end(), '\n')),
                   records.size())
-            << file.toStdString();
+            << file;
         lines += splitSourceLines(text).size();
     }
     EXPECT_GT(lines, 900000u);
@@ -113,25 +146,25 @@ bool isClosingKind(StatementKind kind) {
 // With StructuredBlocks every block is closed where the source closes it: none by END, a new
 // unit or the end of the file, no closing statement left as "//", and the braces balance.
 TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
-    SettingsGuard guard;
-    conversionSettings.StructuredBlocks = 1;
-    const QStringList files = corpusFiles();
-    if (files.isEmpty())
+    ConversionOptions options;
+    options.StructuredBlocks = 1;
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
-    for (const QString& file : files) {
-        const std::string text = bytesOf(readBytes(file));
+    for (const std::string& file : files) {
+        const std::string text = readRawBytes(file);
         ListSink output;
         std::vector<StatementRecord> records;
         std::vector<ForcedClose> closes;
-        ASSERT_TRUE(convertText(text, output, &records, &closes)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, output, &records, &closes)) << file;
         for (const ForcedClose& close : closes)
-            ADD_FAILURE() << file.toStdString() << ": " << blockTypeName(close.type) << " of line "
+            ADD_FAILURE() << file << ": " << blockTypeName(close.type) << " of line "
                           << close.openedAt << " closed by " << closeCauseName(close.cause)
                           << " at line " << close.closedAt;
         for (const StatementRecord& record : records) {
             if (isClosingKind(record.kind)) {
                 EXPECT_TRUE(record.converted)
-                    << file.toStdString() << ": line " << record.lineNumber << " kept as //";
+                    << file << ": line " << record.lineNumber << " kept as //";
             }
         }
         int depth = 0;
@@ -143,7 +176,7 @@ TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
             else if (!brace.empty() && brace[0] == '}')
                 negative = --depth < 0 || negative;
         }
-        EXPECT_TRUE(depth == 0 && !negative) << file.toStdString() << ": braces do not balance";
+        EXPECT_TRUE(depth == 0 && !negative) << file << ": braces do not balance";
     }
 }
 

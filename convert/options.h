@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// The options of a conversion: built-in defaults, overridden by the info file and the command
+// line of the program that owns the value, then handed to the conversion, which only reads them.
+// Texts are bytes in the files' 8-bit encoding.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ConversionOptions {
+    std::string EndOfStatement = ";";
+    std::string GotoLabel = "cont";
+    std::string IndentString = " ";
+    int IndentLength = 2;
+    int AutoDecIndex = 1;
+    int MaxLineLength = 85;
+    // Non-zero: blocks follow the FORTRAN structure (units, DO labels, IF blocks).
+    int StructuredBlocks = 0;
+    std::vector<std::string> FileHeader;
+    std::vector<std::string> ProgramHeader;
+};

@@ -1,0 +1,410 @@
+// SPDX-License-Identifier: MIT
+// The fast text operations against plain reference forms written straight from their rules,
+// on many random texts over a small alphabet that makes matches, seams and overlaps common.
+#include "convert/rewriteTables.h"
+#include "coreSupport.h"
+#include "emit/lineFinishing.h"
+#include "source/sourceLines.h"
+#include "source/textOps.h"
+#include "syntax/classifyLine.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+std::string randomText(std::mt19937& random, std::string_view alphabet, int maxLength) {
+    std::uniform_int_distribution<int> length(0, maxLength);
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    std::string text;
+    for (int i = length(random); i > 0; --i)
+        text += alphabet[std::size_t(pick(random))];
+    return text;
+}
+
+std::string randomPieces(std::mt19937& random, const std::vector<std::string>& pieces, int count) {
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    std::string text;
+    for (int i = count; i >= 0; --i)
+        text += pieces[std::size_t(pick(random))];
+    return text;
+}
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+
+bool matchesAt(const std::string& text, std::size_t i, const std::string& pattern,
+               bool ignoreCase) {
+    if (i + pattern.size() > text.size())
+        return false;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        const char a = text[i + k];
+        const char b = pattern[k];
+        if (ignoreCase ? asciiLower(a) != asciiLower(b) : a != b)
+            return false;
+    }
+    return true;
+}
+
+// Left to right, without overlap, in the text as it stood before.
+std::string referenceReplace(const std::string& text, const std::string& pattern,
+                             const std::string& replacement, bool ignoreCase) {
+    std::string result;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (matchesAt(text, i, pattern, ignoreCase)) {
+            result += replacement;
+            i += pattern.size();
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
+std::string referenceSpacing(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool nextBlank = i + 1 < text.size() && text[i + 1] == ' ';
+        const bool previousBlank = i > 0 && text[i - 1] == ' ';
+        if (c == '(')
+            result += nextBlank ? "(" : "( ";
+        else if (c == ')')
+            result += previousBlank ? ")" : " )";
+        else if (c == ',')
+            result += nextBlank ? "," : ", ";
+        else
+            result += c;
+    }
+    return referenceReplace(result, "(  )", "()", false);
+}
+
+void referenceEscape(std::string& text) {
+    for (std::string_view view : reservedWordTable) {
+        const std::string word(view);
+        std::string upper = word;
+        for (char& c : upper)
+            c = char(c - 32);
+        if (text.find(" " + word + " ") != std::string::npos)
+            text = referenceReplace(text, word, upper, false);
+    }
+}
+
+bool referenceWhiteSpace(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == ' ' || u == 0xA0 || (u >= 9 && u <= 13);
+}
+
+// The words between runs of white space, joined by one blank.
+std::string referenceSimplified(const std::string& text) {
+    std::string result;
+    std::string word;
+    for (char c : text + ' ') {
+        if (!referenceWhiteSpace(c)) {
+            word += c;
+            continue;
+        }
+        if (!word.empty())
+            result += (result.empty() ? "" : " ") + word;
+        word.clear();
+    }
+    return result;
+}
+
+TEST(Reference, ReplaceAll) {
+    std::mt19937 random(7);
+    const std::vector<std::string> patterns = {"ab", "aa", "aba", "A", "b", "then", "(  )"};
+    const std::vector<std::string> replacements = {"", "x", "XY", "ab", "aaaa"};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomText(random, "abAB( )then", 24);
+        const std::string& pattern = patterns[std::size_t(round) % patterns.size()];
+        const std::string& replacement = replacements[std::size_t(round / 7) % replacements.size()];
+        const bool ignoreCase = round % 2 == 0;
+        std::string actual = text;
+        replaceAll(actual, pattern, replacement,
+                   ignoreCase ? LetterCase::Ignored : LetterCase::Exact);
+        ASSERT_EQ(actual, referenceReplace(text, pattern, replacement, ignoreCase))
+            << text << " / " << pattern << " / " << replacement;
+    }
+}
+
+TEST(Reference, ReplaceAllWithManyGrowingMatches) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = randomText(random, "aab", 400);
+        std::string actual = text;
+        replaceAll(actual, "a", "xyz", LetterCase::Exact);
+        ASSERT_EQ(actual, referenceReplace(text, "a", "xyz", false)) << text;
+    }
+}
+
+TEST(Reference, SpacingAcrossTheSeam) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string prefix = randomText(random, " (),x", 5);
+        const std::string text = randomText(random, " (),x", 16);
+        std::string actual = "kept";
+        spacePunctuationAfter(prefix, text, actual);
+        ASSERT_EQ(actual, "kept" + referenceSpacing(prefix + text))
+            << '"' << prefix << "\" + \"" << text << '"';
+    }
+}
+
+// Texts long enough for the scans that test eight bytes at once, with the bytes they look for
+// at every offset and high bytes whose lower seven bits look like them.
+TEST(Reference, ReplaceAllOverLongTexts) {
+    std::mt19937 random(31);
+    const std::vector<std::string> patterns = {"then", "T", "(  )", ".EQ.", "::", "x"};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomText(random, "tThHeEnN( ).x:\xd4\xf4\xa8", 70);
+        const std::string& pattern = patterns[std::size_t(round) % patterns.size()];
+        const bool ignoreCase = round % 3 != 0;
+        std::string actual = text;
+        replaceAll(actual, pattern, "", ignoreCase ? LetterCase::Ignored : LetterCase::Exact);
+        ASSERT_EQ(actual, referenceReplace(text, pattern, "", ignoreCase))
+            << text << " / " << pattern;
+    }
+}
+
+// The finished statement line: indentation and text spaced as one, "(  )" closed up, quotes
+// replaced, reserved words escaped.
+TEST(Reference, FinishedStatementLine) {
+    std::mt19937 random(37);
+    const std::vector<std::string> pieces = {"(",    ")",    ",",    " ",     "  ",     "'",
+                                             "x",    "AB",   "int",  " new ", "signed", "unsigned",
+                                             "\xa9", "\xe9", "(  )", "()"};
+    std::string buffer;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string indent = randomText(random, " (", 4);
+        const std::string text = randomPieces(random, pieces, round % 40);
+        std::string expected = referenceSpacing(indent + text);
+        std::replace(expected.begin(), expected.end(), '\'', '"');
+        referenceEscape(expected);
+        ASSERT_EQ(finishStatement(StatementKind::Call, text, indent, buffer), expected)
+            << '"' << indent << "\" + \"" << text << '"';
+    }
+}
+
+TEST(Reference, ReservedWords) {
+    std::mt19937 random(13);
+    const std::vector<std::string> pieces = {" ", "int",  "signed", "unsigned", "new",
+                                             "x", "char", "struct", "A"};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomPieces(random, pieces, round % 30);
+        std::string actual = text;
+        escapeReservedWords(actual);
+        std::string expected = text;
+        referenceEscape(expected);
+        ASSERT_EQ(actual, expected) << text;
+    }
+}
+
+TEST(Reference, SimplifyAndLineSplitting) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomText(random, " a\t\r\n\xa0\x85", 12);
+        std::string inPlace = text;
+        simplifyInPlace(inPlace);
+        ASSERT_EQ(inPlace, referenceSimplified(text));
+
+        // A line ends at LF or CR LF; the piece after the last LF is a line unless empty.
+        std::vector<std::string> expected;
+        std::string line;
+        for (char c : text) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            expected.push_back(line);
+            line.clear();
+        }
+        if (!line.empty())
+            expected.push_back(line);
+        std::vector<std::string> actual;
+        for (std::string_view piece : splitSourceLines(text))
+            actual.emplace_back(piece);
+        ASSERT_EQ(actual, expected) << text;
+    }
+}
+
+TEST(Reference, LineShapeAgreesWithTheClassifier) {
+    std::mt19937 random(19);
+    std::string expansion;
+    for (int round = 0; round < 50000; ++round) {
+        const std::string line = randomText(random, " 0\t&cC*#1X=", 9);
+        const LineClass c = classifyLine(line, expansion);
+        const LineShape shape = lineShape(line, expansion);
+        ASSERT_EQ(shape == LineShape::Comment, c.kind == StatementKind::Comment) << line;
+        ASSERT_EQ(shape == LineShape::Continuation, c.continuation) << line;
+    }
+}
+
+// Keywords are compared eight folded bytes at once; the plain rule folds byte by byte, so a
+// statement's kind never depends on letter case, and a keyword cut short by the text's end,
+// on either side of the eighth byte, never matches.
+TEST(Reference, KeywordsIgnoreLetterCaseAcrossTheEighthByte) {
+    const std::vector<std::string> pieces = {
+        "end",      "if",         "do",      "while",     " ",    "go",    "to",   "else",
+        "continue", "subroutine", "x",       "=",         "(",    ")",     "\xe9", "a",
+        "common",   "file",       "program", "structure", "data", "write", "call", "return"};
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> count(0, 3);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomPieces(random, pieces, count(random));
+        for (std::size_t length = 1; length <= text.size(); ++length) {
+            const std::string head = text.substr(0, length);
+            std::string upper = head;
+            std::string mixed = head;
+            for (char& c : upper)
+                c = foldAscii(c);
+            for (char& c : mixed)
+                c = coin(random) ? foldAscii(c) : asciiLower(c);
+            const StatementKind kind = statementTextKind(head, LineDialect());
+            ASSERT_EQ(statementTextKind(upper, LineDialect()), kind) << head;
+            ASSERT_EQ(statementTextKind(mixed, LineDialect()), kind) << head;
+        }
+    }
+    const std::pair<std::string_view, StatementKind> cut[] = {
+        {"subrouti", StatementKind::Other},
+        {"subroutin", StatementKind::Other},
+        {"SUBROUTINE S", StatementKind::Subroutine},
+        {"continu", StatementKind::Other},
+        {"CONTINUE", StatementKind::Continue},
+        {"en", StatementKind::Other},
+        {"End", StatementKind::End},
+        {"end d", StatementKind::End},
+        {"END DO", StatementKind::EndDo}};
+    for (const auto& [text, kind] : cut)
+        EXPECT_EQ(statementTextKind(text, LineDialect()), kind) << text;
+}
+
+// The type rows applied one after another with the plain replacement, as the rules say.
+std::string referenceTypes(std::string text, bool toC) {
+    static const char* const fortran[] = {
+        "CHARACTER", "BYTE",      "LOGICAL*4", "LOGICAL*2",       "LOGICAL*1",
+        "LOGICAL",   "INTEGER*4", "INTEGER*2", "INTEGER",         "REAL*16",
+        "REAL*8",    "REAL*4",    "REAL",      "DOUBLEPRECISION", "DOUBLE PRECISION"};
+    static const char* const c[] = {"char",   "char",  "int",   "short",  "char",
+                                    "int",    "int",   "short", "int",    "long double",
+                                    "double", "float", "float", "double", "double"};
+    for (int row = 0; row < 15; ++row)
+        text = referenceReplace(text, fortran[row], toC ? c[row] : "", true);
+    return text;
+}
+
+TEST(Reference, TypeNames) {
+    std::mt19937 random(23);
+    const std::vector<std::string> pieces = {
+        "REAL",  "*8", "*16",  " ",         "PRECISION", "DOUBLE", "int", "eger",
+        "INTEG", "ER", "byte", "Character", "LOGICAL",   "*1",     "X",   "real"};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomPieces(random, pieces, round % 23);
+        std::string toC = text;
+        convertTypeNamesToC(toC);
+        ASSERT_EQ(toC, referenceTypes(text, true)) << text;
+        std::string deleted = text;
+        deleteTypeNames(deleted);
+        ASSERT_EQ(deleted, referenceTypes(text, false)) << text;
+    }
+}
+
+TEST(Reference, LogicalOperators) {
+    static const char* const fortran[] = {".AND.", ".EQ.", ".OR.",  ".NE.",   ".LT.",   ".LE.",
+                                          ".GT.",  ".GE.", ".NOT.", ".TRUE.", ".FALSE."};
+    static const char* const c[] = {
+        "&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE"};
+    std::mt19937 random(29);
+    const std::vector<std::string> pieces = {".",     "EQ", "ne", "AND", "TRUE", "false",
+                                             ".NOT.", "x",  "GE", "Lt",  "OR"};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomPieces(random, pieces, round % 9);
+        std::string expected = text;
+        for (int row = 0; row < 11; ++row)
+            expected = referenceReplace(expected, fortran[row], c[row], true);
+        std::string actual = text;
+        convertLogicalOperators(actual);
+        ASSERT_EQ(actual, expected) << text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The assignment test as its rule reads, one byte at a time with no early exits: a name of
+// letters, digits, "_", "$" and blanks that begins with a letter, up to two parenthesised
+// groups (quotes skipped), blanks, one "=" that is not "==", then no comma outside
+// parentheses and quotes; an unclosed quote after the "=" ends the test as an assignment.
+bool referenceIsAssignment(const std::string& text) {
+    const std::size_t n = text.size();
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (n == 0 || !letter(text[0]))
+        return false;
+    std::size_t i = 0;
+    while (i < n && (letter(text[i]) || (text[i] >= '0' && text[i] <= '9') || text[i] == '_' ||
+                     text[i] == '$' || text[i] == ' '))
+        ++i;
+    for (int groups = 0; groups < 2 && i < n && text[i] == '('; ++groups) {
+        int depth = 0;
+        bool closed = false;
+        while (i < n && !closed) {
+            if (text[i] == '\'' || text[i] == '"') {
+                const std::size_t close = text.find(text[i], i + 1);
+                if (close == std::string::npos)
+                    return false;
+                i = close + 1;
+                continue;
+            }
+            if (text[i] == '(')
+                ++depth;
+            else if (text[i] == ')' && --depth == 0)
+                closed = true;
+            ++i;
+        }
+        if (!closed)
+            return false;
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i >= n || text[i] != '=' || (i + 1 < n && text[i + 1] == '='))
+        return false;
+    int depth = 0;
+    for (++i; i < n;) {
+        if (text[i] == '\'' || text[i] == '"') {
+            const std::size_t close = text.find(text[i], i + 1);
+            if (close == std::string::npos)
+                return true;
+            i = close + 1;
+            continue;
+        }
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')')
+            --depth;
+        else if (text[i] == ',' && depth <= 0)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+// The fast test rejects texts without "=" before its scan; texts with and without one, with
+// quotes and parentheses around it, must get the answer of the plain scan.
+TEST(Reference, AssignmentTest) {
+    std::mt19937 random(13);
+    const std::vector<std::string> pieces = {"I", "FLAG", "DO", "1",  " ", "=", "==",   "(",
+                                             ")", ",",    "'",  "\"", "$", "_", "A(1)", ".EQ."};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = round % 2 ? randomPieces(random, pieces, round % 9)
+                                           : randomText(random, "IF D=(),'\" 1", 12);
+        EXPECT_EQ(isAssignment(text), referenceIsAssignment(text)) << text;
+    }
+}
