@@ -26,10 +26,22 @@ void writeAnsweredLines(PassState& state, PassOutput& out) {
 void flushPendingDeclarations(PassState& state, PassOutput& out) {
     if (state.pendingDeclarations.empty())
         return;
+    // For the record, each declaration comes from its statement, and the empty lines around
+    // them from the first and the last.
+    LineRecorder* recorder = out.recorder;
+    const std::size_t count = state.pendingDeclarations.size();
+    const std::int64_t source = recorder ? recorder->setSource(recorder->pendingSource(0)) : 0;
     out.writeLine("");
-    for (std::size_t i = 0; i < state.pendingDeclarations.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+        if (recorder)
+            recorder->setSource(recorder->pendingSource(i));
         out.writeLine(state.pendingDeclarations[i]);
+    }
     out.writeLine("");
+    if (recorder) {
+        recorder->pendingDeclarationsWritten();
+        recorder->setSource(source);
+    }
     state.pendingDeclarations.clear();
 }
 

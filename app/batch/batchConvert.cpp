@@ -3,11 +3,14 @@
 // (--dry-run), or through the one-file ladder into its output.
 #include "app/batch/batchConvert.h"
 
+#include "app/batch/review/fileReview.h"
 #include "emit/conversionPass.h"
 #include "io/chunkSink.h"
 #include "io/convertOneFile.h"
 #include "io/fileIo.h"
 
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 std::string message(const std::string& path, const std::string& reason) {
@@ -56,15 +59,31 @@ std::string outcomeMessage(const BatchItem& item, const FileResult& result) {
     return message(name, tooLargeLine);
 }
 
-// Converts without keeping the output: for --dry-run, and for the report of a file left alone.
-bool convertDiscarding(std::string&& bytes, const ConversionOptions& conversion,
-                       std::vector<StatementRecord>* records,
-                       std::vector<ForcedClose>* forcedCloses) {
+// The pass over the text into sink; with a review, through it, so that it keeps the output
+// and the record for the file's page.
+using Conversion = std::function<bool(std::string_view text, LineSink& sink)>;
+
+// Converts without keeping the output: for --dry-run, and for the report or the review of a
+// file left alone.
+bool convertDiscarding(std::string_view text, const Conversion& convert) {
     ChunkSink sink([](const char*, std::size_t) { return true; });
-    const std::string text = std::move(bytes);
-    const bool converted = convertText(text, conversion, sink, records, forcedCloses);
+    const bool converted = convert(text, sink);
     sink.finish();
     return converted;
+}
+
+// Writes the page of a converted item while its input is still held.
+void writeItemPage(BatchItem& item, FileReview& review, std::string_view text,
+                   const std::vector<ForcedClose>& forcedCloses) {
+    const std::string path = item.standardInput ? std::string("-") : item.path;
+    std::string reason;
+    if (!review.writePage(path, text, forcedCloses, &reason)) {
+        item.messages.push_back(message(displayName(item), "cannot write its review page " +
+                                                               printableName(item.reviewPage) +
+                                                               ": " + reason));
+        item.reviewFailed = true;
+    }
+    item.review = review.indexEntry(path);
 }
 
 ReadResult readItem(RunContext& context, const BatchItem& item, std::string& bytes) {
@@ -92,6 +111,20 @@ void convertItem(RunContext& context, BatchItem& item) {
     }
     std::vector<StatementRecord>* records = context.wantRecords ? &item.records : nullptr;
     std::vector<ForcedClose>* forcedCloses = context.wantRecords ? &item.forcedCloses : nullptr;
+    // With --html the page needs the record, the output and the repaired blocks.
+    std::optional<FileReview> review;
+    std::vector<ForcedClose> repairs;
+    if (!options.reviewFolder.empty()) {
+        review.emplace(options.reviewFolder, item.reviewPage);
+        if (!forcedCloses)
+            forcedCloses = &repairs;
+    }
+    const Conversion convert = [&](std::string_view text, LineSink& sink) {
+        if (!review)
+            return convertText(text, options.conversion, sink, records, forcedCloses);
+        return convertText(text, options.conversion, review->sinkBefore(sink), records,
+                           forcedCloses, &review->origins());
+    };
 
     if (options.toStdout) {
         // The one input of the run, converted on the main thread straight to the output.
@@ -106,17 +139,20 @@ void convertItem(RunContext& context, BatchItem& item) {
         return;
     }
     if (options.dryRun) {
-        item.ok = convertDiscarding(std::move(bytes), options.conversion, records, forcedCloses);
+        item.ok = convertDiscarding(bytes, convert);
         if (!item.ok)
             item.messages.push_back(message(name, tooLargeLine));
+        else if (review)
+            writeItemPage(item, *review, bytes, *forcedCloses);
         return;
     }
     struct stat existing;
     if (options.noClobber && ::lstat(item.outputPath.c_str(), &existing) == 0) {
         item.messages.push_back(
             message(name, printableName(item.outputPath) + " exists, left alone"));
-        item.ok = !context.wantRecords ||
-                  convertDiscarding(std::move(bytes), options.conversion, records, forcedCloses);
+        item.ok = (!context.wantRecords && !review) || convertDiscarding(bytes, convert);
+        if (item.ok && review)
+            writeItemPage(item, *review, bytes, *forcedCloses);
         return;
     }
     const PrepareStep makeOutputFolder = [&](std::string& reason) {
@@ -126,6 +162,8 @@ void convertItem(RunContext& context, BatchItem& item) {
         return slash == std::string::npos || slash == 0 ||
                makeFolder(context, item.outputPath.substr(0, slash), &reason);
     };
+    // The input, kept after the pass only for the review's page.
+    std::string held;
     const FileResult result = convertOneFile(
         std::move(bytes),
         {item.path, item.outputPath,
@@ -133,8 +171,12 @@ void convertItem(RunContext& context, BatchItem& item) {
          ReplacedFile::HandBack},
         [&](std::string&& input, LineSink& sink) {
             // The pass reads views into the bytes; they are released as soon as it ends.
+            if (review) {
+                held = std::move(input);
+                return convert(held, sink);
+            }
             const std::string text = std::move(input);
-            return convertText(text, options.conversion, sink, records, forcedCloses);
+            return convert(text, sink);
         },
         makeOutputFolder);
     if (result.outcome != FileOutcome::Converted) {
@@ -144,4 +186,6 @@ void convertItem(RunContext& context, BatchItem& item) {
     item.ok = true;
     item.unchanged = result.unchanged;
     item.replacedFile = result.replacedFile;
+    if (review)
+        writeItemPage(item, *review, held, *forcedCloses);
 }

@@ -97,6 +97,11 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
         QStringLiteral("Write a Markdown summary of what is left to finish by hand "
                        "to FILE (\"-\": standard output)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption html(
+        QStringLiteral("html"),
+        QStringLiteral("Also write an HTML review of the run into DIR: an index of the files by "
+                       "the lines left to finish, and per file the source beside the output."),
+        QStringLiteral("DIR"));
     const QCommandLineOption maxInputSize(
         QStringLiteral("max-input-size"),
         QStringLiteral("Fail inputs and settings files larger than SIZE bytes (suffixes K, M, "
@@ -108,7 +113,7 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
                        "closed at their labels, one-line IF statements converted); overrides "
                        "StructuredBlocks in the settings file."));
     parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, forceWrite, info,
-                       noInfo, jobs, quiet, report, maxInputSize, structured});
+                       noInfo, jobs, quiet, report, html, maxInputSize, structured});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
@@ -137,10 +142,11 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
     options.noInfo = parser.isSet(noInfo);
     options.structured = parser.isSet(structured);
     options.reportFile = bytesOf(parser.value(report));
+    options.reviewFolder = bytesOf(parser.value(html));
     const struct {
         const QCommandLineOption& option;
         const char* name;
-    } named[] = {{outputDir, "-o"}, {report, "--report"}, {info, "--info"}};
+    } named[] = {{outputDir, "-o"}, {report, "--report"}, {html, "--html"}, {info, "--info"}};
     for (const auto& entry : named) {
         if (parser.isSet(entry.option) && parser.value(entry.option).isEmpty()) {
             text = std::string(entry.name) + " needs a non-empty argument";
@@ -177,6 +183,10 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
             return ParseOutcome::UsageError;
         }
         options.toStdout = true;
+    }
+    if (options.toStdout && !options.reviewFolder.empty()) {
+        text = "--html and --stdout exclude each other";
+        return ParseOutcome::UsageError;
     }
     if (options.toStdout && !options.outputDirectory.empty()) {
         text = "--stdout and --output-dir exclude each other";

@@ -20,7 +20,8 @@ struct BatchOptions {
     bool noInfo = false;
     int jobs = 0; // 0: one per core
     std::string reportFile;
-    bool structured = false; // StructuredBlocks for the run, whatever the settings file says
+    std::string reviewFolder; // --html: where the HTML review of the run goes; empty for none
+    bool structured = false;  // StructuredBlocks for the run, whatever the settings file says
     std::uint64_t maxInputSize = std::uint64_t(1) << 30;
     // The conversion options of the run: the settings file, then --structured; not parsed here.
     ConversionOptions conversion;

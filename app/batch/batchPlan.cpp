@@ -103,6 +103,7 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
         item.path = path;
         if (path == "-") {
             item.standardInput = true;
+            item.relative = "standard input";
             items.push_back(std::move(item));
             continue;
         }
@@ -118,7 +119,8 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
             continue;
         }
         if (!S_ISDIR(info.st_mode)) {
-            item.outputPath = outputFor(options, path, lastComponent(path));
+            item.relative = lastComponent(path);
+            item.outputPath = outputFor(options, path, item.relative);
             items.push_back(std::move(item));
             continue;
         }
@@ -131,6 +133,7 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
             inner.path = std::move(file.path);
             inner.error = std::move(file.error);
             inner.outputPath = outputFor(options, inner.path, file.relative);
+            inner.relative = std::move(file.relative);
             items.push_back(std::move(inner));
         }
     }

@@ -70,8 +70,7 @@ void writeTodo(HtmlStream& out, const std::vector<ReviewRow>& rows,
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if ((marks[r] & KeptMark) == 0)
                 continue;
-            if (!first)
-                out.raw(" ");
+            out.raw(first ? "line " : ", ");
             first = false;
             rowLink(out, rows[r]);
         }
@@ -91,9 +90,10 @@ void writeTodo(HtmlStream& out, const std::vector<ReviewRow>& rows,
     out.raw("</div>\n");
 }
 
+// The markup of every line, so kept short: the id needs no quotes.
 void numberedLine(HtmlStream& out, char column, std::int64_t line, bool kept) {
-    out.raw(kept ? "<i class=\"k\" id=\"" : "<i id=\"").raw(std::string_view(&column, 1));
-    out.number(line).raw("\">").number(line).raw("</i>");
+    out.raw(kept ? "<i class=k id=" : "<i id=").raw(std::string_view(&column, 1));
+    out.number(line).raw(">").number(line).raw("</i>");
 }
 
 } // namespace
@@ -128,11 +128,12 @@ bool writeReviewPage(const ReviewFile& file, ReviewOutputLines& output, HtmlStre
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const ReviewRow& row = rows[r];
         const unsigned char mark = marks[r];
-        out.raw(mark == NoMark       ? "<tr><td class=\"m\">"
-                : mark == KeptMark   ? "<tr class=\"kept\"><td class=\"m\">//"
-                : mark == RepairMark ? "<tr class=\"fixed\"><td class=\"m\">fix"
-                                     : "<tr class=\"kept fixed\"><td class=\"m\">// fix");
-        out.raw("</td><td class=\"src\">");
+        // The columns are known by their place (mark, source, output), not by a class.
+        out.raw(mark == NoMark       ? "<tr><td>"
+                : mark == KeptMark   ? "<tr class=\"kept\"><td>//"
+                : mark == RepairMark ? "<tr class=\"fixed\"><td>fix"
+                                     : "<tr class=\"kept fixed\"><td>// fix");
+        out.raw("</td><td>");
         if (row.firstSource != 0) {
             for (std::int64_t s = row.firstSource; s <= row.lastSource; ++s) {
                 if (s != row.firstSource)
@@ -157,7 +158,7 @@ bool writeReviewPage(const ReviewFile& file, ReviewOutputLines& output, HtmlStre
             if (any)
                 out.raw("</span>");
         }
-        out.raw("</td><td class=\"out\">");
+        out.raw("</td><td>");
         if (row.firstOutput != 0) {
             for (std::int64_t o = row.firstOutput; o <= row.lastOutput; ++o) {
                 // Rows cover the output in order; a line the reader lacks shows empty.

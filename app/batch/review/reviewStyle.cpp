@@ -16,7 +16,7 @@ body { font-family: sans-serif; margin: 1.5em; color: #1b1b1b; background: #fff;
 h1 { font-size: 1.4em; word-break: break-all; }
 h2 { font-size: 1.1em; margin: 0.8em 0 0.3em; }
 a { color: #0b57a4; }
-code, td.src, td.out, table.settings td { font-family: monospace; }
+code, table.code td, table.settings td { font-family: monospace; }
 p.nav { margin: 0 0 0.5em; }
 p.summary { color: #333; }
 table { border-collapse: collapse; }
@@ -31,10 +31,9 @@ span.bar span { display: block; height: 100%; background: #d9822b; }
 div.todo { border: 1px solid #e3c27a; background: #fff9ec; padding: 0.2em 1em 0.6em; margin: 0.8em 0; }
 div.todo p.links a { margin-right: 0.5em; }
 table.code { width: 100%; table-layout: fixed; font-size: 0.9em; }
-table.code th:first-child, table.code td.m { width: 3.5em; }
-table.code td { vertical-align: top; border-bottom: 1px solid #eceff3; padding: 0.1em 0.4em; }
-td.src, td.out { white-space: pre; tab-size: 6; -moz-tab-size: 6; overflow-x: auto; }
-td.m { color: #8a5a00; font-family: monospace; font-size: 0.85em; }
+table.code th:first-child { width: 3.5em; }
+table.code td { vertical-align: top; border-bottom: 1px solid #eceff3; padding: 0.1em 0.4em; white-space: pre; tab-size: 6; -moz-tab-size: 6; overflow-x: auto; }
+table.code td:first-child { color: #8a5a00; font-size: 0.85em; overflow: hidden; }
 td i { font-style: normal; color: #8b95a1; display: inline-block; min-width: 4.5ch; padding-right: 1ch; text-align: right; user-select: none; }
 td i.k { color: #8a5a00; font-weight: bold; }
 tr.kept td { background: #fff6e0; }

@@ -8,8 +8,11 @@
 #include "app/batch/review/reviewIndex.h"
 #include "app/batch/review/reviewPage.h"
 #include "app/batch/review/reviewStyle.h"
+#include "emit/conversionPass.h"
+#include "source/sourceLines.h"
 
-#include <QTemporaryDir>
+#include "testFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -81,6 +84,64 @@ TEST(ReviewAlignment, RowsHoldEachStatementBesideItsOutput) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(rowsText(alignReviewRows(c.origins)), c.rows) << c.name;
+}
+
+// The rows of a conversion as text: each row's source lines ("F") and output lines ("C"), a
+// row of its own beginning with "--", with "later N" where a statement's line went further on.
+std::string alignedText(const std::string& source) {
+    ListSink sink;
+    LineOrigins origins;
+    convertText(source, ConversionOptions(), sink, nullptr, nullptr, &origins);
+    const std::vector<std::string_view> lines = splitSourceLines(source);
+    std::string text;
+    for (const ReviewRow& row : alignReviewRows(origins)) {
+        text += "--";
+        if (row.writtenLater != 0)
+            text += " later " + std::to_string(row.writtenLater);
+        text += "\n";
+        for (std::int64_t s = row.firstSource; s != 0 && s <= row.lastSource; ++s)
+            text += "F " + std::string(lines[std::size_t(s - 1)]) + "\n";
+        for (std::int64_t o = row.firstOutput; o != 0 && o <= row.lastOutput; ++o)
+            text += "C " + sink.lines[std::size_t(o - 1)] + "\n";
+    }
+    for (std::int64_t kept : origins.keptLines)
+        text += "kept " + std::to_string(kept) + "\n";
+    return text;
+}
+
+TEST(ReviewAlignment, TheRecordOfThePassAlignsByStatement) {
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"a statement with continuation lines", "      X = A +\n     $    B\n      END\n",
+         "--\nF       X = A +\nF      $    B\nC X = A + B;\n--\nF       END\nC }\n"},
+        {"a comment block", "C     first\nC     second\n      X = 1\n",
+         "--\nF C     first\nF C     second\nC /*\nC **    first\nC **    second\nC */\n"
+         "--\nF       X = 1\nC X = 1;\n"},
+        {"a comment between a statement and its continuation",
+         "      CALL F(A,\nC     between\n     $  B)\n      Y = 2\n",
+         "--\nF       CALL F(A,\nF C     between\nF      $  B)\nC F( A, B );\nC /*\n"
+         "C **    between\nC */\n--\nF       Y = 2\nC Y = 2;\n"},
+        {"a DO closed by a label", "      DO 10 I = 1, N\n         S = S + I\n   10 CONTINUE\n",
+         "--\nF       DO 10 I = 1, N\nC for ( I = 0; I < N; I++ )\nC {\n"
+         "--\nF          S = S + I\nC   S = S + I;\n--\nF    10 CONTINUE\nC cont10:\nC }\n"},
+        {"pending declarations beside their statements",
+         "      SUBROUTINE S(N)\n      INTEGER N\n      N = 1\n",
+         "--\nF       SUBROUTINE S(N)\nC S( N )\nC {\n--\nF       INTEGER N\nC \nC int    N;\n"
+         "C \n--\nF       N = 1\nC   N = 1;\n"},
+        {"pending declarations written later",
+         "      SUBROUTINE S(N)\n      INTEGER N\nC     a note\n      REAL X\n      X = N\n",
+         "--\nF       SUBROUTINE S(N)\nC S( N )\nC {\n-- later 6\nF       INTEGER N\n"
+         "--\nF C     a note\nC /*\nC **    a note\nC */\n--\nC \nC int    N;\n"
+         "--\nF       REAL X\nC float  X;\nC \n--\nF       X = N\nC   X = N;\n"},
+        {"a statement kept as //", "      WRITE(*,*) X\n      END\n",
+         "--\nF       WRITE(*,*) X\nC //WRITE( *, * ) X\n--\nF       END\nC }\nkept 1\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(alignedText(c.source), c.rows) << c.name;
 }
 
 TEST(ReviewAlignment, EveryLineIsInExactlyOneRowInOrder) {
@@ -216,17 +277,17 @@ TEST(ReviewPage, EveryLineHasOneAnchorAndMarksAreListed) {
         "S()", "{", "/*", "**     note", "*/", "", "int N;", "", "  //WRITE( *, * ) N", "  }", "}"};
     const std::string page = pageOf(source, origins, output, {{4, 5, "DO", "END"}});
     for (int line = 1; line <= 5; ++line)
-        EXPECT_EQ(occurrences(page, "id=\"f" + std::to_string(line) + "\""), 1u) << line;
+        EXPECT_EQ(occurrences(page, "id=f" + std::to_string(line) + ">"), 1u) << line;
     for (int line = 1; line <= 11; ++line)
-        EXPECT_EQ(occurrences(page, "id=\"c" + std::to_string(line) + "\""), 1u) << line;
+        EXPECT_EQ(occurrences(page, "id=c" + std::to_string(line) + ">"), 1u) << line;
     EXPECT_EQ(occurrences(page, "<tr class=\"kept\">"), 1u);
     EXPECT_EQ(occurrences(page, "<tr class=\"fixed\">"), 1u);
-    EXPECT_EQ(occurrences(page, "<i class=\"k\" id=\"c9\">"), 1u);
+    EXPECT_EQ(occurrences(page, "<i class=k id=c9>"), 1u);
     // The list at the top links the kept row and both ends of the repaired block.
     const std::size_t todoStart = page.find("<div class=\"todo\">");
     ASSERT_NE(todoStart, std::string::npos);
     const std::string todo = page.substr(todoStart, page.find("</div>") - todoStart);
-    EXPECT_NE(todo.find("<a href=\"#f4\">4</a>"), std::string::npos);
+    EXPECT_NE(todo.find("line <a href=\"#f4\">4</a>"), std::string::npos);
     EXPECT_NE(todo.find("DO block opened at line <a href=\"#f4\">4</a>, closed by END at line "
                         "<a href=\"#f5\">5</a>"),
               std::string::npos);
@@ -239,7 +300,7 @@ TEST(ReviewPage, AFileWithNothingToFinishHasNoList) {
     const std::vector<std::string_view> source = {"      X = 1"};
     const std::string page = pageOf(source, originsOf(1, {1}, {1}), {"X = 1;"});
     EXPECT_EQ(page.find("class=\"todo\""), std::string::npos);
-    EXPECT_NE(page.find("<i id=\"c1\">1</i>X = 1;</td>"), std::string::npos);
+    EXPECT_NE(page.find("<i id=c1>1</i>X = 1;</td>"), std::string::npos);
 }
 
 std::string indexOf(const std::vector<ReviewIndexEntry>& entries) {
@@ -285,11 +346,11 @@ TEST(ReviewIndex, FailedFirstThenMostLeftToFinish) {
 }
 
 TEST(OutputSpool, GivesBackTheLinesFromMemoryOrFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.valid());
     const std::string text = "first\n\nthird line\n" + std::string(3000, 'x') + "\nlast";
     for (std::size_t limit : {std::size_t(1) << 20, std::size_t(7)}) {
-        OutputSpool spool(dir.path().toStdString(), limit);
+        OutputSpool spool(dir.path(), limit);
         for (std::size_t at = 0; at < text.size(); at += 5)
             ASSERT_TRUE(spool.write(text.data() + at, std::min<std::size_t>(5, text.size() - at)));
         ASSERT_TRUE(spool.rewind());
@@ -300,14 +361,14 @@ TEST(OutputSpool, GivesBackTheLinesFromMemoryOrFile) {
         EXPECT_EQ(back, text + "\n") << limit;
     }
     // Nothing is left in the folder.
-    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(dir.names(), std::vector<std::string>());
 }
 
 class ReviewFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        root = dir.path().toStdString();
+        ASSERT_TRUE(dir.valid());
+        root = dir.path();
     }
     std::string path(const std::string& relative) const { return root + "/" + relative; }
     bool write(const std::string& folder, const std::string& name, std::string* reason) {
@@ -320,7 +381,7 @@ class ReviewFolderTest : public ::testing::Test {
             },
             reason);
     }
-    QTemporaryDir dir;
+    TemporaryFolder dir;
     std::string root;
 };
 
@@ -367,7 +428,7 @@ TEST_F(ReviewFolderTest, WritesNeverThroughALink) {
               0);
     EXPECT_FALSE(write(review, "files/b.html", &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
-    EXPECT_TRUE(QDir(QString::fromStdString(path("elsewhere"))).isEmpty());
+    EXPECT_EQ(filesIn(path("elsewhere")), std::vector<std::string>());
 }
 
 TEST(ReviewPageNames, StayInsideTheFolderAndNeverCollide) {
