@@ -122,7 +122,7 @@ void convertItem(RunContext& context, BatchItem& item) {
     const Conversion convert = [&](std::string_view text, LineSink& sink) {
         if (!review)
             return convertText(text, options.conversion, sink, records, forcedCloses);
-        return convertText(text, options.conversion, review->sinkBefore(sink), records,
+        return convertText(text, options.conversion, review->sinkBefore(sink, text.size()), records,
                            forcedCloses, &review->origins());
     };
 

@@ -11,40 +11,49 @@ constexpr const char* pagesFolder = "files/";
 
 void FileReview::Tee::writeLine(std::string_view first, std::string_view second) {
     next_.writeLine(first, second);
-    spool_.write(first.data(), first.size());
-    spool_.write(second.data(), second.size());
-    spool_.write("\n", 1);
+    spool_.writeLine(first, second);
 }
 
 FileReview::FileReview(std::string folder, std::string pageName)
     : folder_(std::move(folder)), pageName_(std::move(pageName)), spool_(folder_) {}
 
-LineSink& FileReview::sinkBefore(LineSink& output) {
+LineSink& FileReview::sinkBefore(LineSink& output, std::size_t inputSize) {
+    spool_.expect(inputSize + inputSize / 4);
     tee_.emplace(output, spool_);
     return *tee_;
 }
 
-bool FileReview::writePage(std::string_view path, std::string_view bytes,
-                           const std::vector<ForcedClose>& forcedCloses, std::string* reason) {
+namespace {
+
+std::vector<ReviewRepair> repairsOf(const std::vector<ForcedClose>& forcedCloses) {
     std::vector<ReviewRepair> repairs;
     repairs.reserve(forcedCloses.size());
     for (const ForcedClose& close : forcedCloses)
         repairs.push_back({close.openedAt, close.closedAt, blockTypeName(close.type),
                            closeCauseName(close.cause)});
+    return repairs;
+}
+
+} // namespace
+
+bool FileReview::writePageTo(HtmlStream& out, std::string_view path, std::string_view bytes,
+                             const std::vector<ForcedClose>& forcedCloses) {
+    const std::vector<ReviewRepair> repairs = repairsOf(forcedCloses);
     repairs_ = std::int64_t(repairs.size());
-    if (!spool_.rewind()) {
-        if (reason)
-            *reason = spool_.reason();
+    if (!spool_.rewind())
         return false;
-    }
     const std::vector<std::string_view> lines = splitSourceLines(bytes);
     const std::string root = reviewRootHref(pageName_);
+    return writeReviewPage({path, lines, origins_, repairs, root}, spool_, out);
+}
+
+bool FileReview::writePage(std::string_view path, std::string_view bytes,
+                           const std::vector<ForcedClose>& forcedCloses, std::string* reason) {
     written_ = writeReviewFile(
         folder_, pagesFolder + pageName_,
-        [&](HtmlStream& out) {
-            return writeReviewPage({path, lines, origins_, repairs, root}, spool_, out);
-        },
-        reason);
+        [&](HtmlStream& out) { return writePageTo(out, path, bytes, forcedCloses); }, reason);
+    if (!written_ && reason && !spool_.reason().empty())
+        *reason = spool_.reason();
     return written_;
 }
 

@@ -23,7 +23,8 @@ class FileReview {
     FileReview& operator=(const FileReview&) = delete;
 
     // The sink the pass writes to: every line goes on to output and is kept for the page.
-    LineSink& sinkBefore(LineSink& output);
+    // inputSize: the input's size, by which the output's is guessed.
+    LineSink& sinkBefore(LineSink& output, std::size_t inputSize);
     // Where the pass records the source line of each output line.
     LineOrigins& origins() { return origins_; }
 
@@ -31,6 +32,10 @@ class FileReview {
     // conversion closed where the source does not; false with the reason.
     bool writePage(std::string_view path, std::string_view bytes,
                    const std::vector<ForcedClose>& forcedCloses, std::string* reason);
+
+    // The same page written to out instead of the review folder.
+    bool writePageTo(HtmlStream& out, std::string_view path, std::string_view bytes,
+                     const std::vector<ForcedClose>& forcedCloses);
 
     // The index row after writePage: counts, and the page when it was written.
     ReviewIndexEntry indexEntry(std::string path) const;

@@ -8,62 +8,45 @@ namespace {
 constexpr std::size_t pieceSize = std::size_t(64) << 10;
 }
 
-HtmlStream::HtmlStream(Writer write) : write_(std::move(write)) {
-    buffer_.reserve(pieceSize + 4096);
-}
+HtmlStream::HtmlStream(Writer write)
+    : write_(std::move(write)), buffer_(new char[pieceSize]), next_(buffer_.get()),
+      end_(buffer_.get() + pieceSize) {}
 
 void HtmlStream::spill() {
-    if (buffer_.size() < pieceSize)
-        return;
-    if (ok_)
-        ok_ = write_(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    const std::size_t size = std::size_t(next_ - buffer_.get());
+    if (ok_ && size > 0)
+        ok_ = write_(buffer_.get(), size);
+    next_ = buffer_.get();
 }
 
-HtmlStream& HtmlStream::raw(std::string_view markup) {
-    buffer_.append(markup);
+HtmlStream& HtmlStream::rawSlow(std::string_view markup) {
     spill();
+    if (markup.size() <= pieceSize)
+        return raw(markup);
+    // Longer than a piece: handed over as it is.
+    if (ok_)
+        ok_ = write_(markup.data(), markup.size());
     return *this;
 }
 
 HtmlStream& HtmlStream::text(std::string_view bytes) {
-    appendHtmlText(buffer_, bytes);
-    spill();
+    writeHtmlText(*this, bytes);
     return *this;
 }
 
 HtmlStream& HtmlStream::name(std::string_view bytes) {
-    appendHtmlName(buffer_, bytes);
-    spill();
-    return *this;
+    std::string text;
+    appendHtmlName(text, bytes);
+    return raw(text);
 }
 
 HtmlStream& HtmlStream::href(std::string_view path) {
-    appendHrefPath(buffer_, path);
-    spill();
-    return *this;
-}
-
-HtmlStream& HtmlStream::number(std::int64_t value) {
-    char digits[24];
-    int n = 0;
-    const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - std::uint64_t(value) : std::uint64_t(value);
-    do {
-        digits[n++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative)
-        buffer_ += '-';
-    while (n > 0)
-        buffer_ += digits[--n];
-    spill();
-    return *this;
+    std::string text;
+    appendHrefPath(text, path);
+    return raw(text);
 }
 
 bool HtmlStream::finish() {
-    if (ok_ && !buffer_.empty())
-        ok_ = write_(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    spill();
     return ok_;
 }

@@ -10,34 +10,53 @@
 
 namespace {
 
-enum class ByteClass : std::uint8_t { Plain, Markup, Control };
+constexpr char upperHex(unsigned value) {
+    return "0123456789ABCDEF"[value & 0xf];
+}
 
-constexpr std::array<ByteClass, 256> byteClasses() {
-    std::array<ByteClass, 256> table{};
-    for (int b = 0; b < 0x20; ++b)
-        table[std::size_t(b)] = ByteClass::Control;
-    table['\t'] = ByteClass::Plain;
-    table[0x7f] = ByteClass::Control;
-    for (unsigned char c : {'<', '>', '&', '"', '\''})
-        table[c] = ByteClass::Markup;
+constexpr HtmlReference reference(const char* text) {
+    HtmlReference result{};
+    while (text[result.size] != '\0') {
+        result.text[result.size] = text[result.size];
+        ++result.size;
+    }
+    return result;
+}
+
+// "&#x24HH;": the control picture of a control byte.
+constexpr HtmlReference controlPicture(unsigned codePoint) {
+    const char text[] = {'&',
+                         '#',
+                         'x',
+                         upperHex(codePoint >> 12),
+                         upperHex(codePoint >> 8),
+                         upperHex(codePoint >> 4),
+                         upperHex(codePoint),
+                         ';',
+                         '\0'};
+    return reference(text);
+}
+
+// Markup characters as references; control bytes but the tab, which a browser would drop or
+// read as line ends, as their control pictures; all others, 0x80-0xFF included, as themselves.
+constexpr std::array<HtmlReference, 256> references() {
+    std::array<HtmlReference, 256> table{};
+    for (unsigned b = 0; b < 0x20; ++b)
+        table[b] = controlPicture(0x2400 + b);
+    table['\t'] = HtmlReference{};
+    table[0x7f] = controlPicture(0x2421);
+    table['<'] = reference("&lt;");
+    table['>'] = reference("&gt;");
+    table['&'] = reference("&amp;");
+    table['"'] = reference("&quot;");
+    table['\''] = reference("&#39;");
     return table;
 }
-constexpr std::array<ByteClass, 256> byteClass = byteClasses();
 
-const char* markupReference(char c) {
-    switch (c) {
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    case '&':
-        return "&amp;";
-    case '"':
-        return "&quot;";
-    default:
-        return "&#39;";
-    }
-}
+struct StringOut {
+    std::string& text;
+    void raw(std::string_view part) { text.append(part); }
+};
 
 const char hexDigits[] = "0123456789ABCDEF";
 const char lowerHexDigits[] = "0123456789abcdef";
@@ -76,21 +95,17 @@ std::size_t utf8Sequence(std::string_view text, std::size_t i, std::uint32_t& co
 
 } // namespace
 
+constexpr std::array<HtmlReference, 256> htmlReferences = references();
+constexpr std::array<bool, 256> htmlReferenced = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b)
+        table[b] = htmlReferences[b].size != 0;
+    return table;
+}();
+
 void appendHtmlText(std::string& out, std::string_view text) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const ByteClass kind = byteClass[c];
-        if (kind == ByteClass::Plain)
-            continue;
-        out.append(text.data() + start, i - start);
-        start = i + 1;
-        if (kind == ByteClass::Markup)
-            out += markupReference(char(c));
-        else
-            appendHexReference(out, c == 0x7f ? 0x2421 : 0x2400 + c);
-    }
-    out.append(text.data() + start, text.size() - start);
+    StringOut sink{out};
+    writeHtmlText(sink, text);
 }
 
 void appendHtmlName(std::string& out, std::string_view name) {

@@ -6,6 +6,7 @@
 
 #include "app/batch/review/reviewPage.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,17 @@ class OutputSpool : public ReviewOutputLines {
     OutputSpool(const OutputSpool&) = delete;
     OutputSpool& operator=(const OutputSpool&) = delete;
 
+    // Makes room for an output of about this size (up to the memory limit) at once.
+    void expect(std::size_t size) { buffer_.reserve(std::min(size, memoryLimit_)); }
     // Appends output bytes; false once anything could not be kept (reason() says why).
     bool write(const char* data, std::size_t size);
+    // Appends first + second and a line feed, as the pass writes a line.
+    bool writeLine(std::string_view first, std::string_view second) {
+        if (!ok_)
+            return false;
+        buffer_.append(first).append(second) += '\n';
+        return buffer_.size() < memoryLimit_ || spill();
+    }
     // Starts reading the lines from the first; false when the spool failed.
     bool rewind();
     bool next(std::string_view& line) override;

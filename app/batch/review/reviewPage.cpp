@@ -92,8 +92,10 @@ void writeTodo(HtmlStream& out, const std::vector<ReviewRow>& rows,
 
 // The markup of every line, so kept short: the id needs no quotes.
 void numberedLine(HtmlStream& out, char column, std::int64_t line, bool kept) {
+    char digits[24];
+    const std::string_view number = decimal(line, digits);
     out.raw(kept ? "<i class=k id=" : "<i id=").raw(std::string_view(&column, 1));
-    out.number(line).raw(">").number(line).raw("</i>");
+    out.raw(number).raw(">").raw(number).raw("</i>");
 }
 
 } // namespace
