@@ -70,7 +70,10 @@ bool runPass(PassState& state, PassOutput& out) {
             // the comment block and the declaration section, and has no label.
             state.statementLabel = {};
             if (recorder)
-                recorder->commentLine(lineNumber, std::int64_t(i) <= lastJoined);
+                recorder->commentLine(lineNumber,
+                                      std::int64_t(i) <= lastJoined
+                                          ? LineRecorder::CommentPlace::AmongContinuationLines
+                                          : LineRecorder::CommentPlace::OwnStatement);
             if (!state.trailingComments.empty())
                 writeTrailingComments(state, out);
             writeCommentLine(state, out, line.text);

@@ -32,8 +32,9 @@ class LineRecorder : public LineSink {
     void startStatement(std::int64_t line) { origins_.statementStarts.push_back(line); }
     // A comment line: it begins a statement unless it stands among a statement's continuation
     // lines or right after another comment line (a run of comment lines is one statement).
-    void commentLine(std::int64_t line, bool amongContinuationLines) {
-        if (!amongContinuationLines && lastCommentLine_ != line - 1)
+    enum class CommentPlace { OwnStatement, AmongContinuationLines };
+    void commentLine(std::int64_t line, CommentPlace place) {
+        if (place == CommentPlace::OwnStatement && lastCommentLine_ != line - 1)
             startStatement(line);
         lastCommentLine_ = line;
     }

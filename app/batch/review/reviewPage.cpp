@@ -91,10 +91,12 @@ void writeTodo(HtmlStream& out, const std::vector<ReviewRow>& rows,
 }
 
 // The markup of every line, so kept short: the id needs no quotes.
-void numberedLine(HtmlStream& out, char column, std::int64_t line, bool kept) {
+enum class LineMark { Plain, Kept };
+
+void numberedLine(HtmlStream& out, char column, std::int64_t line, LineMark mark) {
     char digits[24];
     const std::string_view number = decimal(line, digits);
-    out.raw(kept ? "<i class=k id=" : "<i id=").raw(std::string_view(&column, 1));
+    out.raw(mark == LineMark::Kept ? "<i class=k id=" : "<i id=").raw(std::string_view(&column, 1));
     out.raw(number).raw(">").raw(number).raw("</i>");
 }
 
@@ -140,7 +142,7 @@ bool writeReviewPage(const ReviewFile& file, ReviewOutputLines& output, HtmlStre
             for (std::int64_t s = row.firstSource; s <= row.lastSource; ++s) {
                 if (s != row.firstSource)
                     out.raw("\n");
-                numberedLine(out, 'f', s, false);
+                numberedLine(out, 'f', s, LineMark::Plain);
                 if (std::size_t(s) <= file.sourceLines.size())
                     out.text(file.sourceLines[std::size_t(s - 1)]);
             }
@@ -173,8 +175,8 @@ bool writeReviewPage(const ReviewFile& file, ReviewOutputLines& output, HtmlStre
                     ++kept;
                 if (o != row.firstOutput)
                     out.raw("\n");
-                numberedLine(out, 'c', o,
-                             kept < origins.keptLines.size() && origins.keptLines[kept] == o);
+                const bool isKept = kept < origins.keptLines.size() && origins.keptLines[kept] == o;
+                numberedLine(out, 'c', o, isKept ? LineMark::Kept : LineMark::Plain);
                 out.text(line);
             }
         }
