@@ -7,6 +7,8 @@
 #include "convert/statementFinishing.h"
 #include "convert/statementRules.h"
 #include "source/textOps.h"
+#include "syntax/maskedText.h"
+#include "syntax/statementKeyword.h"
 #include "syntax/statementReader.h"
 
 #include <algorithm>
@@ -26,7 +28,8 @@ void defineRule(PassState& state, std::string_view parameterText) {
     splitNonEmpty(parameterText, '=', pieces, 2);
     text.append(defineValueGap, ' ');
     text += '(';
-    text.append(pieces[1]);
+    // The value's constants join the statement's own, in their order.
+    appendMasked(text, pieces[1], state.constants);
     state.scratch.clear();
     spacePunctuationAfter({}, text, state.scratch);
     text.swap(state.scratch);
@@ -65,7 +68,8 @@ void declarationRule(PassState& state) {
         entry.append(typeFieldWidth - entry.size(), ' ');
     entry.append(text, typeLength, std::string::npos);
     entry += state.options.EndOfStatement;
-    state.pendingDeclarations.append(entry);
+    // Kept as it will be written: the statement's constants go with it.
+    state.pendingDeclarations.append(unmasked(entry, state.constants));
     state.writes.withheld = true;
 }
 
@@ -132,7 +136,7 @@ void commonRule(PassState& state) {
 }
 
 void ppIncludeRule(PassState& state) {
-    replaceAll(state.statementText, "INCLUDE", "include", LetterCase::Exact);
+    replaceLeadingKeyword(state.statementText, "#INCLUDE", {}, "#include");
 }
 
 void blockDataRule(PassState& state) {

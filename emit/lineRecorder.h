@@ -18,6 +18,7 @@ class LineRecorder : public LineSink {
         sink_.writeLine(first, second);
         origins_.addOutputLine(source_);
     }
+    bool refusing() const override { return sink_.refusing(); }
 
     // The 1-based source line of the lines written from now on; 0 for none. Returns the one
     // before, for steps that write a few lines on behalf of another line.

@@ -9,7 +9,9 @@
 #include "io/convertOneFile.h"
 #include "io/fileIo.h"
 
+#include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 
@@ -27,16 +29,43 @@ std::string cannotWrite(const std::string& output, const std::string& reason) {
     return "cannot write " + printableName(output) + ": " + reason;
 }
 
-// Creates each output folder once per run, not once per file.
-bool makeFolder(RunContext& context, const std::string& folder, std::string* reason) {
-    std::lock_guard<std::mutex> lock(context.folderMutex);
-    if (context.folders.count(folder))
-        return true;
-    if (!makeDirectories(folder, reason))
-        return false;
-    context.folders.insert(folder);
-    return true;
+// Opens the item's output folder: its root as named (made under -o when missing), then each
+// folder below it without following a link, made when missing under -o.
+bool openOutputFolder(RunContext& context, const BatchItem& item, FolderHandle& folder,
+                      std::string& reason) {
+    const FolderCreation creation = context.options.outputDirectory.empty()
+                                        ? FolderCreation::ExistingOnly
+                                        : FolderCreation::CreateMissing;
+    int root = -1;
+    {
+        std::lock_guard<std::mutex> lock(context.rootMutex);
+        auto found = context.roots.find(item.outputRoot);
+        if (found == context.roots.end()) {
+            FolderHandle opened;
+            if (!openRootFolder(item.outputRoot, creation, opened, &reason))
+                return false;
+            found = context.roots.emplace(item.outputRoot, std::move(opened)).first;
+        }
+        root = found->second.get();
+    }
+    return openFolderBelow(root, item.outputFolder, creation, folder, &reason);
 }
+
+// The share of the budget an input asks for: a plain file's size, or the limit for one that
+// does not say it (a pipe, a device), which then runs alone when the limit is large.
+std::uint64_t inputShare(const RunContext& context, const BatchItem& item) {
+    struct stat info;
+    if (!item.standardInput && ::stat(item.path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return std::uint64_t(info.st_size);
+    return context.options.maxInputSize;
+}
+
+std::uint64_t outputLimit(const BatchOptions& options, std::uint64_t inputSize) {
+    return options.maxOutputSize > 0 ? options.maxOutputSize : defaultOutputLimit(inputSize);
+}
+
+const char* keptMessage =
+    "changed since it was written (or not written by f77cxx); not replaced; use --overwrite";
 
 const char* tooLargeLine = "an output line would be too large to hold in memory";
 
@@ -55,6 +84,14 @@ std::string outcomeMessage(const BatchItem& item, const FileResult& result) {
         return message(name, cannotWrite(item.outputPath, result.detail));
     case FileOutcome::LineTooLarge:
         break;
+    case FileOutcome::OutputTooLarge:
+        return message(name, "output larger than " + result.detail);
+    case FileOutcome::ChangedSinceWritten:
+        return message(item.outputPath, keptMessage);
+    case FileOutcome::ChangedWhileCompared:
+        return message(item.outputPath, "changed while being compared");
+    case FileOutcome::OutOfMemory:
+        return message(name, "out of memory");
     }
     return message(name, tooLargeLine);
 }
@@ -64,12 +101,15 @@ std::string outcomeMessage(const BatchItem& item, const FileResult& result) {
 using Conversion = std::function<bool(std::string_view text, LineSink& sink)>;
 
 // Converts without keeping the output: for --dry-run, and for the report or the review of a
-// file left alone.
-bool convertDiscarding(std::string_view text, const Conversion& convert) {
-    ChunkSink sink([](const char*, std::size_t) { return true; });
+// file left alone. Also an output that would be too large is found out: tooLarge then says so.
+bool convertDiscarding(std::string_view text, const Conversion& convert, std::uint64_t limit,
+                       bool* tooLarge = nullptr) {
+    ChunkSink sink([](const char*, std::size_t) { return true; }, limit);
     const bool converted = convert(text, sink);
     sink.finish();
-    return converted;
+    if (tooLarge)
+        *tooLarge = sink.tooLarge();
+    return converted && !sink.tooLarge();
 }
 
 // Writes the page of a converted item while its input is still held.
@@ -94,21 +134,16 @@ ReadResult readItem(RunContext& context, const BatchItem& item, std::string& byt
     return readDescriptorBytes(context.streams.input, context.options.maxInputSize, bytes);
 }
 
-} // namespace
-
-void convertItem(RunContext& context, BatchItem& item) {
+void convertItemHeld(RunContext& context, BatchItem& item) {
     const BatchOptions& options = context.options;
     const std::string name = displayName(item);
-    if (!item.error.empty()) {
-        item.messages.push_back(message(name, item.error));
-        return;
-    }
     std::string bytes;
     const ReadResult read = readItem(context, item, bytes);
     if (!read.ok()) {
         item.messages.push_back(message(name, read.reason));
         return;
     }
+    const std::uint64_t limit = outputLimit(options, bytes.size());
     std::vector<StatementRecord>* records = context.wantRecords ? &item.records : nullptr;
     std::vector<ForcedClose>* forcedCloses = context.wantRecords ? &item.forcedCloses : nullptr;
     // With --html the page needs the record, the output and the repaired blocks.
@@ -128,20 +163,24 @@ void convertItem(RunContext& context, BatchItem& item) {
 
     if (options.toStdout) {
         // The one input of the run, converted on the main thread straight to the output.
-        ChunkSink sink([&](const char* data, std::size_t size) {
-            return writeResult(context.streams, data, size);
-        });
+        ChunkSink sink([&](const char* data,
+                           std::size_t size) { return writeResult(context.streams, data, size); },
+                       limit);
         const bool converted = convertText(bytes, options.conversion, sink, records, forcedCloses);
         const bool written = sink.finish();
-        if (!converted)
+        if (sink.tooLarge())
+            item.messages.push_back(message(name, "output larger than " + formatSize(limit)));
+        else if (!converted && written)
             item.messages.push_back(message(name, tooLargeLine));
         item.ok = converted && written;
         return;
     }
     if (options.dryRun) {
-        item.ok = convertDiscarding(bytes, convert);
+        bool tooLarge = false;
+        item.ok = convertDiscarding(bytes, convert, limit, &tooLarge);
         if (!item.ok)
-            item.messages.push_back(message(name, tooLargeLine));
+            item.messages.push_back(
+                message(name, tooLarge ? "output larger than " + formatSize(limit) : tooLargeLine));
         else if (review)
             writeItemPage(item, *review, bytes, *forcedCloses);
         return;
@@ -150,26 +189,30 @@ void convertItem(RunContext& context, BatchItem& item) {
     if (options.noClobber && ::lstat(item.outputPath.c_str(), &existing) == 0) {
         item.messages.push_back(
             message(name, printableName(item.outputPath) + " exists, left alone"));
-        item.ok = (!context.wantRecords && !review) || convertDiscarding(bytes, convert);
+        item.ok =
+            (!context.wantRecords && !review) || convertDiscarding(bytes, convert, UINT64_MAX);
         if (item.ok && review)
             writeItemPage(item, *review, bytes, *forcedCloses);
         return;
     }
-    const PrepareStep makeOutputFolder = [&](std::string& reason) {
-        if (options.outputDirectory.empty())
-            return true;
-        const std::size_t slash = item.outputPath.rfind('/');
-        return slash == std::string::npos || slash == 0 ||
-               makeFolder(context, item.outputPath.substr(0, slash), &reason);
-    };
+    FolderHandle folder;
+    std::string reason;
+    if (!openOutputFolder(context, item, folder, reason)) {
+        item.messages.push_back(message(name, cannotWrite(item.outputPath, reason)));
+        return;
+    }
+    OutputTarget target{item.path, item.outputPath,
+                        options.forceWrite ? WritePolicy::Always : WritePolicy::SkipUnchanged,
+                        ReplacedFile::HandBack};
+    target.changed =
+        options.forceWrite || options.overwrite ? ChangedOutput::Replace : ChangedOutput::Keep;
+    target.folder = folder.get();
+    target.widest = mode_t(read.permissions);
+    target.maxOutputSize = limit;
     // The input, kept after the pass only for the review's page.
     std::string held;
-    const FileResult result = convertOneFile(
-        std::move(bytes),
-        {item.path, item.outputPath,
-         options.forceWrite ? WritePolicy::Always : WritePolicy::SkipUnchanged,
-         ReplacedFile::HandBack},
-        [&](std::string&& input, LineSink& sink) {
+    const FileResult result =
+        convertOneFile(std::move(bytes), target, [&](std::string&& input, LineSink& sink) {
             // The pass reads views into the bytes; they are released as soon as it ends.
             if (review) {
                 held = std::move(input);
@@ -177,8 +220,7 @@ void convertItem(RunContext& context, BatchItem& item) {
             }
             const std::string text = std::move(input);
             return convert(text, sink);
-        },
-        makeOutputFolder);
+        });
     if (result.outcome != FileOutcome::Converted) {
         item.messages.push_back(outcomeMessage(item, result));
         return;
@@ -188,4 +230,24 @@ void convertItem(RunContext& context, BatchItem& item) {
     item.replacedFile = result.replacedFile;
     if (review)
         writeItemPage(item, *review, held, *forcedCloses);
+}
+
+} // namespace
+
+void convertItem(RunContext& context, BatchItem& item) {
+    if (!item.error.empty()) {
+        item.messages.push_back(message(displayName(item), item.error));
+        return;
+    }
+    // Large inputs wait until they fit beside those the other workers hold.
+    InputBudget::Share share = context.budget.take(inputShare(context, item));
+    // Out of memory fails this file alone; what it held is released on the way out.
+    try {
+        convertItemHeld(context, item);
+    } catch (const std::bad_alloc&) {
+        item.ok = false;
+        item.records = std::vector<StatementRecord>();
+        item.forcedCloses = std::vector<ForcedClose>();
+        item.messages.push_back(message(displayName(item), "out of memory"));
+    }
 }

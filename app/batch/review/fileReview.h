@@ -45,6 +45,7 @@ class FileReview {
       public:
         Tee(LineSink& next, OutputSpool& spool) : next_(next), spool_(spool) {}
         void writeLine(std::string_view first, std::string_view second) override;
+        bool refusing() const override { return next_.refusing(); }
 
       private:
         LineSink& next_;

@@ -94,4 +94,18 @@ TEST_F(BatchTest, ReviewListsFailedFilesAndNeverWritesThroughALink) {
     EXPECT_TRUE(index.contains("<a href=\"files/a/x.f.html\">src/a/x.f</a>"));
 }
 
+// The record stands in front of the output's sink: an output past its limit still stops the
+// pass, and the file is listed as failed.
+TEST_F(BatchTest, ReviewOfAnOutputPastItsLimit) {
+    for (const char* mode : {"--dry-run", "--force-write"}) {
+        const BatchRun run = runBatch(
+            root, {"-q", mode, "--max-output-size", "100", "--html", "review", "src/b/x.f"});
+        EXPECT_EQ(run.exitCode, 1) << mode;
+        EXPECT_TRUE(readBytes(path("review/index.html"))
+                        .contains("<tr><td>src/b/x.f</td><td class=\"reason\">output larger than "
+                                  "100 bytes</td></tr>"))
+            << mode;
+    }
+}
+
 } // namespace
