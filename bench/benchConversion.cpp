@@ -3,12 +3,12 @@
 // writing the same lines, the single stages on the corpus statements, scaling with input size
 // (a linear step takes 4 times as long for 4 times the input), allocations per input line and
 // peak memory for one file. Prints a summary table with the goals after the usual output.
-#include "syntax/classifyLine.h"
-#include "source/sourceLines.h"
-#include "convert/conversionSettings.h"
+#include "convert/options.h"
+#include "convert/rewriteTables.h"
 #include "emit/conversionPass.h"
 #include "emit/lineFinishing.h"
-#include "convert/rewriteTables.h"
+#include "source/sourceLines.h"
+#include "syntax/classifyLine.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -132,18 +132,18 @@ void setCorpusCounters(benchmark::State& state) {
 
 // The whole corpus converted in memory with the given StructuredBlocks value, the rest default.
 void convertCorpus(benchmark::State& state, int structuredBlocks) {
-    conversionSettings = ConversionSettings();
-    conversionSettings.StructuredBlocks = structuredBlocks;
+    ConversionOptions options;
+    options.StructuredBlocks = structuredBlocks;
     const Corpus& c = corpus();
     for (auto _ : state) {
         for (const QByteArray& file : c.files) {
             ByteSink sink;
             sink.bytes.reserve(std::size_t(file.size() + file.size() / 4));
-            convertText(std::string_view(file.constData(), std::size_t(file.size())), sink);
+            convertText(std::string_view(file.constData(), std::size_t(file.size())), options,
+                        sink);
             benchmark::DoNotOptimize(sink.bytes.data());
         }
     }
-    conversionSettings = ConversionSettings();
     setCorpusCounters(state);
 }
 
@@ -184,7 +184,6 @@ void stageClassify(benchmark::State& state) {
 
 template <typename Stage>
 void runStage(benchmark::State& state, const std::vector<std::string>& texts, Stage stage) {
-    conversionSettings = ConversionSettings();
     std::string work;
     for (auto _ : state) {
         for (const std::string& text : texts) {
@@ -213,9 +212,10 @@ void stageSpacing(benchmark::State& state) {
     });
 }
 void stageSplit(benchmark::State& state) {
+    const ConversionOptions options;
     std::string rest;
     runStage(state, corpus().longStatements,
-             [&](std::string& t) { benchmark::DoNotOptimize(splitLongLine(t, rest)); });
+             [&](std::string& t) { benchmark::DoNotOptimize(splitLongLine(options, t, rest)); });
 }
 
 // Scaling inputs, each made of n units.
@@ -256,11 +256,11 @@ std::string commonOfManyNames(std::int64_t n) {
 }
 
 template <typename Make> void scaling(benchmark::State& state, Make make) {
-    conversionSettings = ConversionSettings();
+    ConversionOptions options;
     const std::string input = make(state.range(0));
     for (auto _ : state) {
         ByteSink sink;
-        convertText(input, sink);
+        convertText(input, options, sink);
         benchmark::DoNotOptimize(sink.bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(input.size()));
@@ -316,13 +316,13 @@ F77_BENCH(scaleCommon)->Arg(6250)->Arg(25000)->Arg(100000);
 
 // Allocations of one conversion of the whole corpus, per input line.
 double allocationsPerLine() {
-    conversionSettings = ConversionSettings();
+    ConversionOptions options;
     const Corpus& c = corpus();
     ByteSink sink;
     const std::size_t before = allocationCount;
     for (const QByteArray& file : c.files) {
         sink.bytes.clear();
-        convertText(std::string_view(file.constData(), std::size_t(file.size())), sink);
+        convertText(std::string_view(file.constData(), std::size_t(file.size())), options, sink);
     }
     return double(allocationCount - before) / double(c.lines);
 }
@@ -368,14 +368,14 @@ const char* verdict(bool met) {
 // One conversion of the corpus and nothing else, for counting instructions under a profiler:
 // the machine's timings vary from run to run, instruction counts do not.
 int convertCorpusOnce(int structuredBlocks) {
-    conversionSettings = ConversionSettings();
-    conversionSettings.StructuredBlocks = structuredBlocks;
+    ConversionOptions options;
+    options.StructuredBlocks = structuredBlocks;
     const Corpus& c = corpus();
     ByteSink sink;
     std::size_t bytes = 0;
     for (const QByteArray& file : c.files) {
         sink.bytes.clear();
-        convertText(std::string_view(file.constData(), std::size_t(file.size())), sink);
+        convertText(std::string_view(file.constData(), std::size_t(file.size())), options, sink);
         bytes += sink.bytes.size();
     }
     std::printf("converted %zu files, %lld lines, %zu bytes written\n", c.files.size(),

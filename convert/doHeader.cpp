@@ -3,13 +3,13 @@
 // AutoDecIndex set the loop runs from start - 1 with an exclusive end.
 #include "convert/doHeader.h"
 
+#include "convert/options.h"
 #include "source/textOps.h"
-#include "convert/conversionSettings.h"
 
 #include <charconv>
 #include <cstdint>
 
-void convertDoHeader(std::string& text, std::string& scratch) {
+void convertDoHeader(std::string& text, std::string& scratch, const ConversionOptions& options) {
     replaceAll(text, "do", "", LetterCase::Ignored);
     std::string_view sides[2];
     const std::size_t sideCount = splitNonEmpty(text, '=', sides, 2);
@@ -43,20 +43,19 @@ void convertDoHeader(std::string& text, std::string& scratch) {
     const std::string_view start = trimmedView(bounds[0]);
     const std::string_view end = trimmedView(bounds[1]);
 
-    const ConversionSettings& settings = conversionSettings;
     head.append("for ( ").append(variable).append(" = ");
-    if (settings.AutoDecIndex != 0) {
+    if (options.AutoDecIndex != 0) {
         // 64 bits, so the smallest 32-bit start value still yields its predecessor.
         char digits[24];
         const auto written =
             std::to_chars(digits, digits + sizeof digits, std::int64_t(readInteger(start)) - 1);
         head.append(digits, written.ptr);
-        head.append(settings.EndOfStatement).append(" ").append(variable).append(" < ");
+        head.append(options.EndOfStatement).append(" ").append(variable).append(" < ");
     } else {
         head.append(start);
-        head.append(settings.EndOfStatement).append(" ").append(variable).append(" <= ");
+        head.append(options.EndOfStatement).append(" ").append(variable).append(" <= ");
     }
     head.append(end);
-    head.append(settings.EndOfStatement).append(" ").append(variable).append("++ )");
+    head.append(options.EndOfStatement).append(" ").append(variable).append("++ )");
     text.swap(head);
 }

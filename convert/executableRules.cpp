@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Rules for program-unit headers, block structure, loops, jumps, calls and plain statements.
 // All rewriting is textual: a keyword is also changed inside longer words and constants.
-#include "source/textOps.h"
-#include "convert/conversionSettings.h"
 #include "convert/doHeader.h"
+#include "convert/options.h"
 #include "convert/rewriteTables.h"
-#include "emit/lineFinishing.h"
 #include "convert/statementRules.h"
+#include "emit/lineFinishing.h"
+#include "source/textOps.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void programRule(PassState& state) {
 
 void subroutineRule(PassState& state) {
     removeKeyword(state.statementText, "subroutine");
-    for (const std::string& line : conversionSettings.ProgramHeader)
+    for (const std::string& line : state.options.ProgramHeader)
         state.writeLine(line);
     appendCallParentheses(state.statementText);
     state.openBraceAfter = true;
@@ -87,7 +87,7 @@ void closeBlockRule(PassState& state) {
 void doRule(PassState& state) {
     ++state.openDoCount;
     state.openBraceAfter = true;
-    convertDoHeader(state.statementText, state.scratch);
+    convertDoHeader(state.statementText, state.scratch, state.options);
 }
 
 void doWhileRule(PassState& state) {
@@ -113,24 +113,24 @@ void continueRule(PassState& state) {
 
 void returnRule(PassState& state) {
     replaceAll(state.statementText, "RETURN", "return", LetterCase::Exact);
-    state.statementText += conversionSettings.EndOfStatement;
+    state.statementText += state.options.EndOfStatement;
 }
 
 void callRule(PassState& state) {
     removeKeyword(state.statementText, "call");
     appendCallParentheses(state.statementText);
-    state.statementText += conversionSettings.EndOfStatement;
+    state.statementText += state.options.EndOfStatement;
 }
 
 void gotoRule(PassState& state) {
     std::string& text = state.statementText;
     removeKeyword(text, "goto");
     removeKeyword(text, "go to");
-    const std::string& label = conversionSettings.GotoLabel;
+    const std::string& label = state.options.GotoLabel;
     constexpr std::string_view jump = "goto ";
     prependText(text, label);
     prependText(text, jump);
-    text += conversionSettings.EndOfStatement;
+    text += state.options.EndOfStatement;
 }
 
 void otherRule(PassState& state) {
@@ -139,5 +139,5 @@ void otherRule(PassState& state) {
     escapeReservedWords(text);
     convertTypeNamesToC(text);
     convertLogicalOperators(text);
-    text += conversionSettings.EndOfStatement;
+    text += state.options.EndOfStatement;
 }

@@ -3,12 +3,13 @@
 // change it under a fixed contract.
 #pragma once
 
+#include "convert/blockStack.h"
+#include "convert/options.h"
+#include "convert/pendingDeclarations.h"
+#include "emit/lineSink.h"
+#include "emit/statementRecord.h"
 #include "syntax/blockMode.h"
 #include "syntax/statementKind.h"
-#include "convert/blockStack.h"
-#include "emit/lineSink.h"
-#include "convert/pendingDeclarations.h"
-#include "emit/statementRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@
 // far: every shorter indentation is a prefix of it.
 class IndentationCache {
   public:
+    explicit IndentationCache(const ConversionOptions& options) : options_(options) {}
     // Valid until the next call. Empty, with tooLarge set, when the text would be too large to
     // hold; the file then fails instead of the process.
     std::string_view of(int level) {
@@ -35,6 +37,7 @@ class IndentationCache {
 
   private:
     std::string_view compute(int level);
+    const ConversionOptions& options_;
     std::string repeated_;
     std::string_view last_;
     int lastLevel_ = 0;
@@ -46,6 +49,12 @@ struct PassState;
 using RuleDispatch = void (*)(PassState&);
 
 struct PassState {
+    explicit PassState(const ConversionOptions& passOptions)
+        : options(passOptions), indentationCache(passOptions) {}
+
+    // The options of the whole pass, only read.
+    const ConversionOptions& options;
+
     // What the pass sets for the rule: the input, the position in it and the statement.
     std::vector<std::string_view> sourceLines;
     std::size_t current = 0;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Rules for declarations (gathered at the top of a unit, or "#define" when a PARAMETER follows),
 // named COMMON blocks, include lines and BLOCK DATA.
-#include "syntax/classifyLine.h"
-#include "source/textOps.h"
-#include "convert/conversionSettings.h"
+#include "convert/options.h"
 #include "convert/rewriteTables.h"
-#include "emit/lineFinishing.h"
 #include "convert/statementRules.h"
+#include "emit/lineFinishing.h"
+#include "source/textOps.h"
+#include "syntax/classifyLine.h"
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ void declarationRule(PassState& state) {
     if (entry.size() < typeFieldWidth)
         entry.append(typeFieldWidth - entry.size(), ' ');
     entry.append(text, typeLength, std::string::npos);
-    entry += conversionSettings.EndOfStatement;
+    entry += state.options.EndOfStatement;
     state.pendingDeclarations.append(entry);
     state.withheld = true;
 }
@@ -76,7 +76,7 @@ void commonRule(PassState& state) {
         return;
     }
 
-    const std::string& end = conversionSettings.EndOfStatement;
+    const std::string& end = state.options.EndOfStatement;
     int level = state.indentLevel;
     state.writeLine(state.indentation(level), "extern \"C\"");
     state.writeLine(state.indentation(level), "{");

@@ -4,15 +4,15 @@
 // is closed by END, by the next unit or at the end of the file, and recorded there.
 #include "convert/structuredRules.h"
 
-#include "syntax/classifyLine.h"
-#include "source/textOps.h"
-#include "syntax/unitHeader.h"
-#include "convert/conversionSettings.h"
 #include "convert/doHeader.h"
+#include "convert/options.h"
 #include "convert/rewriteTables.h"
+#include "convert/statementRules.h"
 #include "emit/conversionPass.h"
 #include "emit/lineFinishing.h"
-#include "convert/statementRules.h"
+#include "source/textOps.h"
+#include "syntax/classifyLine.h"
+#include "syntax/unitHeader.h"
 
 namespace {
 
@@ -140,10 +140,10 @@ std::string applyRuleTo(PassState& state, RuleDispatch rule, std::string text) {
     return text;
 }
 
-std::string functionReturn(std::string_view name) {
+std::string functionReturn(const PassState& state, std::string_view name) {
     std::string text = "return ";
     text.append(name);
-    text += conversionSettings.EndOfStatement;
+    text += state.options.EndOfStatement;
     return text;
 }
 
@@ -179,7 +179,7 @@ void functionRule(PassState& state) {
     escapeReservedWords(rest);
     if (rest.find('(') == std::string::npos)
         rest += "()";
-    for (const std::string& line : conversionSettings.ProgramHeader)
+    for (const std::string& line : state.options.ProgramHeader)
         state.writeLine(line);
     if (!type.empty())
         type += ' ';
@@ -285,7 +285,7 @@ void closeOwnBlockRule(PassState& state, bool innermostIsOwn) {
 
 void structuredDoRule(PassState& state) {
     openBlock(state, BlockType::Do, doTerminalLabel(state.statementText));
-    convertDoHeader(state.statementText, state.scratch);
+    convertDoHeader(state.statementText, state.scratch, state.options);
 }
 
 void structuredDoWhileRule(PassState& state) {
@@ -311,7 +311,7 @@ void structuredReturnRule(PassState& state) {
     if (name.empty())
         returnRule(state);
     else
-        state.statementText = functionReturn(name);
+        state.statementText = functionReturn(state, name);
 }
 
 } // namespace
@@ -321,7 +321,7 @@ std::string convertIfStatement(PassState& state, std::string statement) {
     case K::Return: {
         const std::string_view name = innermostFunctionName(state);
         return name.empty() ? applyRuleTo(state, returnRule, std::move(statement))
-                            : functionReturn(name);
+                            : functionReturn(state, name);
     }
     case K::Call:
         return applyRuleTo(state, callRule, std::move(statement));
@@ -332,7 +332,7 @@ std::string convertIfStatement(PassState& state, std::string statement) {
         if (statement[0] >= '0' && statement[0] <= '9')
             return statement;
         convertLogicalOperators(statement);
-        statement += conversionSettings.EndOfStatement;
+        statement += state.options.EndOfStatement;
         return statement;
     default:
         return statement;

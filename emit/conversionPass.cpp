@@ -3,14 +3,13 @@
 // and declaration-section states, runs the statement rules and writes the finished lines.
 #include "emit/conversionPass.h"
 
-#include "syntax/classifyLine.h"
-#include "source/sourceLines.h"
-#include "source/textOps.h"
-#include "convert/conversionSettings.h"
-#include "emit/lineFinishing.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
 #include "convert/structuredRules.h"
+#include "emit/lineFinishing.h"
+#include "source/sourceLines.h"
+#include "source/textOps.h"
+#include "syntax/classifyLine.h"
 
 namespace {
 
@@ -95,10 +94,10 @@ void flushPendingDeclarations(PassState& state) {
 
 bool runPass(PassState& state) {
     state.blockMode =
-        conversionSettings.StructuredBlocks != 0 ? BlockMode::Structured : BlockMode::Counted;
+        state.options.StructuredBlocks != 0 ? BlockMode::Structured : BlockMode::Counted;
     state.applyRule = state.blockMode == BlockMode::Structured ? applyStructuredStatementRule
                                                                : applyStatementRule;
-    for (const std::string& line : conversionSettings.FileHeader)
+    for (const std::string& line : state.options.FileHeader)
         state.writeLine(line);
 
     const std::size_t count = state.sourceLines.size();
@@ -179,7 +178,7 @@ bool runPass(PassState& state) {
         if (!state.statementLabel.empty()) {
             state.scratch.assign(state.statementLabel);
             state.scratch += ':';
-            state.writeLine(conversionSettings.GotoLabel, state.scratch);
+            state.writeLine(state.options.GotoLabel, state.scratch);
         }
         const std::string_view finished =
             finishStatement(state.currentKind, state.statementText,
@@ -204,21 +203,12 @@ bool runPass(PassState& state) {
     return true;
 }
 
-bool convertText(std::string_view text, LineSink& sink, std::vector<StatementRecord>* records,
-                 std::vector<ForcedClose>* forcedCloses) {
-    PassState state;
-    state.sourceLines = splitSourceLines(text);
+bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
+                 std::vector<StatementRecord>* records, std::vector<ForcedClose>* forcedCloses) {
+    PassState state(options);
+    state.sourceLines = splitSourceLines(bytes);
     state.output = &sink;
     state.records = records;
     state.forcedCloses = forcedCloses;
     return runPass(state);
-}
-
-std::vector<std::string> convertLines(const std::vector<std::string>& lines) {
-    PassState state;
-    state.sourceLines.assign(lines.begin(), lines.end());
-    ListSink sink;
-    state.output = &sink;
-    runPass(state);
-    return std::move(sink.lines);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "convert/blockStack.h"
+#include "convert/options.h"
 #include "emit/lineSink.h"
 #include "emit/statementRecord.h"
 
@@ -12,18 +13,17 @@
 
 struct PassState;
 
-// Runs the pass over state.sourceLines, writing the FileHeader lines and then every output
-// line to state.output. False when an output line would be too large to hold in memory.
+// Runs the pass over state.sourceLines under state.options, writing the FileHeader lines and
+// then every output line to state.output. False when an output line would be too large to hold in
+// memory.
 bool runPass(PassState& state);
 
-// The pass on a whole text of the file's bytes; writes to sink. False as for runPass.
-// forcedCloses, when given, receives the blocks closed where the source does not close them.
-bool convertText(std::string_view text, LineSink& sink,
+// The pass on the bytes of a file under options; writes to sink. False as for runPass. records
+// and forcedCloses, when given, receive what became of every statement and the blocks closed
+// where the source does not close them.
+bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
                  std::vector<StatementRecord>* records = nullptr,
                  std::vector<ForcedClose>* forcedCloses = nullptr);
 
 // Writes the pending declarations between two empty lines and empties the list.
 void flushPendingDeclarations(PassState& state);
-
-// The pass on lines in memory; returns the output lines, FileHeader lines first.
-std::vector<std::string> convertLines(const std::vector<std::string>& lines);

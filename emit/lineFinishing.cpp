@@ -2,19 +2,19 @@
 // Line finishing: indentation, punctuation spacing, reserved-word escaping and line cutting.
 #include "emit/lineFinishing.h"
 
-#include "syntax/byteWords.h"
-#include "source/textOps.h"
-#include "convert/conversionSettings.h"
+#include "convert/options.h"
 #include "convert/passState.h"
+#include "source/textOps.h"
+#include "syntax/byteWords.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cstring>
 #include <limits>
 
-std::int64_t indentationSize(int level) {
-    const std::int64_t copies = std::int64_t(conversionSettings.IndentLength) * level;
-    const std::int64_t unit = std::int64_t(conversionSettings.IndentString.size());
+std::int64_t indentationSize(const ConversionOptions& options, int level) {
+    const std::int64_t copies = std::int64_t(options.IndentLength) * level;
+    const std::int64_t unit = std::int64_t(options.IndentString.size());
     if (copies < 1 || unit == 0)
         return 0;
     std::int64_t size = 0;
@@ -22,26 +22,26 @@ std::int64_t indentationSize(int level) {
                                                        : size;
 }
 
-std::string indentation(int level) {
-    const std::int64_t size = indentationSize(level);
+std::string indentation(const ConversionOptions& options, int level) {
+    const std::int64_t size = indentationSize(options, level);
     std::string text;
     if (size == 0 || size > maxIndentationCharacters)
         return text;
     text.reserve(std::size_t(size));
     while (text.size() < std::size_t(size))
-        text.append(conversionSettings.IndentString);
+        text.append(options.IndentString);
     return text;
 }
 
 std::string_view IndentationCache::compute(int level) {
-    const std::int64_t size = indentationSize(level);
+    const std::int64_t size = indentationSize(options_, level);
     if (size == 0)
         return {};
     if (size > maxIndentationCharacters) {
         tooLarge = true;
         return {};
     }
-    const std::string& unit = conversionSettings.IndentString;
+    const std::string& unit = options_.IndentString;
     // The cache only grows by whole units, so it always holds the unit repeated.
     // A one-character unit (the usual case) needs no division to test the length.
     const bool wholeUnits = unit.size() == 1 || repeated_.size() % unit.size() == 0;
@@ -235,16 +235,17 @@ void escapeReservedWords(std::string& text) {
     escapeReservedWordsIn(text.data(), text.size());
 }
 
-std::size_t findBreakChar(char c, std::string_view text) {
-    const std::int64_t start = std::max<std::int64_t>(
-        std::int64_t(conversionSettings.MaxLineLength) - breakSearchBackOff, 0);
+std::size_t findBreakChar(const ConversionOptions& options, char c, std::string_view text) {
+    const std::int64_t start =
+        std::max<std::int64_t>(std::int64_t(options.MaxLineLength) - breakSearchBackOff, 0);
     if (start >= std::int64_t(text.size()))
         return std::string_view::npos;
     return text.find(c, std::size_t(start));
 }
 
-std::int64_t breakPosition(std::string_view prefix, std::string_view tail) {
-    const std::int64_t maxLength = conversionSettings.MaxLineLength;
+std::int64_t breakPosition(const ConversionOptions& options, std::string_view prefix,
+                           std::string_view tail) {
+    const std::int64_t maxLength = options.MaxLineLength;
     const std::int64_t prefixSize = std::int64_t(prefix.size());
     const std::int64_t length = prefixSize + std::int64_t(tail.size());
     const std::int64_t start = std::max<std::int64_t>(maxLength - breakSearchBackOff, 0);
@@ -262,9 +263,10 @@ std::int64_t breakPosition(std::string_view prefix, std::string_view tail) {
     return maxLength - fallbackCutBackOff;
 }
 
-std::string splitLongLine(std::string_view text, std::string& rest) {
+std::string splitLongLine(const ConversionOptions& options, std::string_view text,
+                          std::string& rest) {
     rest.clear();
-    const std::int64_t p = breakPosition({}, text);
+    const std::int64_t p = breakPosition(options, {}, text);
     // A MaxLineLength below the fallback back-off puts the cut before the text: the head is
     // then empty.
     if (p < 0) {
@@ -302,7 +304,7 @@ std::string_view finishStatement(StatementKind kind, std::string_view text, std:
 }
 
 void writeStatementLine(PassState& state, std::string_view text) {
-    const std::int64_t maxLength = conversionSettings.MaxLineLength;
+    const std::int64_t maxLength = state.options.MaxLineLength;
     if (state.noWrap || std::int64_t(text.size()) <= maxLength) {
         state.writeLine(text);
         return;
@@ -313,7 +315,7 @@ void writeStatementLine(PassState& state, std::string_view text) {
     std::string_view tail = text;
     while (std::int64_t(prefix.size() + tail.size()) > maxLength) {
         const std::int64_t length = std::int64_t(prefix.size() + tail.size());
-        const std::int64_t p = breakPosition(prefix, tail);
+        const std::int64_t p = breakPosition(state.options, prefix, tail);
         // With the cut before the text, or inside the indentation, no cut makes it shorter.
         if (p < 0 || p + 1 < std::int64_t(prefix.size()))
             break;

@@ -3,6 +3,7 @@
 // reserved words and the cutting of long lines.
 #pragma once
 
+#include "convert/options.h"
 #include "syntax/statementKind.h"
 
 #include <array>
@@ -20,11 +21,11 @@ inline constexpr std::array<std::string_view, 32> reservedWordTable = {
 };
 
 // Number of characters of IndentString repeated IndentLength x level times, without building it.
-std::int64_t indentationSize(int level);
+std::int64_t indentationSize(const ConversionOptions& options, int level);
 // Longest indentation that is built; a longer one gives the empty text and fails the file.
 inline constexpr std::int64_t maxIndentationCharacters = std::int64_t(1) << 26;
 // The indentation as a new string; empty when the product is below 1 or the text too large.
-std::string indentation(int level);
+std::string indentation(const ConversionOptions& options, int level);
 
 // spacePunctuation(prefix + text), appended to out, without building the joined text first.
 void spacePunctuationAfter(std::string_view prefix, std::string_view text, std::string& out);
@@ -38,11 +39,14 @@ inline constexpr int breakSearchBackOff = 15;
 // Where a line with no break character in reach is cut, before MaxLineLength.
 inline constexpr int fallbackCutBackOff = 5;
 
-std::size_t findBreakChar(char c, std::string_view text); // npos when there is none
-std::string splitLongLine(std::string_view text, std::string& rest);
+// npos when there is none.
+std::size_t findBreakChar(const ConversionOptions& options, char c, std::string_view text);
+std::string splitLongLine(const ConversionOptions& options, std::string_view text,
+                          std::string& rest);
 // Where a line of prefix + tail is cut: the position of the last character of the head, as
 // splitLongLine would choose it, looking only at the characters that can matter.
-std::int64_t breakPosition(std::string_view prefix, std::string_view tail);
+std::int64_t breakPosition(const ConversionOptions& options, std::string_view prefix,
+                           std::string_view tail);
 
 // The statement finished for writing: the text itself for a comment, otherwise a view of buffer,
 // which receives indent + text spaced, quotes replaced and reserved words escaped as the kind

@@ -67,20 +67,23 @@ std::size_t printableSequence(std::string_view text) {
     return length;
 }
 
-ReadResult readFailure(int error) {
-    ReadResult result;
-    result.missing = error == ENOENT;
-    result.reason = "cannot read: " + systemReason(error);
-    return result;
-}
-
 ReadResult tooLarge(std::uint64_t limit) {
     ReadResult result;
-    result.reason = "input larger than " + formatSize(limit);
+    result.outcome = ReadOutcome::TooLarge;
+    result.detail = formatSize(limit);
+    result.reason = "input larger than " + result.detail;
     return result;
 }
 
 } // namespace
+
+ReadResult readFailure(int error) {
+    ReadResult result;
+    result.outcome = error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+    result.detail = systemReason(error);
+    result.reason = "cannot read: " + result.detail;
+    return result;
+}
 
 std::string printableName(std::string_view name) {
     static const char hex[] = "0123456789abcdef";
@@ -161,7 +164,7 @@ ReadResult readDescriptorBytes(int descriptor, std::uint64_t limit, std::string&
             break;
     }
     ReadResult result;
-    result.ok = true;
+    result.outcome = ReadOutcome::Read;
     return result;
 }
 

@@ -18,11 +18,15 @@ std::string systemReason(int error);
 // that are not part of valid UTF-8) are written as \xHH; everything else is kept.
 std::string printableName(std::string_view name);
 
+enum class ReadOutcome { Read, Missing, Unreadable, TooLarge };
 struct ReadResult {
-    bool ok = false;
-    bool missing = false; // the file does not exist (open said ENOENT)
-    std::string reason;   // "cannot read: Permission denied", "input larger than 1 GiB"
+    ReadOutcome outcome = ReadOutcome::Unreadable;
+    std::string detail; // the system's reason ("Permission denied"), or the limit ("1 GiB")
+    std::string reason; // "cannot read: Permission denied", "input larger than 1 GiB"
+    bool ok() const { return outcome == ReadOutcome::Read; }
 };
+// A failed read of a file that is there (an unreadable standard input among them).
+ReadResult readFailure(int error);
 // Reads the whole file, at most limit bytes: a regular file larger than the limit fails before
 // anything is read, any other file after limit bytes. On failure bytes holds what was read.
 ReadResult readFileBytes(const std::string& path, std::uint64_t limit, std::string& bytes);

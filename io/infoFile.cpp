@@ -6,7 +6,6 @@
 
 #include "source/sourceLines.h"
 #include "source/textOps.h"
-#include "convert/conversionSettings.h"
 
 #include "source/debugOutput.h"
 
@@ -48,21 +47,19 @@ std::size_t readHeaderBlock(const std::vector<std::string_view>& lines, std::siz
 
 } // namespace
 
-bool readInfoFile(const std::string& path, std::uint64_t limit, std::string* reason) {
+bool readInfoFile(const std::string& path, ConversionOptions& options, std::uint64_t limit,
+                  std::string* reason) {
     std::string bytes;
     const ReadResult read = readFileBytes(path, limit, bytes);
-    std::string why = read.reason;
-    const std::string prefix = "cannot read: ";
-    if (why.compare(0, prefix.size(), prefix) == 0)
-        why.erase(0, prefix.size());
-    if (read.missing) {
+    const std::string& why = read.outcome == ReadOutcome::TooLarge ? read.reason : read.detail;
+    if (read.outcome == ReadOutcome::Missing) {
         if (reason)
             *reason = why;
         return false;
     }
     // What was read before an error still applies, as it would have line by line.
-    readInfoBytes(bytes);
-    if (!read.ok) {
+    readInfoBytes(bytes, options);
+    if (!read.ok()) {
         if (reason)
             *reason = why;
         else
@@ -72,8 +69,7 @@ bool readInfoFile(const std::string& path, std::uint64_t limit, std::string* rea
     return true;
 }
 
-void readInfoBytes(std::string_view text) {
-    ConversionSettings& settings = conversionSettings;
+void readInfoBytes(std::string_view text, ConversionOptions& settings) {
     const std::vector<std::string_view> lines = splitSourceLines(text);
     std::size_t next = 0;
     while (next < lines.size()) {

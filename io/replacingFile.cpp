@@ -4,92 +4,21 @@
 // output, at no cost per file.
 //
 // The temporary file of "dir/name" is "dir/." + the start of name + random letters, exactly as
-// long as name (at least 4 bytes), so a name of 255 bytes still gets one. Every temporary file
-// is entered in a fixed table that the signal handler walks with unlink() alone, which is
-// async-signal-safe.
+// long as name (at least 4 bytes), so a name of 255 bytes still gets one.
 #include "io/replacingFile.h"
+
+#include "io/creationGate.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
-#include <signal.h>
 #include <sys/stat.h>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr int slotCount = 2048;
-constexpr std::size_t slotPathSize = 4096;
-
-// state: 0 free, 1 taken and being filled, 3 holds a path whose file may be about to be
-// created, 2 holds the path of a temporary file. The handler removes the paths of states 2
-// and 3 (a path that does not exist yet costs one failed unlink) and never reads a slot that is
-// being filled.
-//
-// Other threads run on while the handler does, and until the process is gone, so a file could
-// be created just after the handler looked. Creation is therefore counted: the handler first
-// raises "dying", which makes every later creation give up before it creates anything, then
-// waits (a bounded time, since it may have interrupted a creation on its own thread) until the
-// creations under way are entered in the table, and only then removes what the table holds.
-// No member initializer: the table is zero-initialized as static storage, so it costs nothing
-// until a slot is used (an initializer would write, and so map, every one of its pages at
-// start-up).
-struct Slot {
-    std::atomic<int> state;
-    char path[slotPathSize];
-};
-Slot slots[slotCount];
-std::atomic<bool> dying{false};
-std::atomic<int> creating{0};
-
-int takeSlot(const std::string& path) {
-    if (path.size() >= slotPathSize)
-        return -1;
-    for (int i = 0; i < slotCount; ++i) {
-        int expected = 0;
-        if (slots[i].state.compare_exchange_strong(expected, 1)) {
-            std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
-            slots[i].state.store(3);
-            return i;
-        }
-    }
-    return -1;
-}
-
-void armSlot(int slot) {
-    if (slot >= 0)
-        slots[slot].state.store(2);
-}
-
-void releaseSlot(int& slot) {
-    if (slot >= 0)
-        slots[slot].state.store(0);
-    slot = -1;
-}
-
-extern "C" void removeTemporaryFilesAndDie(int signalNumber) {
-    const int saved = errno;
-    dying.store(true);
-    for (int wait = 0; wait < 500 && creating.load() > 0; ++wait) {
-        struct timespec pause = {0, 1000000}; // 1 ms; nanosleep is async-signal-safe
-        ::nanosleep(&pause, nullptr);
-    }
-    for (Slot& slot : slots) {
-        const int state = slot.state.load();
-        if (state == 2 || state == 3)
-            ::unlink(slot.path);
-    }
-    // SA_RESETHAND has put back the default action; the signal is delivered again, and ends
-    // the process with its usual status, as soon as the handler returns.
-    ::raise(signalNumber);
-    errno = saved;
-}
 
 mode_t newFileMode() {
     static const mode_t mode = [] {
@@ -128,87 +57,7 @@ std::string temporaryName(const std::string& name) {
     return result;
 }
 
-// New directory entries are made by a few threads at a time. Creating a file (above all an
-// O_TMPFILE one on ext4, which scans the inode bitmap past the numbers just freed) and linking
-// it serialise inside the file system on the folder and its inode group, so threads beyond a
-// few only queue there, spinning and sleeping on kernel locks, and make every creation slower;
-// waiting here instead costs them nothing and leaves the conversion itself fully parallel.
-// Four is a property of the file system, not of the machine's cores (measured on ext4 with 15
-// cores: 4 about as fast as the best -j, 2 and 6 slower).
-class CreationGate {
-  public:
-    // A creation takes microseconds, so a waiter first yields a while (a futex sleep and wake
-    // per file would cost more than the queue it avoids) and sleeps only after that.
-    void acquire() {
-        for (int round = 0; round < 64; ++round) {
-            if (tryTake())
-                return;
-            std::this_thread::yield();
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        ++sleeping_;
-        room_.wait(lock, [&] { return tryTake(); });
-        --sleeping_;
-    }
-    void release() {
-        free_.fetch_add(1);
-        if (sleeping_.load() > 0) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            room_.notify_one();
-        }
-    }
-
-  private:
-    bool tryTake() {
-        int available = free_.load();
-        while (available > 0) {
-            if (free_.compare_exchange_weak(available, available - 1))
-                return true;
-        }
-        return false;
-    }
-    std::atomic<int> free_{4};
-    std::atomic<int> sleeping_{0};
-    std::mutex mutex_;
-    std::condition_variable room_;
-};
-
-CreationGate& creationGate() {
-    static CreationGate gate;
-    return gate;
-}
-
-class CreationPermit {
-  public:
-    CreationPermit() { creationGate().acquire(); }
-    ~CreationPermit() { creationGate().release(); }
-    CreationPermit(const CreationPermit&) = delete;
-    CreationPermit& operator=(const CreationPermit&) = delete;
-};
-
 } // namespace
-
-void installTemporaryFileCleanup() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-            struct sigaction old;
-            if (::sigaction(signalNumber, nullptr, &old) != 0)
-                continue;
-            // An ignored signal stays ignored (nohup), and a handler of the caller stays.
-            if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler != SIG_DFL)
-                continue;
-            if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction != nullptr)
-                continue;
-            struct sigaction action;
-            std::memset(&action, 0, sizeof action);
-            action.sa_handler = removeTemporaryFilesAndDie;
-            sigemptyset(&action.sa_mask);
-            action.sa_flags = SA_RESETHAND;
-            ::sigaction(signalNumber, &action, nullptr);
-        }
-    });
-}
 
 ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {}
 
@@ -219,6 +68,8 @@ ReplacingFile::~ReplacingFile() {
 bool ReplacingFile::fail(int error) {
     if (reason_.empty())
         reason_ = std::strerror(error);
+    if (failure_ == WriteFailure::None)
+        failure_ = WriteFailure::System;
     ok_ = false;
     return false;
 }
@@ -226,8 +77,16 @@ bool ReplacingFile::fail(int error) {
 bool ReplacingFile::fail(const char* text) {
     if (reason_.empty())
         reason_ = text;
+    if (failure_ == WriteFailure::None)
+        failure_ = WriteFailure::System;
     ok_ = false;
     return false;
+}
+
+bool ReplacingFile::failLink() {
+    if (reason_.empty())
+        failure_ = WriteFailure::SymbolicLink;
+    return fail("output is a symbolic link");
 }
 
 bool ReplacingFile::open() {
@@ -237,7 +96,7 @@ bool ReplacingFile::open() {
     struct stat existing;
     if (::lstat(path_.c_str(), &existing) == 0) {
         if (S_ISLNK(existing.st_mode))
-            return fail("output is a symbolic link");
+            return failLink();
         if (S_ISDIR(existing.st_mode))
             return fail(EISDIR);
         if (!S_ISREG(existing.st_mode))
@@ -284,23 +143,17 @@ bool ReplacingFile::openNamed(mode_t mode) {
         // Taken before the creation is counted, so that a thread waiting for its turn does not
         // hold up the signal handler, which waits only for creations under way.
         const CreationPermit permit;
-        creating.fetch_add(1);
-        if (dying.load()) {
-            creating.fetch_sub(1);
+        if (!entry_.begin(candidate))
             return fail(EINTR);
-        }
-        slot_ = takeSlot(candidate);
         descriptor_ = ::open(candidate.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
         const int error = errno;
         if (descriptor_ >= 0) {
-            armSlot(slot_);
-            creating.fetch_sub(1);
+            entry_.created();
             temporaryPath_ = std::move(candidate);
             break;
         }
-        releaseSlot(slot_);
-        creating.fetch_sub(1);
+        entry_.abandoned();
         if (error != EEXIST)
             return fail(error);
     }
@@ -352,7 +205,7 @@ bool ReplacingFile::commit() {
     // The output may have become a link since open: still never follow it.
     struct stat existing;
     if (::lstat(path_.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
-        fail("output is a symbolic link");
+        failLink();
         cancel();
         return false;
     }
@@ -367,7 +220,7 @@ bool ReplacingFile::commit() {
         cancel();
         return false;
     }
-    releaseSlot(slot_);
+    entry_.forget();
     temporaryPath_.clear();
     return true;
 }
@@ -434,5 +287,5 @@ void ReplacingFile::cancel() {
         ::unlink(temporaryPath_.c_str());
         temporaryPath_.clear();
     }
-    releaseSlot(slot_);
+    entry_.forget();
 }

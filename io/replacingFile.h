@@ -6,8 +6,14 @@
 // SIGHUP remove the temporary files of the process.
 #pragma once
 
+#include "io/temporaryRegistry.h"
+
 #include <string>
 #include <sys/types.h>
+
+// What made a write fail: a target that is a symbolic link is refused as such, every other
+// failure carries the system's reason.
+enum class WriteFailure { None, SymbolicLink, System };
 
 class ReplacingFile {
   public:
@@ -30,6 +36,7 @@ class ReplacingFile {
 
     // Why the last call failed: "Permission denied", "output is a symbolic link".
     const std::string& reason() const { return reason_; }
+    WriteFailure failure() const { return failure_; }
     const std::string& temporaryPath() const { return temporaryPath_; }
 
   private:
@@ -38,17 +45,15 @@ class ReplacingFile {
     bool copyFrom(int source);
     bool fail(int error);
     bool fail(const char* text);
+    bool failLink();
 
     std::string path_;
     std::string temporaryPath_;
     int descriptor_ = -1;
     mode_t mode_ = 0;
     bool unnamed_ = false; // an O_TMPFILE file, linked into place by commit
-    int slot_ = -1;
+    TemporaryEntry entry_;
     bool ok_ = true;
     std::string reason_;
+    WriteFailure failure_ = WriteFailure::None;
 };
-
-// Installs the signal handlers that remove temporary files (done by the first open; callable
-// earlier). Signals the process ignores stay ignored.
-void installTemporaryFileCleanup();

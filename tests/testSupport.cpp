@@ -2,6 +2,9 @@
 // Helpers shared by the test suites.
 #include "testSupport.h"
 
+#include "convert/passState.h"
+#include "emit/conversionPass.h"
+
 #include <QFile>
 #include <QProcess>
 #include <fcntl.h>
@@ -51,4 +54,14 @@ QString corpusFolder() {
         return found;
     }();
     return folder;
+}
+
+std::vector<std::string> convertLines(const std::vector<std::string>& lines,
+                                      const ConversionOptions& options) {
+    PassState state(options);
+    state.sourceLines.assign(lines.begin(), lines.end());
+    ListSink sink;
+    state.output = &sink;
+    runPass(state);
+    return std::move(sink.lines);
 }

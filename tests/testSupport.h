@@ -2,7 +2,7 @@
 // Helpers shared by the test suites.
 #pragma once
 
-#include "convert/conversionSettings.h"
+#include "convert/options.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,15 +10,9 @@
 #include <string>
 #include <vector>
 
-// Restores the global settings when the test ends, so settings never leak between tests.
-class SettingsGuard {
-  public:
-    SettingsGuard() : saved_(conversionSettings) { conversionSettings = ConversionSettings(); }
-    ~SettingsGuard() { conversionSettings = saved_; }
-
-  private:
-    ConversionSettings saved_;
-};
+// The pass on lines in memory under options; returns the output lines, FileHeader lines first.
+std::vector<std::string> convertLines(const std::vector<std::string>& lines,
+                                      const ConversionOptions& options);
 
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
@@ -33,17 +27,17 @@ inline std::string bytesOf(const QByteArray& bytes) {
 QString corpusFolder();
 
 // Path adapters for suites that name files with Qt strings; the file layer takes bytes.
+#include "io/convertFile.h"
 #include "io/infoFile.h"
 #include "io/outputFileName.h"
-#include "io/convertFile.h"
 
 #include <QFile>
 
-inline bool convertFile(const QString& path) {
-    return convertFile(QFile::encodeName(path).toStdString());
+inline bool convertFile(const QString& path, const ConversionOptions& options) {
+    return convertFile(QFile::encodeName(path).toStdString(), options);
 }
-inline bool readInfoFile(const QString& path) {
-    return readInfoFile(QFile::encodeName(path).toStdString());
+inline bool readInfoFile(const QString& path, ConversionOptions& options) {
+    return readInfoFile(QFile::encodeName(path).toStdString(), options);
 }
 inline QString outputFileName(const QString& path) {
     return QFile::decodeName(

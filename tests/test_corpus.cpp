@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
-#include "syntax/classifyLine.h"
-#include "source/sourceLines.h"
-#include "source/textOps.h"
-#include "emit/conversionPass.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
+#include "emit/conversionPass.h"
+#include "source/sourceLines.h"
+#include "source/textOps.h"
+#include "syntax/classifyLine.h"
 #include "testSupport.h"
 
 #include <unordered_set>
@@ -30,7 +30,8 @@ QStringList corpusFiles() {
 
 // The converted form of every ordinary declaration of the input (one not followed by
 // PARAMETER), built the way the declaration rule builds it from the joined statement.
-std::vector<std::string> expectedDeclarations(const std::vector<std::string_view>& lines) {
+std::vector<std::string> expectedDeclarations(const std::vector<std::string_view>& lines,
+                                              const ConversionOptions& options) {
     std::vector<std::string> expected;
     std::string expansion;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -47,7 +48,7 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
             text += ' ';
             text.append(more.text);
         }
-        PassState state;
+        PassState state(options);
         state.sourceLines = lines;
         state.current = i;
         state.currentKind = StatementKind::Declaration;
@@ -60,7 +61,7 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
 }
 
 TEST(Corpus, NoDeclarationIsLost) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const QStringList files = corpusFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
@@ -68,9 +69,10 @@ TEST(Corpus, NoDeclarationIsLost) {
     for (const QString& file : files) {
         const std::string text = bytesOf(readBytes(file));
         ListSink output;
-        ASSERT_TRUE(convertText(text, output)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, output)) << file.toStdString();
         const std::unordered_set<std::string> written(output.lines.begin(), output.lines.end());
-        for (const std::string& declaration : expectedDeclarations(splitSourceLines(text))) {
+        for (const std::string& declaration :
+             expectedDeclarations(splitSourceLines(text), options)) {
             ++declarations;
             EXPECT_TRUE(written.count(declaration) == 1)
                 << file.toStdString() << ": " << declaration;
@@ -80,7 +82,7 @@ TEST(Corpus, NoDeclarationIsLost) {
 }
 
 TEST(Corpus, EveryFileConvertsAndConvertsAlike) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const QStringList files = corpusFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
@@ -90,9 +92,9 @@ TEST(Corpus, EveryFileConvertsAndConvertsAlike) {
         const std::string text = bytesOf(readBytes(file));
         ByteSink first;
         std::vector<StatementRecord> records;
-        ASSERT_TRUE(convertText(text, first, &records)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, first, &records)) << file.toStdString();
         ByteSink second;
-        ASSERT_TRUE(convertText(text, second));
+        ASSERT_TRUE(convertText(text, options, second));
         ASSERT_EQ(first.bytes, second.bytes) << file.toStdString();
         // Every line that holds anything comes out somewhere: no output is shorter than the
         // statements it records.
@@ -113,8 +115,8 @@ bool isClosingKind(StatementKind kind) {
 // With StructuredBlocks every block is closed where the source closes it: none by END, a new
 // unit or the end of the file, no closing statement left as "//", and the braces balance.
 TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
-    SettingsGuard guard;
-    conversionSettings.StructuredBlocks = 1;
+    ConversionOptions options;
+    options.StructuredBlocks = 1;
     const QStringList files = corpusFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
@@ -123,7 +125,7 @@ TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
         ListSink output;
         std::vector<StatementRecord> records;
         std::vector<ForcedClose> closes;
-        ASSERT_TRUE(convertText(text, output, &records, &closes)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, output, &records, &closes)) << file.toStdString();
         for (const ForcedClose& close : closes)
             ADD_FAILURE() << file.toStdString() << ": " << blockTypeName(close.type) << " of line "
                           << close.openedAt << " closed by " << closeCauseName(close.cause)

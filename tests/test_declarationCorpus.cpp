@@ -37,10 +37,10 @@ QStringList corpusFiles() {
 enum class Mode { Counted, Structured };
 
 Lines convert(std::string_view text, Mode mode) {
-    SettingsGuard guard;
-    conversionSettings.StructuredBlocks = mode == Mode::Structured ? 1 : 0;
+    ConversionOptions options;
+    options.StructuredBlocks = mode == Mode::Structured ? 1 : 0;
     ListSink sink;
-    EXPECT_TRUE(convertText(text, sink));
+    EXPECT_TRUE(convertText(text, options, sink));
     return std::move(sink.lines);
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Line finishing and the conversion pass on lines in memory.
-#include "source/sourceLines.h"
+#include "convert/passState.h"
 #include "emit/conversionPass.h"
 #include "emit/lineFinishing.h"
-#include "convert/passState.h"
+#include "source/sourceLines.h"
 #include "testSupport.h"
 
 #include "source/textOps.h"
@@ -33,17 +33,17 @@ std::string trimmed(std::string_view text) {
 }
 
 TEST(Indentation, RepeatsTheUnit) {
-    SettingsGuard guard;
-    EXPECT_EQ(indentation(3), std::string("      "));
-    EXPECT_EQ(indentation(0), std::string());
-    EXPECT_EQ(indentation(-2), std::string());
-    conversionSettings.IndentString = std::string("\t");
-    conversionSettings.IndentLength = 1;
-    EXPECT_EQ(indentation(2), std::string("\t\t"));
-    conversionSettings.IndentLength = -3;
-    EXPECT_EQ(indentation(-2), std::string("\t\t\t\t\t\t"));
-    conversionSettings.IndentLength = 0;
-    EXPECT_EQ(indentation(5), std::string());
+    ConversionOptions options;
+    EXPECT_EQ(indentation(options, 3), std::string("      "));
+    EXPECT_EQ(indentation(options, 0), std::string());
+    EXPECT_EQ(indentation(options, -2), std::string());
+    options.IndentString = std::string("\t");
+    options.IndentLength = 1;
+    EXPECT_EQ(indentation(options, 2), std::string("\t\t"));
+    options.IndentLength = -3;
+    EXPECT_EQ(indentation(options, -2), std::string("\t\t\t\t\t\t"));
+    options.IndentLength = 0;
+    EXPECT_EQ(indentation(options, 5), std::string());
 }
 
 TEST(SpacePunctuation, Table) {
@@ -90,7 +90,7 @@ TEST(EscapeReservedWords, Table) {
 }
 
 TEST(SplitLongLine, BreakPositionsAtTheBoundaries) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const struct {
         std::string text;
         std::size_t headLength;
@@ -106,60 +106,61 @@ TEST(SplitLongLine, BreakPositionsAtTheBoundaries) {
     };
     for (const auto& c : cases) {
         std::string rest;
-        const std::string head = splitLongLine(c.text, rest);
+        const std::string head = splitLongLine(options, c.text, rest);
         EXPECT_EQ(head.size(), c.headLength) << c.text;
         EXPECT_EQ(head + rest, c.text);
     }
-    EXPECT_EQ(findBreakChar(')', lineWith(100, {{10, ')'}, {95, ')'}})), 95u);
-    EXPECT_EQ(findBreakChar(')', "short)"), std::string_view::npos);
+    EXPECT_EQ(findBreakChar(options, ')', lineWith(100, {{10, ')'}, {95, ')'}})), 95u);
+    EXPECT_EQ(findBreakChar(options, ')', "short)"), std::string_view::npos);
 }
 
 TEST(SplitLongLine, RemainderIsTrimmed) {
-    SettingsGuard guard;
+    ConversionOptions options;
     std::string rest;
-    const std::string head = splitLongLine(lineWith(90, {{75, ','}, {76, ' '}, {77, ' '}}), rest);
+    const std::string head =
+        splitLongLine(options, lineWith(90, {{75, ','}, {76, ' '}, {77, ' '}}), rest);
     EXPECT_EQ(head.size(), 76u);
     EXPECT_EQ(rest, std::string(12, 'X'));
 }
 
 TEST(ConversionPass, CommentBlocksOpenOnceAndCloseBeforeTheNextStatement) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const Lines input = {std::string("C ONE"), std::string("* TWO  "),
                          std::string("      WRITE (6,*) X"), std::string("C LAST")};
-    EXPECT_EQ(convertLines(input),
+    EXPECT_EQ(convertLines(input, options),
               Lines({"/*", "**ONE", "**TWO  ", "*/", "//WRITE ( 6, * ) X", "/*", "**LAST", "*/"}));
-    EXPECT_EQ(convertLines({std::string("C A"), std::string(), std::string("C B")}),
+    EXPECT_EQ(convertLines({std::string("C A"), std::string(), std::string("C B")}, options),
               Lines({"/*", "**A", "*/", "", "/*", "**B", "*/"}));
 }
 
 TEST(ConversionPass, ContinuationLinesJoinAcrossComments) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const Lines input = {std::string("      X = A +"), std::string("C NOTE"),
                          std::string("     &    B"), std::string("     1 + C")};
-    EXPECT_EQ(convertLines(input), Lines({"X = A + B + C;", "/*", "**NOTE", "*/"}));
+    EXPECT_EQ(convertLines(input, options), Lines({"X = A + B + C;", "/*", "**NOTE", "*/"}));
 }
 
 TEST(ConversionPass, UnjoinableContinuationLinesAreKeptAsComments) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const Lines input = {std::string("     &  ORPHAN  "), std::string("C C"),
                          std::string("     &\tSECOND"),   std::string(),
                          std::string("     +"),           std::string("   "),
                          std::string("      Y = 1")};
-    EXPECT_EQ(convertLines(input), Lines({"//     &  ORPHAN", "/*", "**C", "*/", "//     &\tSECOND",
-                                          "", "//     +", "Y = 1;"}));
+    EXPECT_EQ(convertLines(input, options), Lines({"//     &  ORPHAN", "/*", "**C", "*/",
+                                                   "//     &\tSECOND", "", "//     +", "Y = 1;"}));
 }
 
 TEST(ConversionPass, LabelsAndBlankLines) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const Lines input = {std::string("  100 X = 1"), std::string("   30 "), std::string(),
                          std::string("      IF (X) THEN"), std::string()};
-    EXPECT_EQ(convertLines(input),
+    EXPECT_EQ(convertLines(input, options),
               Lines({"cont100:", "X = 1;", "cont30:", "", "", "if ( X ) ", "{", "  "}));
 }
 
 TEST(ConversionPass, PendingDeclarationsFlushBeforeTheFirstStatementOfTheUnit) {
-    SettingsGuard guard;
-    PassState state;
+    ConversionOptions options;
+    PassState state(options);
     const Lines input = {std::string("      SUBROUTINE S"), std::string("C X"),
                          std::string("      DATA A /1/"), std::string("   10 CALL F")};
     for (const std::string& line : input)
@@ -175,7 +176,7 @@ TEST(ConversionPass, PendingDeclarationsFlushBeforeTheFirstStatementOfTheUnit) {
 
 // Declarations that no flush wrote are written at the end of the input; none is lost.
 TEST(ConversionPass, DeclarationsPendingAtTheEndAreWritten) {
-    SettingsGuard guard;
+    ConversionOptions options;
     struct Case {
         Lines input;
         Lines output;
@@ -194,22 +195,23 @@ TEST(ConversionPass, DeclarationsPendingAtTheEndAreWritten) {
          {"", "double precision ddot;", "DOUBLE COMPLEX Z[2];", ""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(convertLines(c.input), c.output) << c.input.front();
+        EXPECT_EQ(convertLines(c.input, options), c.output) << c.input.front();
 }
 
 // ENDFILE is written like REWIND and leaves the unit's braces balanced.
 TEST(ConversionPass, EndFileKeepsTheUnitOpen) {
-    SettingsGuard guard;
+    ConversionOptions options;
     EXPECT_EQ(convertLines({"      SUBROUTINE S", "      ENDFILE ISAVE", "      END FILE (UNIT=3)",
-                            "      RETURN", "      END"}),
+                            "      RETURN", "      END"},
+                           options),
               Lines({"S()", "{", "  ENDFILE ISAVE;", "  END FILE ( UNIT=3 );", "  return;", "}"}));
 }
 
 TEST(ConversionPass, LongLinesAreCutAtTheBreakCharacters) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const std::string call =
         std::string("      CALL F(") + repeated("AAAAAAAAAA,", 12) + std::string("B)");
-    const Lines output = convertLines({call});
+    const Lines output = convertLines({call}, options);
     ASSERT_GE(output.size(), 2u);
     for (const std::string& line : output)
         EXPECT_LE(line.size(), 86u) << line;
@@ -222,36 +224,36 @@ TEST(ConversionPass, LongLinesAreCutAtTheBreakCharacters) {
 }
 
 TEST(ConversionPass, ALineEndingInTheOnlyBreakGetsAnEmptyContinuation) {
-    SettingsGuard guard;
-    conversionSettings.EndOfStatement = std::string();
+    ConversionOptions options;
+    options.EndOfStatement = std::string();
     // Finished, the statement is "X = " + 80 "Y" + " )": 86 characters with ")" last.
     const std::string finished = std::string("X = ") + std::string(80, 'Y') + std::string(" )");
-    EXPECT_EQ(convertLines({std::string("      X = ") + std::string(80, 'Y') + ')'}),
+    EXPECT_EQ(convertLines({std::string("      X = ") + std::string(80, 'Y') + ')'}, options),
               Lines({finished, "  "}));
     // One character shorter it fits and is written whole.
-    EXPECT_EQ(convertLines({std::string("      X = ") + std::string(79, 'Y') + ')'}),
+    EXPECT_EQ(convertLines({std::string("      X = ") + std::string(79, 'Y') + ')'}, options),
               Lines({std::string("X = ") + std::string(79, 'Y') + std::string(" )")}));
 }
 
 TEST(ConversionPass, CommentAndDefaultLinesAreNeverCut) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const std::string longComment = std::string("C ") + repeated("WORD, (X) ", 20);
     const std::string longWrite = std::string("      WRITE (6,*) ") + repeated("A, ", 40);
-    const Lines output = convertLines({longComment, longWrite});
+    const Lines output = convertLines({longComment, longWrite}, options);
     ASSERT_EQ(output.size(), 4u);
     EXPECT_EQ(output[1], std::string("**") + longComment.substr(2));
     EXPECT_EQ(output[3].substr(0, 16), "//WRITE ( 6, * )");
 }
 
 TEST(ConversionPass, ExtremeLineLengthsAndIndentationEnd) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const Lines input = {std::string("      IF (A) THEN"), std::string("      IF (B) THEN"),
                          std::string("      CALL F(A, B, C, D)"), std::string("      X = 1")};
     for (int maxLength : {-2147483647 - 1, -20, 0, 1, 4, 5, 6, 14, 15, 16}) {
         for (int indentLength : {0, 1, 2, 40}) {
-            conversionSettings.MaxLineLength = maxLength;
-            conversionSettings.IndentLength = indentLength;
-            const Lines output = convertLines(input);
+            options.MaxLineLength = maxLength;
+            options.IndentLength = indentLength;
+            const Lines output = convertLines(input, options);
             ASSERT_FALSE(output.empty());
             std::string body;
             for (const std::string& line : output)
@@ -263,19 +265,19 @@ TEST(ConversionPass, ExtremeLineLengthsAndIndentationEnd) {
 }
 
 TEST(ConversionPass, HugeIndentationFailsTheFileInsteadOfTheProcess) {
-    SettingsGuard guard;
-    conversionSettings.IndentLength = 2000000000;
+    ConversionOptions options;
+    options.IndentLength = 2000000000;
     const std::string line = "      IF (X) THEN";
     const std::string flat = "      X = 1";
     for (const std::string& unit : {std::string(" "), std::string(1000, 'x')}) {
-        conversionSettings.IndentString = unit;
-        PassState state;
+        options.IndentString = unit;
+        PassState state(options);
         state.sourceLines = {line, line};
         ListSink sink;
         state.output = &sink;
         EXPECT_FALSE(runPass(state));
         // Level 0 needs no indentation, so such a file still converts.
-        PassState flatState;
+        PassState flatState(options);
         flatState.sourceLines = {flat, flat};
         flatState.output = &sink;
         EXPECT_TRUE(runPass(flatState));
@@ -283,9 +285,9 @@ TEST(ConversionPass, HugeIndentationFailsTheFileInsteadOfTheProcess) {
 }
 
 TEST(ConversionPass, FileHeaderComesFirstAndEmptyInputHasNothingElse) {
-    SettingsGuard guard;
-    conversionSettings.FileHeader = Lines({"// one", "", "// two"});
-    EXPECT_EQ(convertLines({}), Lines({"// one", "", "// two"}));
+    ConversionOptions options;
+    options.FileHeader = Lines({"// one", "", "// two"});
+    EXPECT_EQ(convertLines({}, options), Lines({"// one", "", "// two"}));
 }
 
 TEST(SplitSourceLines, LineEnds) {
@@ -312,11 +314,11 @@ TEST(SplitSourceLines, LineEnds) {
 
 // Tabs count six columns each, however many there are; the statement keeps its blanks.
 TEST(ConversionPass, LinesOfManyTabs) {
-    SettingsGuard guard;
-    conversionSettings.MaxLineLength = 0;
+    ConversionOptions options;
+    options.MaxLineLength = 0;
     const std::string tabs(200000, '\t');
-    EXPECT_EQ(convertLines({tabs, tabs + "X = 1"}), Lines({"", "X = 1;"}));
-    const Lines output = convertLines({"      X = A" + tabs + "B"});
+    EXPECT_EQ(convertLines({tabs, tabs + "X = 1"}, options), Lines({"", "X = 1;"}));
+    const Lines output = convertLines({"      X = A" + tabs + "B"}, options);
     ASSERT_EQ(output.size(), 1u);
     EXPECT_EQ(output[0], "X = A" + std::string(tabs.size() * 6, ' ') + "B;");
 }

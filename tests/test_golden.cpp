@@ -14,13 +14,13 @@ namespace {
 class GoldenTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GoldenTest, ConvertsToExactlyTheExpectedBytes) {
-    SettingsGuard guard;
+    ConversionOptions options;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString name = QString::fromLatin1(GetParam());
     const QString input = dir.filePath(name + QStringLiteral(".f"));
     ASSERT_TRUE(QFile::copy(testDataPath(name + QStringLiteral(".f")), input));
-    ASSERT_TRUE(convertFile(input));
+    ASSERT_TRUE(convertFile(input, options));
     EXPECT_EQ(readBytes(dir.filePath(name + QStringLiteral(".cpp"))),
               readBytes(testDataPath(name + QStringLiteral(".cpp"))));
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Replays every fuzz input that once failed, through the same decoding as the fuzz targets.
-#include "io/infoFile.h"
 #include "emit/conversionPass.h"
 #include "fuzz/fuzzInput.h"
+#include "io/infoFile.h"
 #include "testSupport.h"
 
 #include <QDir>
@@ -43,11 +43,12 @@ class HashingSink : public LineSink {
 
 QString outcome(const QByteArray& input) {
     std::string text;
+    ConversionOptions options;
     if (!decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(input.constData()),
-                         std::size_t(input.size()), text))
+                         std::size_t(input.size()), text, options))
         return QStringLiteral("too short\n");
     HashingSink sink;
-    const bool converted = convertText(text, sink);
+    const bool converted = convertText(text, options, sink);
     return QStringLiteral("%1\n%2 bytes\n%3\n")
         .arg(converted ? QStringLiteral("converts") : QStringLiteral("fails"))
         .arg(sink.size)
@@ -58,7 +59,6 @@ QString outcome(const QByteArray& input) {
 // character, extreme settings) has NAME.expected beside it; F77CXX_WRITE_EXPECTATIONS=1 writes
 // the expectations of the inputs that lack one.
 TEST(FuzzRegressions, PassInputs) {
-    SettingsGuard guard;
     const bool writeMissing = qEnvironmentVariableIsSet("F77CXX_WRITE_EXPECTATIONS");
     int replayed = 0;
     for (const QString& file : inputs("pass")) {
@@ -76,13 +76,13 @@ TEST(FuzzRegressions, PassInputs) {
 }
 
 TEST(FuzzRegressions, InfoFileInputs) {
-    SettingsGuard guard;
+    ConversionOptions options;
     for (const QString& file : inputs("info")) {
-        conversionSettings = ConversionSettings();
-        readInfoBytes(readBytes(file).toStdString());
-        boundSettingsForSample();
+        options = ConversionOptions();
+        readInfoBytes(readBytes(file).toStdString(), options);
+        boundSettingsForSample(options);
         CountingSink sink;
-        EXPECT_TRUE(convertText(fuzzSampleSource(), sink)) << file.toStdString();
+        EXPECT_TRUE(convertText(fuzzSampleSource(), options, sink)) << file.toStdString();
     }
 }
 

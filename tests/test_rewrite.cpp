@@ -20,9 +20,9 @@ std::string typesDeleted(std::string text) {
     deleteTypeNames(text);
     return text;
 }
-std::string doHeader(std::string text) {
+std::string doHeader(std::string text, const ConversionOptions& options = ConversionOptions()) {
     std::string scratch = "stale";
-    convertDoHeader(text, scratch);
+    convertDoHeader(text, scratch, options);
     return text;
 }
 
@@ -125,22 +125,22 @@ TEST(ConvertDoHeader, BothIndexModes) {
         // A right piece that begins with a comma is no reason for the fixed head.
         {"DO 10 I =, 1 = 2", "for ( I = 0; I < ; I++ )", "for ( I = 1; I <= ; I++ )"},
     };
-    SettingsGuard guard;
+    ConversionOptions options;
     for (const DoCase& c : cases) {
-        conversionSettings.AutoDecIndex = 1;
-        EXPECT_EQ(doHeader(c.input), c.zeroBased) << c.input;
-        conversionSettings.AutoDecIndex = 0;
-        EXPECT_EQ(doHeader(c.input), c.asWritten) << c.input;
+        options.AutoDecIndex = 1;
+        EXPECT_EQ(doHeader(c.input, options), c.zeroBased) << c.input;
+        options.AutoDecIndex = 0;
+        EXPECT_EQ(doHeader(c.input, options), c.asWritten) << c.input;
     }
 }
 
 TEST(ConvertDoHeader, ReadsSettingsAtEachCall) {
-    SettingsGuard guard;
-    conversionSettings.EndOfStatement = "";
-    EXPECT_EQ(doHeader("DO 10 I = 1, N"), "for ( I = 0 I < N I++ )");
-    conversionSettings.AutoDecIndex = -5;
-    conversionSettings.EndOfStatement = " ;;";
-    EXPECT_EQ(doHeader("DO 10 I = 5, N"), "for ( I = 4 ;; I < N ;; I++ )");
+    ConversionOptions options;
+    options.EndOfStatement = "";
+    EXPECT_EQ(doHeader("DO 10 I = 1, N", options), "for ( I = 0 I < N I++ )");
+    options.AutoDecIndex = -5;
+    options.EndOfStatement = " ;;";
+    EXPECT_EQ(doHeader("DO 10 I = 5, N", options), "for ( I = 4 ;; I < N ;; I++ )");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The statement rules: text, direct lines, level and open DO count for each kind.
-#include "emit/conversionPass.h"
-#include "emit/lineFinishing.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
+#include "emit/conversionPass.h"
+#include "emit/lineFinishing.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +39,9 @@ void PrintTo(const RuleCase& c, std::ostream* os) {
 class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(RuleTest, TextLevelCountsAndDirectLines) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const RuleCase& c = GetParam();
-    PassState state;
+    PassState state(options);
     ListSink sink;
     state.output = &sink;
     state.currentKind = c.kind;
@@ -132,26 +132,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"extern \"C\"", "{", "  extern struct Q", "  {", "  } q_;", "}"}}));
 
 TEST(Rules, SubroutineWritesTheProgramHeaderBeforeItsLabel) {
-    SettingsGuard guard;
-    conversionSettings.ProgramHeader = Lines({"// ----", "//"});
-    EXPECT_EQ(convertLines({std::string("   10 PROGRAM MAIN")}),
+    ConversionOptions options;
+    options.ProgramHeader = Lines({"// ----", "//"});
+    EXPECT_EQ(convertLines({std::string("   10 PROGRAM MAIN")}, options),
               Lines({"// ----", "//", "cont10:", "MAIN()", "{"}));
 }
 
 TEST(Rules, DoLoopsAndContinue) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const Lines input = {std::string("      DO 10 I = 1, N"), std::string("      DO 10 J = 1, N"),
                          std::string("      X = 1"),          std::string("   10 CONTINUE"),
                          std::string("      DO K = 1, 3"),    std::string("      END DO"),
                          std::string("   20 CONTINUE")};
     EXPECT_EQ(
-        convertLines(input),
+        convertLines(input, options),
         Lines({"for ( I = 0; I < N; I++ )", "{", "  for ( J = 0; J < N; J++ )", "  {", "    X = 1;",
                "cont10:", "  }", "  for ( K = 0; K < 3; K++ )", "  {", "  }", "cont20:", "}"}));
 }
 
 TEST(Rules, ElseIfWithOneBlankKeepsTheBranchStructure) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const Lines input = {std::string("      IF (A .GT. B) THEN"),
                          std::string("      X = 1"),
                          std::string("      ELSE IF (A .LT. B) THEN"),
@@ -159,13 +159,13 @@ TEST(Rules, ElseIfWithOneBlankKeepsTheBranchStructure) {
                          std::string("      ELSE"),
                          std::string("      X = 3"),
                          std::string("      END IF")};
-    EXPECT_EQ(convertLines(input),
+    EXPECT_EQ(convertLines(input, options),
               Lines({"if ( A > B ) ", "{", "  X = 1;", "}", "else if ( A < B )", "{", "  X = 2;",
                      "}", "else", "{", "  X = 3;", "}"}));
 }
 
 TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const struct {
         const char* declaration;
         const char* entry;
@@ -181,7 +181,7 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
         {"REAL*16 Q", "long   double Q;"},
     };
     for (const auto& c : cases) {
-        PassState state;
+        PassState state(options);
         ListSink sink;
         state.output = &sink;
         state.sourceLines = {"      X = 1"};
@@ -194,29 +194,33 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
 }
 
 TEST(Rules, DeclarationFollowedByParameterBecomesADefine) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const std::string blanks(33, ' ');
     EXPECT_EQ(
-        convertLines({std::string("      INTEGER N"), std::string("      PARAMETER (N = 10)")}),
+        convertLines({std::string("      INTEGER N"), std::string("      PARAMETER (N = 10)")},
+                     options),
         Lines({std::string("#define  N") + blanks + std::string("( 10 )"),
                "//PARAMETER ( N = 10 )"}));
-    EXPECT_EQ(convertLines({std::string("   5  integer m"),
-                            std::string("      PARAMETER (N = 10, M = 20)")}),
+    EXPECT_EQ(convertLines(
+                  {std::string("   5  integer m"), std::string("      PARAMETER (N = 10, M = 20)")},
+                  options),
               Lines({"cont5:", std::string("#define  M") + blanks + std::string("( 10, M "),
                      "//PARAMETER ( N = 10, M = 20 )"}));
     // Only the very next line counts: a comment between them makes an ordinary declaration.
     EXPECT_EQ(convertLines({std::string("      SUBROUTINE S"), std::string("      INTEGER N"),
                             std::string("C"), std::string("      PARAMETER (N = 10)"),
-                            std::string("      N = 1")}),
+                            std::string("      N = 1")},
+                           options),
               Lines({"S()", "{", "/*", "**", "*/", "  //PARAMETER ( N = 10 )", "", "int    N;", "",
                      "  N = 1;"}));
-    EXPECT_EQ(convertLines({std::string("      INTEGER N"), std::string("      PARAMETER N")}),
-              Lines({std::string("#define  N") + blanks + std::string("( "), "//PARAMETER N"}));
+    EXPECT_EQ(
+        convertLines({std::string("      INTEGER N"), std::string("      PARAMETER N")}, options),
+        Lines({std::string("#define  N") + blanks + std::string("( "), "//PARAMETER N"}));
 }
 
 TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
-    SettingsGuard guard;
-    PassState state;
+    ConversionOptions options;
+    PassState state(options);
     ListSink sink;
     state.output = &sink;
     state.indentLevel = 1;
@@ -230,14 +234,14 @@ TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
     EXPECT_TRUE(state.noWrap);
     EXPECT_EQ(state.pendingDeclarations.size(), 2u);
     std::string buffer;
-    EXPECT_EQ(finishStatement(K::Common, state.statementText, indentation(1), buffer),
+    EXPECT_EQ(finishStatement(K::Common, state.statementText, indentation(options, 1), buffer),
               "  //COMMON /BLK/ A, N, Q");
 }
 
 TEST(Rules, CommonBlockEdgeCases) {
-    SettingsGuard guard;
-    const auto directLines = [](const char* statement, PendingDeclarations pending) {
-        PassState state;
+    ConversionOptions options;
+    const auto directLines = [&](const char* statement, PendingDeclarations pending) {
+        PassState state(options);
         ListSink sink;
         state.output = &sink;
         state.currentKind = K::Common;
@@ -260,17 +264,18 @@ TEST(Rules, CommonBlockEdgeCases) {
 }
 
 TEST(Rules, LongCommonCommentIsNotCut) {
-    SettingsGuard guard;
+    ConversionOptions options;
     const std::string statement = "      COMMON /B/ " + repeated("VAR, ", 30) + 'Z';
-    const Lines output = convertLines({statement});
+    const Lines output = convertLines({statement}, options);
     ASSERT_EQ(output.size(), 7u);
     EXPECT_EQ(output.back().substr(0, 17), "//COMMON /B/ VAR,");
 }
 
 TEST(Rules, BlockDataOpensABraceButNoDeclarationSection) {
-    SettingsGuard guard;
+    ConversionOptions options;
     EXPECT_EQ(convertLines({std::string("      BLOCK DATA INIT"), std::string("      REAL X"),
-                            std::string("      COMMON /C/ X"), std::string("      END")}),
+                            std::string("      COMMON /C/ X"), std::string("      END")},
+                           options),
               Lines({"BLOCK DATA INIT", "{", "  extern \"C\"", "  {", "    extern struct C",
                      "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X", "}", "",
                      "float  X;", ""}));
@@ -280,8 +285,8 @@ TEST(Rules, BlockDataOpensABraceButNoDeclarationSection) {
 // list order finds, also for keys that are only the start of a name, and after more entries
 // were appended between two COMMON statements.
 TEST(Rules, ManyPendingDeclarationsAreSearchedInListOrder) {
-    SettingsGuard guard;
-    PassState state;
+    ConversionOptions options;
+    PassState state(options);
     ListSink sink;
     state.output = &sink;
     std::vector<std::string> entries;

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Entry point of f77cxx-batch: the same conversion as f77cxx for whole trees from the command
 // line, in parallel, without a display.
-#include "io/fileIo.h"
-#include "io/replacingFile.h"
 #include "app/batch/batchOptions.h"
 #include "app/batch/batchRun.h"
-#include "convert/conversionSettings.h"
+#include "io/fileIo.h"
 #include "io/infoFile.h"
+#include "io/replacingFile.h"
 
 #include <QCoreApplication>
 #include <malloc.h>
@@ -42,17 +41,18 @@ int main(int argc, char** argv) {
     if (!options.noInfo) {
         if (!options.infoFile.empty()) {
             std::string reason;
-            if (!readInfoFile(options.infoFile, options.maxInputSize, &reason)) {
+            if (!readInfoFile(options.infoFile, options.conversion, options.maxInputSize,
+                              &reason)) {
                 writeMessage(streams, "f77cxx-batch: " + printableName(options.infoFile) +
                                           ": the settings file cannot be read: " + reason);
                 return 2;
             }
         } else {
-            readInfoFile("convert.info", options.maxInputSize);
+            readInfoFile("convert.info", options.conversion, options.maxInputSize);
         }
     }
     if (options.structured)
-        conversionSettings.StructuredBlocks = 1;
+        options.conversion.StructuredBlocks = 1;
     int status = runBatch(options, streams);
     if (!finishStreams(streams) && status == 0)
         status = 1;

@@ -2,6 +2,8 @@
 // Command-line options of f77cxx-batch. Paths and file names are the argument bytes, unchanged.
 #pragma once
 
+#include "convert/options.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ struct BatchOptions {
     std::string reportFile;
     bool structured = false; // StructuredBlocks for the run, whatever the settings file says
     std::uint64_t maxInputSize = std::uint64_t(1) << 30;
+    // The conversion options of the run: the settings file, then --structured; not parsed here.
+    ConversionOptions conversion;
 };
 
 enum class ParseOutcome { Run, ExitSuccess, UsageError };

@@ -5,7 +5,6 @@
 #include "app/batch/batchReport.h"
 
 #include "io/fileIo.h"
-#include "convert/conversionSettings.h"
 
 #include <map>
 
@@ -51,12 +50,12 @@ std::string countOf(long long count, const char* singular, const char* plural) {
     return number(count) + ' ' + (count == 1 ? singular : plural);
 }
 
-std::string batchReport(const std::vector<ReportEntry>& entries) {
+std::string batchReport(const std::vector<ReportEntry>& entries, BlockMode mode) {
     std::string out = "# f77cxx-batch report\n\n";
     std::map<int, KindCount> totals;
     long long allStatements = 0;
     long long allKept = 0;
-    const bool structured = conversionSettings.StructuredBlocks != 0;
+    const bool structured = mode == BlockMode::Structured;
     std::map<int, long long> forcedByCause;
 
     out += "| File | Statements | Kept as // |\n|---|---:|---:|\n";

@@ -4,8 +4,7 @@
 
 #include "convert/blockStack.h"
 #include "emit/statementRecord.h"
-
-#include <QStringList>
+#include "syntax/blockMode.h"
 
 #include <string>
 #include <vector>
@@ -17,8 +16,9 @@ struct ReportEntry {
     std::vector<ForcedClose> forcedCloses;
 };
 
-// The report as UTF-8 text (names that are not valid UTF-8 are escaped as \xHH).
-std::string batchReport(const std::vector<ReportEntry>& entries);
+// The report as UTF-8 text (names that are not valid UTF-8 are escaped as \xHH), for a run in
+// the given block mode.
+std::string batchReport(const std::vector<ReportEntry>& entries, BlockMode mode);
 
 // "1 file", "2 files": the count and the word, singular for a count of one.
 std::string countOf(long long count, const char* singular, const char* plural);

@@ -3,11 +3,11 @@
 // argument, asks before overwriting any existing output and converts each input in order.
 #include "app/desktop/driver.h"
 
+#include "app/desktop/startupError.h"
 #include "io/convertFile.h"
-#include "source/debugOutput.h"
 #include "io/infoFile.h"
 #include "io/outputFileName.h"
-#include "app/desktop/startupError.h"
+#include "source/debugOutput.h"
 
 #include <set>
 #include <sys/stat.h>
@@ -49,7 +49,8 @@ int runConverter(int argc, char** argv, DriverDialogs* dialogs) {
         startupError("Try 'f77cxx --help' for more information.");
         return 2;
     }
-    readInfoFile("convert.info");
+    ConversionOptions options;
+    readInfoFile("convert.info", options);
 
     const bool chosenInDialog = argc < 2;
     std::vector<std::string> inputs;
@@ -77,7 +78,7 @@ int runConverter(int argc, char** argv, DriverDialogs* dialogs) {
         if (chosenInDialog && !dialogs->showProgress(i, inputs.size(), inputs[i]))
             break;
         std::string reason;
-        if (!convertFile(inputs[i], &reason)) {
+        if (!convertFile(inputs[i], options, &reason)) {
             debugLine("File IO error during " + inputs[i]);
             failures.push_back({inputs[i], reason});
         }

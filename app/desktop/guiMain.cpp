@@ -3,7 +3,6 @@
 // is given: it creates the GUI application object and runs the driver with the dialogs.
 #include "app/desktop/dialogs.h"
 #include "app/desktop/guiStart.h"
-#include "app/desktop/startupError.h"
 
 #include <QApplication>
 
@@ -44,7 +43,7 @@ extern "C" Q_DECL_EXPORT int f77cxxGuiMain(int argc, char** argv, const GuiStart
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         QApplication app(argc, argv);
         if (argc < 2) {
-            startupError(noDisplayMessage);
+            start->error(noDisplayMessage);
             return 1;
         }
         return start->run(argc, argv, nullptr);

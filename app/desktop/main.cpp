@@ -2,11 +2,11 @@
 // Entry point of the desktop converter. Help, version and a named file need no toolkit at all;
 // only when a dialog may be needed or a toolkit option is given is the desktop part loaded,
 // and only after the display it would open has been found to answer.
-#include "buildConfig.h"
 #include "app/desktop/displayCheck.h"
 #include "app/desktop/driver.h"
 #include "app/desktop/guiStart.h"
 #include "app/desktop/startupError.h"
+#include "buildConfig.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,8 +80,8 @@ std::string executableDirectory() {
 // On failure, why is the loader's word for the last place tried.
 GuiMainFunction loadGuiMain(std::string& why) {
     const std::string directory = executableDirectory();
-    for (const std::string& candidate : {directory + "/" F77CXX_GUI_MODULE_NAME,
-                                         directory + "/" F77CXX_GUI_MODULE_FROM_BINDIR}) {
+    for (const std::string& candidate :
+         {directory + "/" F77CXX_GUI_MODULE_NAME, directory + "/" F77CXX_GUI_MODULE_FROM_BINDIR}) {
         if (void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             if (void* entry = ::dlsym(module, guiMainName))
                 return reinterpret_cast<GuiMainFunction>(entry);
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && !anyOption(argc, argv))
         return runConverter(argc, argv, nullptr);
 
-    const GuiStart start{&runConverter, checkDisplay(processDisplayEnvironment(), argc, argv)};
+    const GuiStart start{&runConverter, &startupError,
+                         checkDisplay(processDisplayEnvironment(), argc, argv)};
     // Without options a dialog is needed for sure: no need to load the toolkit to say so.
     if (argc < 2 && start.display != DisplayState::Usable) {
         startupError(noDisplayMessage);

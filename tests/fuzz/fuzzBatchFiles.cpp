@@ -12,10 +12,10 @@
 //   nothing was converted.
 #include "app/batch/batchOptions.h"
 #include "app/batch/batchRun.h"
-#include "convert/conversionSettings.h"
-#include "io/outputFileName.h"
-#include "io/convertFile.h"
+#include "emit/conversionPass.h"
 #include "emit/lineSink.h"
+#include "io/convertFile.h"
+#include "io/outputFileName.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -184,8 +184,7 @@ bool isSourceName(const std::string& name) {
 
 std::string converted(const std::string& bytes) {
     ByteSink sink;
-    std::string copy = bytes;
-    convertInputBytes(std::move(copy), sink);
+    convertText(bytes, ConversionOptions(), sink);
     return sink.bytes;
 }
 
@@ -211,7 +210,6 @@ bool hiddenAnywhere(const std::string& relative) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    conversionSettings = ConversionSettings();
     const std::string base = makeBaseFolder();
     const std::string root = base + "/tree";
     const std::string outside = base + "/outside.txt";

@@ -4,7 +4,7 @@
 // fuzz target and the test that replays the inputs that once failed.
 #pragma once
 
-#include "convert/conversionSettings.h"
+#include "convert/options.h"
 #include "emit/lineSink.h"
 
 #include <climits>
@@ -26,8 +26,9 @@ template <typename T, std::size_t N> const T& pickSetting(const T (&values)[N], 
     return values[byte % N];
 }
 
-// Sets conversionSettings from the input and returns the source text; false when too short.
-inline bool decodeFuzzInput(const std::uint8_t* data, std::size_t size, std::string& text) {
+// Sets options from the input and returns the source text; false when too short.
+inline bool decodeFuzzInput(const std::uint8_t* data, std::size_t size, std::string& text,
+                            ConversionOptions& options) {
     static const int maxLengths[] = {85, 0,  1,  4,  5,    6,       14,     15,
                                      16, 20, 72, -1, -100, INT_MIN, INT_MAX};
     static const int indentLengths[] = {2, 0, 1, -1, 3, 100, 2000000000, INT_MAX, INT_MIN};
@@ -37,7 +38,7 @@ inline bool decodeFuzzInput(const std::uint8_t* data, std::size_t size, std::str
     static const char* const units[] = {" ", "", "\t", "((", "  ", ") ,"};
     if (size < 6)
         return false;
-    ConversionSettings settings;
+    ConversionOptions settings;
     settings.MaxLineLength = pickSetting(maxLengths, data[0]);
     settings.IndentLength = pickSetting(indentLengths, data[1]);
     settings.AutoDecIndex = pickSetting(autoDec, data[2]);
@@ -48,7 +49,7 @@ inline bool decodeFuzzInput(const std::uint8_t* data, std::size_t size, std::str
         settings.FileHeader = {"// header"};
     if (data[4] & 0x80)
         settings.ProgramHeader = {"//", "// unit"};
-    conversionSettings = settings;
+    options = settings;
     text.assign(reinterpret_cast<const char*>(data + 6), size - 6);
     return true;
 }
@@ -60,9 +61,7 @@ inline std::string_view fuzzSampleSource() {
            "END\n";
 }
 
-inline void boundSettingsForSample() {
-    if (std::int64_t(conversionSettings.IndentLength) *
-            std::int64_t(conversionSettings.IndentString.size()) >
-        100000)
-        conversionSettings.IndentLength = 1;
+inline void boundSettingsForSample(ConversionOptions& options) {
+    if (std::int64_t(options.IndentLength) * std::int64_t(options.IndentString.size()) > 100000)
+        options.IndentLength = 1;
 }

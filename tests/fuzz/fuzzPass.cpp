@@ -5,9 +5,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text;
-    if (!decodeFuzzInput(data, size, text))
+    ConversionOptions options;
+    if (!decodeFuzzInput(data, size, text, options))
         return 0;
     CountingSink sink;
-    convertText(text, sink);
+    convertText(text, options, sink);
     return 0;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The compare-before-write output of the batch.
-#include "app/batch/batchOutput.h"
+// The compare-before-write output of a conversion.
+#include "io/outputFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,21 +30,29 @@ bool readAt(int descriptor, char* data, std::size_t size, std::uint64_t offset) 
 
 } // namespace
 
-BatchOutput::BatchOutput(std::string path, WritePolicy policy)
+OutputFile::OutputFile(std::string path, WritePolicy policy)
     : path_(std::move(path)), policy_(policy) {}
 
-BatchOutput::~BatchOutput() {
+OutputFile::~OutputFile() {
     if (existing_ >= 0)
         ::close(existing_);
 }
 
-bool BatchOutput::fail(int error) {
-    if (reason_.empty())
+bool OutputFile::fail(int error) {
+    if (reason_.empty()) {
         reason_ = std::strerror(error);
+        failure_ = WriteFailure::System;
+    }
     return false;
 }
 
-bool BatchOutput::open() {
+bool OutputFile::failFrom(const ReplacingFile& file) {
+    reason_ = file.reason();
+    failure_ = file.failure();
+    return false;
+}
+
+bool OutputFile::open() {
     // Never blocks on a FIFO and never follows a link: anything but a plain file is left to
     // the temporary file's own checks, which refuse it with their reason.
     existing_ = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -63,27 +71,23 @@ bool BatchOutput::open() {
 }
 
 // Begins the new file with the part of the existing one found equal so far.
-bool BatchOutput::begin() {
+bool OutputFile::begin() {
     file_ = std::make_unique<ReplacingFile>(path_);
-    if (!file_->open()) {
-        reason_ = file_->reason();
-        return false;
-    }
+    if (!file_->open())
+        return failFrom(*file_);
     for (std::uint64_t offset = 0; offset < matched_;) {
         const std::size_t size = std::size_t(std::min<std::uint64_t>(matched_ - offset, 1 << 20));
         buffer_.resize(size);
         if (!readAt(existing_, buffer_.data(), size, offset))
             return fail(errno);
-        if (!file_->write(buffer_.data(), size)) {
-            reason_ = file_->reason();
-            return false;
-        }
+        if (!file_->write(buffer_.data(), size))
+            return failFrom(*file_);
         offset += size;
     }
     return true;
 }
 
-bool BatchOutput::write(const char* data, std::size_t size) {
+bool OutputFile::write(const char* data, std::size_t size) {
     if (!file_ && existing_ >= 0) {
         if (matched_ + size <= existingSize_) {
             buffer_.resize(size);
@@ -100,13 +104,12 @@ bool BatchOutput::write(const char* data, std::size_t size) {
     if (!file_)
         return fail(EBADF);
     if (!file_->write(data, size)) {
-        reason_ = file_->reason();
-        return false;
+        return failFrom(*file_);
     }
     return true;
 }
 
-bool BatchOutput::commit() {
+bool OutputFile::commit() {
     if (!file_) {
         if (existing_ >= 0 && matched_ == existingSize_) {
             unchanged_ = true;
@@ -118,13 +121,12 @@ bool BatchOutput::commit() {
             return false;
     }
     if (!file_->commit()) {
-        reason_ = file_->reason();
-        return false;
+        return failFrom(*file_);
     }
     return true;
 }
 
-int BatchOutput::takeReplaced() {
+int OutputFile::takeReplaced() {
     const int replaced = existing_;
     existing_ = -1;
     return replaced;

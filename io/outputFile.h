@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// One output of the batch, written only when its bytes change: the new bytes are compared with
-// the existing file as they come, and a temporary file is begun only at the first difference,
-// so an unchanged output keeps its time stamps and costs no write.
+// One output of a conversion. With SkipUnchanged it is written only when its bytes change: the
+// new bytes are compared with the existing file as they come, and a temporary file is begun
+// only at the first difference, so an unchanged output keeps its time stamps and costs no write.
 #pragma once
 
 #include "io/replacingFile.h"
@@ -11,12 +11,12 @@
 
 enum class WritePolicy { SkipUnchanged, Always };
 
-class BatchOutput {
+class OutputFile {
   public:
-    BatchOutput(std::string path, WritePolicy policy);
-    ~BatchOutput(); // leaves the target as it was unless committed
-    BatchOutput(const BatchOutput&) = delete;
-    BatchOutput& operator=(const BatchOutput&) = delete;
+    OutputFile(std::string path, WritePolicy policy);
+    ~OutputFile(); // leaves the target as it was unless committed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
 
     // Looks at the existing file and, where there is nothing to compare, begins the new one.
     bool open();
@@ -30,10 +30,12 @@ class BatchOutput {
     // away from the writing thread. -1 when there is none; the caller closes it.
     int takeReplaced();
     const std::string& reason() const { return reason_; }
+    WriteFailure failure() const { return failure_; }
 
   private:
     bool begin();
     bool fail(int error);
+    bool failFrom(const ReplacingFile& file);
 
     std::string path_;
     WritePolicy policy_;
@@ -44,4 +46,5 @@ class BatchOutput {
     std::unique_ptr<ReplacingFile> file_;
     bool unchanged_ = false;
     std::string reason_;
+    WriteFailure failure_ = WriteFailure::None;
 };

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The settings of a run: built-in defaults, overridden once at start-up by the info file and only
-// read afterwards. Texts are bytes in the files' 8-bit encoding.
+// The options of a conversion: built-in defaults, overridden by the info file and the command
+// line of the program that owns the value, then handed to the conversion, which only reads them.
+// Texts are bytes in the files' 8-bit encoding.
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct ConversionSettings {
+struct ConversionOptions {
     std::string EndOfStatement = ";";
     std::string GotoLabel = "cont";
     std::string IndentString = " ";
@@ -18,6 +19,3 @@ struct ConversionSettings {
     std::vector<std::string> FileHeader;
     std::vector<std::string> ProgramHeader;
 };
-
-// The one record of the process. Written before the first file, read-only afterwards.
-extern ConversionSettings conversionSettings;

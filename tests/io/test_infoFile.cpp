@@ -19,9 +19,9 @@ class InfoFileTest : public ::testing::Test {
         const QString path = dir.filePath(QStringLiteral("convert.info"));
         if (!writeBytes(path, content))
             return false;
-        return readInfoFile(path);
+        return readInfoFile(path, options);
     }
-    SettingsGuard guard;
+    ConversionOptions options;
     QTemporaryDir dir;
 };
 
@@ -69,15 +69,14 @@ TEST_F(InfoFileTest, SingleSettingLines) {
         {"IndentString = \"\"", ";", "cont", "", 2, 85, nullptr},
     };
     for (const auto& c : cases) {
-        conversionSettings = ConversionSettings();
+        options = ConversionOptions();
         MessageCapture messages;
         ASSERT_TRUE(read(QByteArray(c.line) + '\n')) << c.line;
-        EXPECT_EQ(conversionSettings.EndOfStatement, QString::fromLatin1(c.endOfStatement))
-            << c.line;
-        EXPECT_EQ(conversionSettings.GotoLabel, QString::fromLatin1(c.gotoLabel)) << c.line;
-        EXPECT_EQ(conversionSettings.IndentString, QString::fromLatin1(c.indentString)) << c.line;
-        EXPECT_EQ(conversionSettings.IndentLength, c.indentLength) << c.line;
-        EXPECT_EQ(conversionSettings.MaxLineLength, c.maxLineLength) << c.line;
+        EXPECT_EQ(options.EndOfStatement, QString::fromLatin1(c.endOfStatement)) << c.line;
+        EXPECT_EQ(options.GotoLabel, QString::fromLatin1(c.gotoLabel)) << c.line;
+        EXPECT_EQ(options.IndentString, QString::fromLatin1(c.indentString)) << c.line;
+        EXPECT_EQ(options.IndentLength, c.indentLength) << c.line;
+        EXPECT_EQ(options.MaxLineLength, c.maxLineLength) << c.line;
         EXPECT_EQ(messages.lines(),
                   c.message ? QStringList({QString::fromLatin1(c.message)}) : QStringList())
             << c.line;
@@ -100,7 +99,7 @@ TEST_F(InfoFileTest, TheExampleFile) {
                      "ProgramHeader = //\r\n"
                      "// -------------------------------------------------\r\n"
                      "//\r\n"));
-    const ConversionSettings& s = conversionSettings;
+    const ConversionOptions& s = options;
     EXPECT_EQ(s.EndOfStatement, QStringLiteral(";"));
     EXPECT_EQ(s.GotoLabel, QStringLiteral("L"));
     EXPECT_EQ(s.IndentString, QStringLiteral("    "));
@@ -115,30 +114,30 @@ TEST_F(InfoFileTest, TheExampleFile) {
 TEST_F(InfoFileTest, HeaderBlocks) {
     ASSERT_TRUE(read(
         "FileHeader = END\n// a\nEND\nFileHeader = END\n\n#\n  END\nEND\nGotoLabel = \"x\"\n"));
-    EXPECT_EQ(conversionSettings.FileHeader, QStringList({"// a", "END", "", "#", "  END", "END"}));
-    EXPECT_EQ(conversionSettings.GotoLabel, QStringLiteral("x"));
+    EXPECT_EQ(options.FileHeader, QStringList({"// a", "END", "", "#", "  END", "END"}));
+    EXPECT_EQ(options.GotoLabel, QStringLiteral("x"));
 
-    conversionSettings = ConversionSettings();
+    options = ConversionOptions();
     ASSERT_TRUE(read("ProgramHeader = #end\n// one\n#include <x.h>\n#end\nIndentLength = 5\n"));
-    EXPECT_EQ(conversionSettings.ProgramHeader, QStringList({"// one"}));
-    EXPECT_EQ(conversionSettings.IndentLength, 5);
+    EXPECT_EQ(options.ProgramHeader, QStringList({"// one"}));
+    EXPECT_EQ(options.IndentLength, 5);
 
-    conversionSettings = ConversionSettings();
+    options = ConversionOptions();
     ASSERT_TRUE(read("FileHeader = STOP\n// one\nIndentLength = 5\n"));
-    EXPECT_EQ(conversionSettings.FileHeader, QStringList({"// one", "IndentLength = 5"}));
-    EXPECT_EQ(conversionSettings.IndentLength, 2);
+    EXPECT_EQ(options.FileHeader, QStringList({"// one", "IndentLength = 5"}));
+    EXPECT_EQ(options.IndentLength, 2);
 
     // An empty terminator ends the block at once.
-    conversionSettings = ConversionSettings();
+    options = ConversionOptions();
     ASSERT_TRUE(read("FileHeader = = \nIndentLength = 5\n"));
-    EXPECT_TRUE(conversionSettings.FileHeader.empty());
-    EXPECT_EQ(conversionSettings.IndentLength, 5);
+    EXPECT_TRUE(options.FileHeader.empty());
+    EXPECT_EQ(options.IndentLength, 5);
 }
 
 TEST_F(InfoFileTest, BytesAreReadExactly) {
     ASSERT_TRUE(read("GotoLabel = \"\xe9\xc3\xa9\x85\"\nFileHeader = x\n\xff\r\rx\n"));
-    EXPECT_EQ(conversionSettings.GotoLabel, QString::fromLatin1("\xe9\xc3\xa9\x85"));
-    EXPECT_EQ(conversionSettings.FileHeader, QStringList({QString::fromLatin1("\xff\r\rx")}));
+    EXPECT_EQ(options.GotoLabel, QString::fromLatin1("\xe9\xc3\xa9\x85"));
+    EXPECT_EQ(options.FileHeader, QStringList({QString::fromLatin1("\xff\r\rx")}));
 }
 
 // Point 10: an unterminated header block is named; the settings before it still apply.
@@ -147,19 +146,19 @@ TEST_F(InfoFileTest, UnterminatedHeaderBlockIsNamed) {
     ASSERT_TRUE(read("GotoLabel = \"L\"\nFileHeader = STOP\n// one\nIndentLength = 5\n"));
     EXPECT_EQ(messages.lines(),
               QStringList({"Info file: no terminator line \"STOP\" for FileHeader"}));
-    EXPECT_EQ(conversionSettings.GotoLabel, QStringLiteral("L"));
-    EXPECT_EQ(conversionSettings.FileHeader, QStringList({"// one", "IndentLength = 5"}));
-    EXPECT_EQ(conversionSettings.IndentLength, 2);
+    EXPECT_EQ(options.GotoLabel, QStringLiteral("L"));
+    EXPECT_EQ(options.FileHeader, QStringList({"// one", "IndentLength = 5"}));
+    EXPECT_EQ(options.IndentLength, 2);
 
-    conversionSettings = ConversionSettings();
+    options = ConversionOptions();
     MessageCapture more;
     ASSERT_TRUE(read("ProgramHeader = #end\n// a\n#en"));
     EXPECT_EQ(more.lines(),
               QStringList({"Info file: no terminator line \"#end\" for ProgramHeader"}));
-    EXPECT_EQ(conversionSettings.ProgramHeader, QStringList({"// a"}));
+    EXPECT_EQ(options.ProgramHeader, QStringList({"// a"}));
 
     // Terminated blocks and the empty terminator give no message.
-    conversionSettings = ConversionSettings();
+    options = ConversionOptions();
     MessageCapture none;
     ASSERT_TRUE(read("FileHeader = END\nEND\nProgramHeader = = \n"));
     EXPECT_EQ(none.lines(), QStringList());
@@ -171,13 +170,13 @@ TEST_F(InfoFileTest, UnreadableSettingsFileIsNamed) {
     ASSERT_TRUE(QDir().mkpath(folder));
     {
         MessageCapture messages;
-        EXPECT_FALSE(readInfoFile(folder));
+        EXPECT_FALSE(readInfoFile(folder, options));
         EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") +
                                                  folder + QStringLiteral(": Is a directory")}));
     }
     {
         MessageCapture messages;
-        EXPECT_FALSE(readInfoFile(dir.filePath(QStringLiteral("absent.info"))));
+        EXPECT_FALSE(readInfoFile(dir.filePath(QStringLiteral("absent.info")), options));
         EXPECT_EQ(messages.lines(), QStringList());
     }
     // Too large: nothing of it applies, and the reason is named.
@@ -185,19 +184,19 @@ TEST_F(InfoFileTest, UnreadableSettingsFileIsNamed) {
     ASSERT_TRUE(writeBytes(big, "GotoLabel = \"L\"\n" + QByteArray(2000, '#')));
     {
         MessageCapture messages;
-        EXPECT_FALSE(readInfoFile(QFile::encodeName(big).toStdString(), 1024));
+        EXPECT_FALSE(readInfoFile(QFile::encodeName(big).toStdString(), options, 1024));
         EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") + big +
                                                  QStringLiteral(": input larger than 1 KiB")}));
-        EXPECT_EQ(conversionSettings.GotoLabel, QStringLiteral("cont"));
+        EXPECT_EQ(options.GotoLabel, QStringLiteral("cont"));
     }
     // An endless file: what was read up to the limit still applies.
     std::string reason;
-    EXPECT_FALSE(readInfoFile("/dev/zero", 4096, &reason));
+    EXPECT_FALSE(readInfoFile("/dev/zero", options, 4096, &reason));
     EXPECT_EQ(reason, "input larger than 4 KiB");
     // The reason for the caller, without a debug line.
     {
         MessageCapture messages;
-        EXPECT_FALSE(readInfoFile(QFile::encodeName(folder).toStdString(), 1024, &reason));
+        EXPECT_FALSE(readInfoFile(QFile::encodeName(folder).toStdString(), options, 1024, &reason));
         EXPECT_EQ(reason, "Is a directory");
         EXPECT_EQ(messages.lines(), QStringList());
     }
@@ -210,7 +209,7 @@ TEST_F(InfoFileTest, SettingsFileWithoutPermissionIsNamed) {
     ASSERT_TRUE(QFile::setPermissions(info, QFileDevice::Permissions()));
     if (::geteuid() != 0) {
         MessageCapture messages;
-        EXPECT_FALSE(readInfoFile(info));
+        EXPECT_FALSE(readInfoFile(info, options));
         EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") + info +
                                                  QStringLiteral(": Permission denied")}));
         return;
@@ -234,9 +233,9 @@ TEST_F(InfoFileTest, SettingsFileWithoutPermissionIsNamed) {
 
 TEST_F(InfoFileTest, EmptyAndMissingFiles) {
     EXPECT_TRUE(read(QByteArray()));
-    EXPECT_EQ(conversionSettings.MaxLineLength, 85);
-    EXPECT_FALSE(readInfoFile(dir.filePath(QStringLiteral("none.info"))));
-    EXPECT_FALSE(readInfoFile(dir.path()));
+    EXPECT_EQ(options.MaxLineLength, 85);
+    EXPECT_FALSE(readInfoFile(dir.filePath(QStringLiteral("none.info")), options));
+    EXPECT_FALSE(readInfoFile(dir.path(), options));
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// The inputs of a batch run, in order, with their outputs and the refusals known beforehand.
+#pragma once
+
+#include "app/batch/batchOptions.h"
+#include "convert/blockStack.h"
+#include "emit/statementRecord.h"
+
+#include <string>
+#include <vector>
+
+// One input of the run and what became of it.
+struct BatchItem {
+    std::string path; // as given or found (bytes)
+    bool standardInput = false;
+    std::string outputPath; // empty for standard input
+    std::string error;      // set when the input cannot even be tried
+    bool ok = false;
+    std::vector<std::string> messages; // complete lines, names already escaped
+    bool unchanged = false;            // the output already held these bytes and was left alone
+    int replacedFile = -1;             // the replaced output, open until the main thread closes it
+    std::vector<StatementRecord> records;
+    std::vector<ForcedClose> forcedCloses;
+};
+
+// Expands the PATHs into the list of inputs, in order, with their outputs. Folders are walked
+// without following links to folders; names beginning with "." are passed over; a dangling
+// link, an unreadable folder and a named file that is not a plain file become items that fail
+// with a message.
+std::vector<BatchItem> planBatch(const BatchOptions& options);

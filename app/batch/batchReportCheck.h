@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// The report file is checked like an output before anything is converted.
+#pragma once
+
+#include "app/batch/batchOptions.h"
+#include "app/batch/batchPlan.h"
+
+#include <string>
+#include <vector>
+
+// Never an input or an output of the run, never a link, never a folder. Empty when the report
+// may be written, otherwise the message that refuses the run.
+std::string checkReport(const BatchOptions& options, const std::vector<BatchItem>& items);
