@@ -2,10 +2,11 @@
 // Rules for program-unit headers, block structure, loops, jumps, calls and plain statements.
 // All rewriting is textual: a keyword is also changed inside longer words and constants.
 #include "convert/doHeader.h"
+#include "convert/ifConditions.h"
 #include "convert/options.h"
+#include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
 #include "convert/statementRules.h"
-#include "emit/lineFinishing.h"
 #include "source/textOps.h"
 
 namespace {
@@ -20,10 +21,10 @@ void removeKeyword(std::string& text, std::string_view keyword) {
     text.resize(length);
 }
 
-// Closes the block before a branch and writes its "}" one level further out.
+// Closes the block before a branch: its "}" stands one level further out.
 void closeBranch(PassState& state) {
     --state.indentLevel;
-    state.writeLine(state.indentation(state.indentLevel), "}");
+    state.writes.indentedLine(state.indentLevel, "}");
 }
 
 void appendCallParentheses(std::string& text) {
@@ -41,9 +42,9 @@ void programRule(PassState& state) {
 void subroutineRule(PassState& state) {
     removeKeyword(state.statementText, "subroutine");
     for (const std::string& line : state.options.ProgramHeader)
-        state.writeLine(line);
+        state.writes.line(line);
     appendCallParentheses(state.statementText);
-    state.openBraceAfter = true;
+    state.writes.openBraceAfter = true;
 }
 
 void endRule(PassState& state) {
@@ -58,25 +59,35 @@ void ifRule(PassState& state) {
     simplifyInPlace(text);
     // The test for THEN and the removal of "then" are the same search, letter case ignored.
     if (replaceAll(text, "then", "", LetterCase::Ignored))
-        state.openBraceAfter = true;
+        state.writes.openBraceAfter = true;
 }
 
-void elseIfRule(PassState& state) {
+void convertElseIf(PassState& state, ThenWords then) {
     std::string& text = state.statementText;
     // ELSE IF written with one blank reaches this rule too.
     replaceAll(text, "ELSE IF", "else if", LetterCase::Ignored);
     closeBranch(state);
     convertLogicalOperators(text);
     replaceAll(text, "ELSEIF", "else if", LetterCase::Ignored);
-    replaceAll(text, "then", "", LetterCase::Ignored);
+    if (then == ThenWords::Everywhere) {
+        replaceAll(text, "then", "", LetterCase::Ignored);
+    } else {
+        const std::size_t groupEnd = firstGroupEnd(text);
+        if (groupEnd != std::string::npos && isThen(std::string_view(text).substr(groupEnd + 1)))
+            text.resize(groupEnd + 1);
+    }
     simplifyInPlace(text);
-    state.openBraceAfter = true;
+    state.writes.openBraceAfter = true;
+}
+
+void elseIfRule(PassState& state) {
+    convertElseIf(state, ThenWords::Everywhere);
 }
 
 void elseRule(PassState& state) {
     replaceAll(state.statementText, "ELSE", "else", LetterCase::Exact);
     closeBranch(state);
-    state.openBraceAfter = true;
+    state.writes.openBraceAfter = true;
 }
 
 void closeBlockRule(PassState& state) {
@@ -86,7 +97,7 @@ void closeBlockRule(PassState& state) {
 
 void doRule(PassState& state) {
     ++state.openDoCount;
-    state.openBraceAfter = true;
+    state.writes.openBraceAfter = true;
     convertDoHeader(state.statementText, state.scratch, state.options);
 }
 
@@ -96,7 +107,7 @@ void doWhileRule(PassState& state) {
     convertLogicalOperators(text);
     replaceAll(text, "then", "", LetterCase::Ignored);
     simplifyInPlace(text);
-    state.openBraceAfter = true;
+    state.writes.openBraceAfter = true;
 }
 
 void continueRule(PassState& state) {
@@ -107,7 +118,7 @@ void continueRule(PassState& state) {
     }
     if (containsText(state.statementText, "CONTINUE", LetterCase::Ignored)) {
         prependText(state.statementText, "//");
-        state.statementConverted = false;
+        state.writes.statementConverted = false;
     }
 }
 
@@ -133,7 +144,7 @@ void gotoRule(PassState& state) {
     text += state.options.EndOfStatement;
 }
 
-void otherRule(PassState& state) {
+void assignmentRule(PassState& state) {
     std::string& text = state.statementText;
     // Escaped before C type names are inserted, so the inserted names stay lower case.
     escapeReservedWords(text);

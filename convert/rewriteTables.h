@@ -15,10 +15,6 @@ inline constexpr std::array<std::string_view, 11> fortranOperatorTable = {
 inline constexpr std::array<std::string_view, fortranOperatorTable.size()> cOperatorTable = {
     "&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE",
 };
-inline constexpr std::array<std::string_view, fortranTypeTable.size()> cTypeTable = {
-    "char", "char",        "int",    "short", "char",  "int",    "int",    "short",
-    "int",  "long double", "double", "float", "float", "double", "double",
-};
 
 // Every occurrence of each operator row, letter case ignored, rows in table order.
 void convertLogicalOperators(std::string& text);

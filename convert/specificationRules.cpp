@@ -2,11 +2,12 @@
 // Rules for declarations (gathered at the top of a unit, or "#define" when a PARAMETER follows),
 // named COMMON blocks, include lines and BLOCK DATA.
 #include "convert/options.h"
+#include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
+#include "convert/statementFinishing.h"
 #include "convert/statementRules.h"
-#include "emit/lineFinishing.h"
 #include "source/textOps.h"
-#include "syntax/classifyLine.h"
+#include "syntax/statementReader.h"
 
 #include <algorithm>
 
@@ -42,10 +43,13 @@ void declarationRule(PassState& state) {
     std::replace(text.begin(), text.end(), ')', ']');
     replaceAll(text, "::", "", LetterCase::Exact);
 
-    const std::size_t next = state.current + 1;
-    const std::string_view nextLine =
-        next < state.sourceLines.size() ? state.sourceLines[next] : std::string_view();
-    const LineClass nextClass = classifyLine(nextLine, state.expansion, state.blockMode);
+    // A PARAMETER statement right after the declaration turns it into a "#define" with the
+    // PARAMETER's value. Only the very next line counts, read as one line: a PARAMETER after a
+    // comment line, or after this declaration's own continuation lines, keeps the declaration as it
+    // is, and only the PARAMETER's first line gives the value. Converted files have always been
+    // written so; reading the next whole statement instead would change them.
+    const LineClass nextClass =
+        readLineAt(state.sourceLines, state.current + 1, state.expansion, state.policy.dialect);
     if (nextClass.kind == StatementKind::Parameter) {
         defineRule(state, nextClass.text);
         return;
@@ -62,24 +66,24 @@ void declarationRule(PassState& state) {
     entry.append(text, typeLength, std::string::npos);
     entry += state.options.EndOfStatement;
     state.pendingDeclarations.append(entry);
-    state.withheld = true;
+    state.writes.withheld = true;
 }
 
 void commonRule(PassState& state) {
     std::string& text = state.statementText;
     prependText(text, "//");
     // The comment line is never cut, like every other comment line.
-    state.noWrap = true;
+    state.writes.noWrap = true;
     std::string_view pieces[3];
     if (splitNonEmpty(text, '/', pieces, 3) != 3) {
-        state.statementConverted = false;
+        state.writes.statementConverted = false;
         return;
     }
 
     const std::string& end = state.options.EndOfStatement;
     int level = state.indentLevel;
-    state.writeLine(state.indentation(level), "extern \"C\"");
-    state.writeLine(state.indentation(level), "{");
+    state.writes.indentedLine(level, "extern \"C\"");
+    state.writes.indentedLine(level, "{");
     ++level;
     std::string& line = state.scratch;
     line.assign("extern struct ");
@@ -87,16 +91,18 @@ void commonRule(PassState& state) {
     line.append(pieces[1]);
     std::transform(line.begin() + std::ptrdiff_t(nameStart), line.end(),
                    line.begin() + std::ptrdiff_t(nameStart), latin1Upper);
-    state.writeLine(state.indentation(level), line);
-    state.writeLine(state.indentation(level), "{");
+    state.writes.indentedLine(level, line);
+    state.writes.indentedLine(level, "{");
     ++level;
 
+    // A declaration names the variable after a blank, so the blank is part of what is sought.
+    std::string key;
     const auto writeMatching = [&](std::string_view variable) {
-        state.key.assign(1, ' ');
-        state.key.append(trimmedView(variable));
-        const std::size_t entry = state.pendingDeclarations.firstContaining(state.key);
+        key.assign(1, ' ');
+        key.append(trimmedView(variable));
+        const std::size_t entry = state.pendingDeclarations.firstContaining(key);
         if (entry != PendingDeclarations::none)
-            state.writeLine(state.indentation(level), state.pendingDeclarations[entry]);
+            state.writes.indentedLine(level, state.pendingDeclarations[entry]);
     };
     const std::string_view variables = pieces[2];
     bool anyVariable = false;
@@ -120,15 +126,15 @@ void commonRule(PassState& state) {
     prependText(line, "} ");
     line += '_';
     line += end;
-    state.writeLine(state.indentation(level), line);
+    state.writes.indentedLine(level, line);
     --level;
-    state.writeLine(state.indentation(level), "}");
+    state.writes.indentedLine(level, "}");
 }
 
 void ppIncludeRule(PassState& state) {
     replaceAll(state.statementText, "INCLUDE", "include", LetterCase::Exact);
 }
 
-void blockRule(PassState& state) {
-    state.openBraceAfter = true;
+void blockDataRule(PassState& state) {
+    state.writes.openBraceAfter = true;
 }

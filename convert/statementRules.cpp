@@ -6,25 +6,17 @@
 
 void commentRule(PassState& state) {
     if (!state.commentBlockOpen) {
-        state.writeLine("/*");
+        state.writes.line("/*");
         state.commentBlockOpen = true;
     }
     prependText(state.statementText, "**");
-    state.noWrap = true;
+    state.writes.noWrap = true;
 }
 
-void writeCommentLine(PassState& state, std::string_view text) {
-    if (!state.commentBlockOpen) {
-        state.writeLine("/*");
-        state.commentBlockOpen = true;
-    }
-    state.writeLine("**", text);
-}
-
-void defaultRule(PassState& state) {
+void keepAsCommentRule(PassState& state) {
     prependText(state.statementText, "//");
-    state.noWrap = true;
-    state.statementConverted = false;
+    state.writes.noWrap = true;
+    state.writes.statementConverted = false;
 }
 
 void applyStatementRule(PassState& state) {
@@ -81,7 +73,7 @@ void applyStatementRule(PassState& state) {
         gotoRule(state);
         break;
     case K::Other:
-        otherRule(state);
+        assignmentRule(state);
         break;
     case K::Declaration:
         declarationRule(state);
@@ -92,11 +84,11 @@ void applyStatementRule(PassState& state) {
     case K::PpInclude:
         ppIncludeRule(state);
         break;
-    case K::Block:
-        blockRule(state);
+    case K::BlockData:
+        blockDataRule(state);
         break;
     default:
-        defaultRule(state);
+        keepAsCommentRule(state);
         break;
     }
 }

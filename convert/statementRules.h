@@ -8,10 +8,8 @@ void applyStatementRule(PassState& state);
 
 // Rules of the pass itself.
 void commentRule(PassState& state);
-// The comment rule and the writing of its line in one step, from the line's own text: the pass
-// takes this way for every comment line, which is most lines of a typical file.
-void writeCommentLine(PassState& state, std::string_view text);
-void defaultRule(PassState& state);
+// A statement no rule converts: kept whole as a "//" line.
+void keepAsCommentRule(PassState& state);
 
 // Program units, blocks, loops, jumps, calls and plain statements.
 void programRule(PassState& state);
@@ -19,6 +17,11 @@ void subroutineRule(PassState& state);
 void endRule(PassState& state);
 void ifRule(PassState& state);
 void elseIfRule(PassState& state);
+// Which THEN words an ELSE IF loses: every "then" of the text, letter case ignored (the counted
+// rule), or only the THEN right after the condition (the structured rule).
+enum class ThenWords { Everywhere, AfterCondition };
+// ELSE IF: closes the branch before it and opens its own.
+void convertElseIf(PassState& state, ThenWords then);
 void elseRule(PassState& state);
 void closeBlockRule(PassState& state);
 void doRule(PassState& state);
@@ -27,10 +30,11 @@ void continueRule(PassState& state);
 void returnRule(PassState& state);
 void callRule(PassState& state);
 void gotoRule(PassState& state);
-void otherRule(PassState& state);
+// Other: an assignment, or a statement that no keyword names; written as a C statement.
+void assignmentRule(PassState& state);
 
 // Declarations, COMMON blocks, include lines and BLOCK DATA.
 void declarationRule(PassState& state);
 void commonRule(PassState& state);
 void ppIncludeRule(PassState& state);
-void blockRule(PassState& state);
+void blockDataRule(PassState& state);

@@ -11,12 +11,13 @@
 // every other kind.
 void applyStructuredStatementRule(PassState& state);
 
+// A unit header: closes what is still open and opens the unit's block.
+void unitRule(PassState& state);
+// END: closes the innermost unit with every block it still holds.
+void closeUnitRule(PassState& state);
+
 // After joining: a header split over continuation lines takes its kind from the joined text.
 void reclassifyJoinedHeader(PassState& state);
-// Keeps a trailing "!" comment of one of the statement's lines until the rule runs.
-void keepTrailingComment(PassState& state, std::string_view comment);
-// Before the rule: one "//" line for each trailing comment kept, in order.
-void writeTrailingComments(PassState& state);
 // After a labelled statement that opened no brace: closes the DO loops that end on it.
 void closeTerminatedLoops(PassState& state);
 // At the end of the input: closes every block still open.

@@ -12,11 +12,12 @@
 #include <vector>
 
 struct PassState;
+struct PassOutput;
 
 // Runs the pass over state.sourceLines under state.options, writing the FileHeader lines and
-// then every output line to state.output. False when an output line would be too large to hold in
+// then every output line to out. False when an output line would be too large to hold in
 // memory.
-bool runPass(PassState& state);
+bool runPass(PassState& state, PassOutput& out);
 
 // The pass on the bytes of a file under options; writes to sink. False as for runPass. records
 // and forcedCloses, when given, receive what became of every statement and the blocks closed
@@ -24,6 +25,3 @@ bool runPass(PassState& state);
 bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
                  std::vector<StatementRecord>* records = nullptr,
                  std::vector<ForcedClose>* forcedCloses = nullptr);
-
-// Writes the pending declarations between two empty lines and empties the list.
-void flushPendingDeclarations(PassState& state);

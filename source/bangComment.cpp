@@ -3,6 +3,7 @@
 // outside any constant, as fixed-form lines almost always do.
 #include "source/bangComment.h"
 
+#include "source/quotes.h"
 #include "source/textOps.h"
 
 #include <cstring>
@@ -30,14 +31,12 @@ std::size_t bangCommentStart(std::string_view text) {
     // Most statements hold no "!" at all: one vectorised search settles them.
     if (text.empty() || !std::memchr(text.data(), '!', text.size()))
         return noBangComment;
-    char quote = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
+        if (isQuote(c)) {
+            i = closingQuote(text, i);
+            if (i == std::string_view::npos)
+                return noBangComment;
         } else if (c == '!') {
             return i;
         }

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <string_view>
 
+// Whether the reader takes "!" as the start of a comment: a dialect of the source, not of FORTRAN
+// 77, where "!" is an ordinary character.
+enum class BangComments { Ignored, Recognized };
+
 inline constexpr std::size_t noBangComment = std::string_view::npos;
 
 // Position of the "!" that makes the line a comment line: its first character other than white

@@ -2,7 +2,7 @@
 // Text helpers shared by every stage.
 #include "source/textOps.h"
 
-#include "syntax/byteWords.h"
+#include "source/byteWords.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,8 @@
 // the statement by its leading keyword.
 #pragma once
 
-#include "syntax/blockMode.h"
+#include "syntax/assignment.h"
+#include "syntax/lineDialect.h"
 #include "syntax/statementKind.h"
 
 #include <optional>
@@ -17,24 +18,20 @@ struct LineClass {
     bool continuation = false;
     std::string_view text;
     std::string_view label;
-    // Structured mode: what follows the "!" that ends the statement text, when there is one; the
-    // one search for "!" serves the pass too.
+    // With "!" comments: what follows the "!" that ends the statement text, when there is one;
+    // the one search for "!" serves the pass too.
     std::optional<std::string_view> trailingComment;
 };
 
 // expansion is a work buffer for lines with tabs; its earlier content is overwritten.
 LineClass classifyLine(std::string_view line, std::string& expansion,
-                       BlockMode mode = BlockMode::Counted);
+                       LineDialect dialect = LineDialect());
 
 // What the joining of continuation lines needs to know of a later line, found without the
 // keyword tests; always agrees with classifyLine.
 enum class LineShape { Comment, Continuation, Initial };
 LineShape lineShape(std::string_view line, std::string& expansion,
-                    BlockMode mode = BlockMode::Counted);
+                    LineDialect dialect = LineDialect());
 
 // The kind of a statement text alone (no label, no layout), as for an initial line.
-StatementKind statementTextKind(std::string_view text, BlockMode mode);
-
-// True when the text reads as an assignment (a name, at most two parenthesized groups, "=" and
-// a right-hand side without a top-level comma); such a statement is never a keyword statement.
-bool isAssignment(std::string_view text);
+StatementKind statementTextKind(std::string_view text, LineDialect dialect);

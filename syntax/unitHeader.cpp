@@ -4,6 +4,7 @@
 #include "syntax/unitHeader.h"
 
 #include "source/textOps.h"
+#include "syntax/fortranTypeTable.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr std::string_view prefixWords[] = {"recursive", "pure", "elemental"};
-// Two-word types first, so that DOUBLE PRECISION is not read as a shorter word.
-constexpr std::string_view typeWords[][2] = {
-    {"double", "precision"}, {"double", "complex"}, {"character", ""}, {"byte", ""},
-    {"logical", ""},         {"integer", ""},       {"real", ""},      {"complex", ""},
-};
 
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -35,7 +31,6 @@ constexpr std::string_view functionKeyword = "function";
 
 // True when the word stands at i; i then moves past it.
 bool takeWord(std::string_view text, std::size_t& i, std::string_view word) {
-    // The first letter settles almost every try.
     if (i >= text.size() || foldAscii(text[i]) != foldAscii(word[0]) ||
         !startsWithFold(text.substr(i), word))
         return false;
@@ -84,13 +79,13 @@ void takeTypeLength(std::string_view text, std::size_t& i) {
 }
 
 bool takeType(std::string_view text, std::size_t& i) {
-    for (const auto& words : typeWords) {
+    for (const TypeWords& words : typeWordTable) {
         std::size_t j = i;
-        if (!takeWord(text, j, words[0]))
+        if (!takeWord(text, j, words.first))
             continue;
-        if (!words[1].empty()) {
+        if (!words.second.empty()) {
             j = skipWhiteSpace(text, j);
-            if (!takeWord(text, j, words[1]))
+            if (!takeWord(text, j, words.second))
                 continue;
         }
         takeTypeLength(text, j);
@@ -110,10 +105,10 @@ struct HeaderWordIndex {
     HeaderWordIndex() {
         for (std::string_view word : prefixWords)
             add(word);
-        for (const auto& words : typeWords) {
-            const auto& list = byLetter[std::size_t(foldAscii(words[0][0]) - 'A')];
-            if (std::find(list.begin(), list.end(), words[0]) == list.end())
-                add(words[0]);
+        for (const TypeWords& words : typeWordTable) {
+            const auto& list = byLetter[std::size_t(foldAscii(words.first[0]) - 'A')];
+            if (std::find(list.begin(), list.end(), words.first) == list.end())
+                add(words.first);
         }
         add(functionKeyword);
     }

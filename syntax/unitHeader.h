@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <string_view>
 
+// Whether a unit header with a type or prefix words (REAL FUNCTION F, RECURSIVE SUBROUTINE S)
+// names a unit, or is read by its first keyword or type name alone.
+enum class UnitHeaders { ByKeyword, WithTypes };
+
 struct UnitHeader {
     StatementKind kind = StatementKind::Other; // Function, Subroutine, or Other for no header
     std::size_t typeBegin = 0;                 // the type, [typeBegin, typeEnd); empty for none

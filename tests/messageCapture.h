@@ -1,62 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Collects the debug-output lines written while it lives, by sending standard error to a
-// temporary file and reading it back.
+// The captured debug-output lines as Qt strings, for the suites that compare Qt texts.
 #pragma once
+
+#include "errorCapture.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
-#include <string>
-#include <unistd.h>
-
 class MessageCapture {
   public:
-    MessageCapture() {
-        std::fflush(stderr);
-        file_ = std::tmpfile();
-        saved_ = ::dup(STDERR_FILENO);
-        ::dup2(::fileno(file_), STDERR_FILENO);
-    }
-    ~MessageCapture() { restore(); }
-    MessageCapture(const MessageCapture&) = delete;
-    MessageCapture& operator=(const MessageCapture&) = delete;
-
     // The lines written so far, without their line ends.
     QStringList lines() {
-        std::fflush(stderr);
-        std::string text;
-        std::rewind(file_);
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0)
-            text.append(buffer, n);
-        std::fseek(file_, 0, SEEK_END);
         QStringList result;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            result.append(QString::fromLocal8Bit(text.data() + start, qsizetype(end - start)));
-            start = end + 1;
-        }
+        for (const std::string& line : capture_.lines())
+            result.append(QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
         return result;
     }
 
   private:
-    void restore() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            saved_ = -1;
-        }
-        if (file_) {
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-    }
-    std::FILE* file_ = nullptr;
-    int saved_ = -1;
+    ErrorCapture capture_;
 };

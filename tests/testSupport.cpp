@@ -2,9 +2,6 @@
 // Helpers shared by the test suites.
 #include "testSupport.h"
 
-#include "convert/passState.h"
-#include "emit/conversionPass.h"
-
 #include <QFile>
 #include <QProcess>
 #include <fcntl.h>
@@ -22,14 +19,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
-}
-
-bool writeRawBytes(const std::string& path, const std::string& bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (descriptor < 0)
-        return false;
-    const bool ok = ::write(descriptor, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    return ::close(descriptor) == 0 && ok;
 }
 
 QString testDataPath(const QString& name) {
@@ -54,14 +43,4 @@ QString corpusFolder() {
         return found;
     }();
     return folder;
-}
-
-std::vector<std::string> convertLines(const std::vector<std::string>& lines,
-                                      const ConversionOptions& options) {
-    PassState state(options);
-    state.sourceLines.assign(lines.begin(), lines.end());
-    ListSink sink;
-    state.output = &sink;
-    runPass(state);
-    return std::move(sink.lines);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "convert/options.h"
+#include "coreSupport.h"
+#include "testFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,14 +12,8 @@
 #include <string>
 #include <vector>
 
-// The pass on lines in memory under options; returns the output lines, FileHeader lines first.
-std::vector<std::string> convertLines(const std::vector<std::string>& lines,
-                                      const ConversionOptions& options);
-
 QByteArray readBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
-// The same for a path given as bytes (names that are not UTF-8), with the system calls.
-bool writeRawBytes(const std::string& path, const std::string& bytes);
 QString testDataPath(const QString& name);
 // The bytes of a Qt byte array, for comparisons with the converter's texts.
 inline std::string bytesOf(const QByteArray& bytes) {

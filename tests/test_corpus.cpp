@@ -2,31 +2,21 @@
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
 #include "convert/passState.h"
 #include "convert/statementRules.h"
+#include "corpusFiles.h"
 #include "emit/conversionPass.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
-#include "testSupport.h"
+#include "testFiles.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <unordered_set>
 
-#include <QDirIterator>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList corpusFiles() {
-    QStringList files;
-    const QString folder = corpusFolder();
-    if (folder.isEmpty())
-        return files;
-    QDirIterator it(folder, {"*.f", "*.F"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
-}
 
 // The converted form of every ordinary declaration of the input (one not followed by
 // PARAMETER), built the way the declaration rule builds it from the joined statement.
@@ -54,7 +44,7 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
         state.currentKind = StatementKind::Declaration;
         state.statementText = text;
         declarationRule(state);
-        if (state.withheld)
+        if (state.writes.withheld)
             expected.emplace_back(state.pendingDeclarations[state.pendingDeclarations.size() - 1]);
     }
     return expected;
@@ -62,20 +52,19 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
 
 TEST(Corpus, NoDeclarationIsLost) {
     ConversionOptions options;
-    const QStringList files = corpusFiles();
-    if (files.isEmpty())
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
     std::size_t declarations = 0;
-    for (const QString& file : files) {
-        const std::string text = bytesOf(readBytes(file));
+    for (const std::string& file : files) {
+        const std::string text = readRawBytes(file);
         ListSink output;
-        ASSERT_TRUE(convertText(text, options, output)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, output)) << file;
         const std::unordered_set<std::string> written(output.lines.begin(), output.lines.end());
         for (const std::string& declaration :
              expectedDeclarations(splitSourceLines(text), options)) {
             ++declarations;
-            EXPECT_TRUE(written.count(declaration) == 1)
-                << file.toStdString() << ": " << declaration;
+            EXPECT_TRUE(written.count(declaration) == 1) << file << ": " << declaration;
         }
     }
     EXPECT_GT(declarations, 10000u);
@@ -83,24 +72,24 @@ TEST(Corpus, NoDeclarationIsLost) {
 
 TEST(Corpus, EveryFileConvertsAndConvertsAlike) {
     ConversionOptions options;
-    const QStringList files = corpusFiles();
-    if (files.isEmpty())
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
-    EXPECT_GT(files.size(), 2000);
+    EXPECT_GT(files.size(), 2000u);
     std::size_t lines = 0;
-    for (const QString& file : files) {
-        const std::string text = bytesOf(readBytes(file));
+    for (const std::string& file : files) {
+        const std::string text = readRawBytes(file);
         ByteSink first;
         std::vector<StatementRecord> records;
-        ASSERT_TRUE(convertText(text, options, first, &records)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, first, &records)) << file;
         ByteSink second;
         ASSERT_TRUE(convertText(text, options, second));
-        ASSERT_EQ(first.bytes, second.bytes) << file.toStdString();
+        ASSERT_EQ(first.bytes, second.bytes) << file;
         // Every line that holds anything comes out somewhere: no output is shorter than the
         // statements it records.
         EXPECT_GE(std::size_t(std::count(first.bytes.begin(), first.bytes.end(), '\n')),
                   records.size())
-            << file.toStdString();
+            << file;
         lines += splitSourceLines(text).size();
     }
     EXPECT_GT(lines, 900000u);
@@ -117,23 +106,23 @@ bool isClosingKind(StatementKind kind) {
 TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
     ConversionOptions options;
     options.StructuredBlocks = 1;
-    const QStringList files = corpusFiles();
-    if (files.isEmpty())
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
-    for (const QString& file : files) {
-        const std::string text = bytesOf(readBytes(file));
+    for (const std::string& file : files) {
+        const std::string text = readRawBytes(file);
         ListSink output;
         std::vector<StatementRecord> records;
         std::vector<ForcedClose> closes;
-        ASSERT_TRUE(convertText(text, options, output, &records, &closes)) << file.toStdString();
+        ASSERT_TRUE(convertText(text, options, output, &records, &closes)) << file;
         for (const ForcedClose& close : closes)
-            ADD_FAILURE() << file.toStdString() << ": " << blockTypeName(close.type) << " of line "
+            ADD_FAILURE() << file << ": " << blockTypeName(close.type) << " of line "
                           << close.openedAt << " closed by " << closeCauseName(close.cause)
                           << " at line " << close.closedAt;
         for (const StatementRecord& record : records) {
             if (isClosingKind(record.kind)) {
                 EXPECT_TRUE(record.converted)
-                    << file.toStdString() << ": line " << record.lineNumber << " kept as //";
+                    << file << ": line " << record.lineNumber << " kept as //";
             }
         }
         int depth = 0;
@@ -145,7 +134,7 @@ TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
             else if (!brace.empty() && brace[0] == '}')
                 negative = --depth < 0 || negative;
         }
-        EXPECT_TRUE(depth == 0 && !negative) << file.toStdString() << ": braces do not balance";
+        EXPECT_TRUE(depth == 0 && !negative) << file << ": braces do not balance";
     }
 }
 

@@ -5,13 +5,13 @@
 #include "convert/characterLength.h"
 #include "convert/declarators.h"
 #include "convert/parameterStatement.h"
+#include "corpusFiles.h"
 #include "emit/conversionPass.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
-#include "testSupport.h"
+#include "testFiles.h"
 
-#include <QDirIterator>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,18 +21,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-QStringList corpusFiles() {
-    QStringList files;
-    const QString folder = corpusFolder();
-    if (folder.isEmpty())
-        return files;
-    QDirIterator it(folder, {"*.f", "*.F"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
-}
 
 enum class Mode { Counted, Structured };
 
@@ -289,17 +277,17 @@ void checkUnit(const std::string& where, std::string_view unit, const Lines& out
 }
 
 TEST(DeclarationCorpus, DeclarationsHoldInEveryUnitInBothModes) {
-    const QStringList files = corpusFiles();
-    if (files.isEmpty())
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
         GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
     std::size_t defines = 0;
     std::size_t members = 0;
-    for (const QString& file : files) {
-        const std::string text = bytesOf(readBytes(file));
+    for (const std::string& file : files) {
+        const std::string text = readRawBytes(file);
         const std::vector<std::string> units = unitsOf(text);
         for (Mode mode : {Mode::Counted, Mode::Structured}) {
             const std::string where =
-                file.toStdString() + (mode == Mode::Structured ? " (structured)" : " (counted)");
+                file + (mode == Mode::Structured ? " (structured)" : " (counted)");
             // Each unit's declarations stay in it: with a marking comment before each unit, the
             // lines between two marks declare what the unit declares converted alone.
             std::string marked;

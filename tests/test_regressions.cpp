@@ -3,21 +3,27 @@
 #include "emit/conversionPass.h"
 #include "fuzz/fuzzInput.h"
 #include "io/infoFile.h"
-#include "testSupport.h"
+#include "testFiles.h"
 
-#include <QDir>
-#include <QFile>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList inputs(const char* kind) {
-    const QDir dir(QStringLiteral(F77CXX_TEST_DATA "/../fuzz/regressions/") +
-                   QString::fromLatin1(kind));
-    QStringList files;
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-        files.append(dir.filePath(name));
+// The paths of the inputs of one kind, sorted by name; hidden files are none.
+std::vector<std::string> inputs(const char* kind) {
+    const std::string folder = testDataFile("../fuzz/regressions/") + kind;
+    std::vector<std::string> files;
+    for (const std::string& name : filesIn(folder)) {
+        if (name[0] != '.')
+            files.push_back(folder + '/' + name);
+    }
     return files;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // What one replayed input gave: whether the pass succeeded, and the size and a hash of its
@@ -41,48 +47,49 @@ class HashingSink : public LineSink {
     }
 };
 
-QString outcome(const QByteArray& input) {
+std::string outcome(const std::string& input) {
     std::string text;
     ConversionOptions options;
-    if (!decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(input.constData()),
-                         std::size_t(input.size()), text, options))
-        return QStringLiteral("too short\n");
+    if (!decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), text,
+                         options))
+        return "too short\n";
     HashingSink sink;
     const bool converted = convertText(text, options, sink);
-    return QStringLiteral("%1\n%2 bytes\n%3\n")
-        .arg(converted ? QStringLiteral("converts") : QStringLiteral("fails"))
-        .arg(sink.size)
-        .arg(sink.hash, 16, 16, QLatin1Char('0'));
+    char line[64];
+    std::snprintf(line, sizeof line, "%llu bytes\n%016llx\n",
+                  static_cast<unsigned long long>(sink.size),
+                  static_cast<unsigned long long>(sink.hash));
+    return std::string(converted ? "converts\n" : "fails\n") + line;
 }
 
 // Each input that once took a slow or rare path (deep nesting, long lines without a break
 // character, extreme settings) has NAME.expected beside it; F77CXX_WRITE_EXPECTATIONS=1 writes
 // the expectations of the inputs that lack one.
 TEST(FuzzRegressions, PassInputs) {
-    const bool writeMissing = qEnvironmentVariableIsSet("F77CXX_WRITE_EXPECTATIONS");
+    const bool writeMissing = std::getenv("F77CXX_WRITE_EXPECTATIONS") != nullptr;
     int replayed = 0;
-    for (const QString& file : inputs("pass")) {
-        if (file.endsWith(QStringLiteral(".expected")))
+    for (const std::string& file : inputs("pass")) {
+        if (endsWith(file, ".expected"))
             continue;
         ++replayed;
-        const QString actual = outcome(readBytes(file));
-        const QString expectationFile = file + QStringLiteral(".expected");
-        if (!QFile::exists(expectationFile) && writeMissing)
-            writeBytes(expectationFile, actual.toLatin1());
-        ASSERT_TRUE(QFile::exists(expectationFile)) << "no expectation for " << file.toStdString();
-        EXPECT_EQ(actual, QString::fromLatin1(readBytes(expectationFile))) << file.toStdString();
+        const std::string actual = outcome(readRawBytes(file));
+        const std::string expectationFile = file + ".expected";
+        if (!existsAt(expectationFile) && writeMissing)
+            writeRawBytes(expectationFile, actual);
+        ASSERT_TRUE(existsAt(expectationFile)) << "no expectation for " << file;
+        EXPECT_EQ(actual, readRawBytes(expectationFile)) << file;
     }
     EXPECT_GT(replayed, 0) << "the regression folder is empty, so this test could not fail";
 }
 
 TEST(FuzzRegressions, InfoFileInputs) {
     ConversionOptions options;
-    for (const QString& file : inputs("info")) {
+    for (const std::string& file : inputs("info")) {
         options = ConversionOptions();
-        readInfoBytes(readBytes(file).toStdString(), options);
+        readInfoBytes(readRawBytes(file), options);
         boundSettingsForSample(options);
         CountingSink sink;
-        EXPECT_TRUE(convertText(fuzzSampleSource(), options, sink)) << file.toStdString();
+        EXPECT_TRUE(convertText(fuzzSampleSource(), options, sink)) << file;
     }
 }
 

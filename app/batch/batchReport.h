@@ -2,9 +2,9 @@
 // The Markdown summary of what is left to finish by hand after a batch run.
 #pragma once
 
+#include "convert/blockMode.h"
 #include "convert/blockStack.h"
 #include "emit/statementRecord.h"
-#include "syntax/blockMode.h"
 
 #include <string>
 #include <vector>

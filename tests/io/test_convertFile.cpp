@@ -1,101 +1,136 @@
 // SPDX-License-Identifier: MIT
 // One file converted: bytes read and written exactly, and every way a file can fail without
 // harming the input or an earlier output.
-#include "fileTestSupport.h"
+#include "childProcess.h"
+#include "errorCapture.h"
+#include "io/convertFile.h"
+#include "testFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
+using Names = std::vector<std::string>;
+
+class FileTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir.valid()); }
+    std::string path(const std::string& name) const { return dir.file(name); }
+    ConversionOptions options;
+    TemporaryFolder dir;
+};
+
+mode_t modeOf(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Runs a program to its end; false when it could not be started or did not exit with 0.
+bool runToSuccess(const std::string& program, const std::vector<std::string>& arguments) {
+    ChildProcess process(program, arguments);
+    return process.started() && process.waitForEnd() && process.exitCode() == 0;
+}
+
 TEST_F(FileTest, EmptyInputGivesOnlyTheFileHeader) {
     options.FileHeader = {"// generated", ""};
-    ASSERT_TRUE(writeBytes(path("e.f"), QByteArray()));
+    ASSERT_TRUE(writeRawBytes(path("e.f"), std::string()));
     EXPECT_TRUE(convertFile(path("e.f"), options));
-    EXPECT_EQ(readBytes(path("e.cpp")), QByteArray("// generated\n\n"));
+    EXPECT_EQ(readRawBytes(path("e.cpp")), "// generated\n\n");
 }
 
 TEST_F(FileTest, EveryByteButLineFeedPassesThroughUnchanged) {
-    QByteArray comment("C ");
+    std::string comment("C ");
     for (int byte = 0; byte < 256; ++byte) {
         if (byte != '\n')
-            comment.append(char(byte));
+            comment.push_back(char(byte));
     }
     // CR LF ends the first line; the last line has no line end at all.
-    ASSERT_TRUE(writeBytes(path("b.f"), comment + "\r\n      X = '\xe9\xc3\xa9'"));
+    ASSERT_TRUE(writeRawBytes(path("b.f"), comment + "\r\n      X = '\xe9\xc3\xa9'"));
     ASSERT_TRUE(convertFile(path("b.f"), options));
     // Tabs are the one exception: the fixed-form reader expands them to six blanks.
-    EXPECT_EQ(readBytes(path("b.cpp")), QByteArray("/*\n**") +
-                                            comment.mid(2).replace("\t", "      ") +
-                                            "\n*/\nX = \"\xe9\xc3\xa9\";\n");
+    std::string expanded = comment.substr(2);
+    expanded.replace(expanded.find('\t'), 1, "      ");
+    EXPECT_EQ(readRawBytes(path("b.cpp")), "/*\n**" + expanded + "\n*/\nX = \"\xe9\xc3\xa9\";\n");
 }
 
 TEST_F(FileTest, ExistingOutputIsReplacedWithTheInputsPermissionsKept) {
-    ASSERT_TRUE(writeBytes(path("p.f"), "      X = 1\n"));
-    ASSERT_TRUE(writeBytes(path("p.cpp"), "old content that is longer than the new one\n"));
-    ASSERT_TRUE(QFile::setPermissions(path("p.cpp"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(writeRawBytes(path("p.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(path("p.cpp"), "old content that is longer than the new one\n"));
+    ASSERT_EQ(::chmod(path("p.cpp").c_str(), 0640), 0);
     ASSERT_TRUE(convertFile(path("p.f"), options));
-    EXPECT_EQ(readBytes(path("p.cpp")), QByteArray("X = 1;\n"));
-    EXPECT_EQ(QFile::permissions(path("p.cpp")) & (QFile::ReadOther | QFile::ReadGroup),
-              QFile::ReadGroup);
+    EXPECT_EQ(readRawBytes(path("p.cpp")), "X = 1;\n");
+    EXPECT_EQ(modeOf(path("p.cpp")) & 0044, mode_t(0040));
 }
 
 TEST_F(FileTest, MissingInputDirectoryInputAndOddNamesFail) {
     EXPECT_FALSE(convertFile(path("missing.f"), options));
-    EXPECT_FALSE(QFile::exists(path("missing.cpp")));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d.f")));
+    EXPECT_FALSE(existsAt(path("missing.cpp")));
+    ASSERT_EQ(::mkdir(path("d.f").c_str(), 0755), 0);
     EXPECT_FALSE(convertFile(path("d.f"), options));
-    EXPECT_FALSE(QFile::exists(path("d.cpp")));
-    ASSERT_TRUE(writeBytes(path("%s %n \xc3\xa9.f"), "      X = 1\n"));
+    EXPECT_FALSE(existsAt(path("d.cpp")));
+    ASSERT_TRUE(writeRawBytes(path("%s %n \xc3\xa9.f"), "      X = 1\n"));
     EXPECT_TRUE(convertFile(path("%s %n \xc3\xa9.f"), options));
-    EXPECT_EQ(readBytes(path("%s %n \xc3\xa9.cpp")), QByteArray("X = 1;\n"));
+    EXPECT_EQ(readRawBytes(path("%s %n \xc3\xa9.cpp")), "X = 1;\n");
 }
 
 TEST_F(FileTest, OutputThatWouldReplaceTheInputIsRefused) {
-    const QByteArray source("      X = 1\n");
-    ASSERT_TRUE(writeBytes(path("x.cpp"), source));
+    const std::string source("      X = 1\n");
+    ASSERT_TRUE(writeRawBytes(path("x.cpp"), source));
     EXPECT_FALSE(convertFile(path("x.cpp"), options));
-    EXPECT_EQ(readBytes(path("x.cpp")), source);
+    EXPECT_EQ(readRawBytes(path("x.cpp")), source);
 
-    ASSERT_TRUE(writeBytes(path("real.cpp"), source));
-    ASSERT_TRUE(QFile::link(path("real.cpp"), path("real.f")));
+    ASSERT_TRUE(writeRawBytes(path("real.cpp"), source));
+    ASSERT_EQ(::symlink(path("real.cpp").c_str(), path("real.f").c_str()), 0);
     EXPECT_FALSE(convertFile(path("real.f"), options));
-    EXPECT_EQ(readBytes(path("real.cpp")), source);
+    EXPECT_EQ(readRawBytes(path("real.cpp")), source);
 
-    ASSERT_TRUE(writeBytes(path("hard.cpp"), source));
-    ASSERT_EQ(::link(QFile::encodeName(path("hard.cpp")).constData(),
-                     QFile::encodeName(path("hard.f")).constData()),
-              0);
+    ASSERT_TRUE(writeRawBytes(path("hard.cpp"), source));
+    ASSERT_EQ(::link(path("hard.cpp").c_str(), path("hard.f").c_str()), 0);
     EXPECT_FALSE(convertFile(path("hard.f"), options));
-    EXPECT_EQ(readBytes(path("hard.cpp")), source);
+    EXPECT_EQ(readRawBytes(path("hard.cpp")), source);
 }
 
 TEST_F(FileTest, OutputThatCannotBeWrittenFailsAndLeavesNothingBehind) {
-    ASSERT_TRUE(writeBytes(path("o.f"), "      X = 1\n"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("o.cpp")));
+    ASSERT_TRUE(writeRawBytes(path("o.f"), "      X = 1\n"));
+    ASSERT_EQ(::mkdir(path("o.cpp").c_str(), 0755), 0);
     EXPECT_FALSE(convertFile(path("o.f"), options));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"o.f"}));
+    EXPECT_EQ(filesIn(dir.path()), Names({"o.f"}));
 }
 
 TEST_F(FileTest, PermissionFaults) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
-    ASSERT_TRUE(writeBytes(path("r.f"), "      X = 1\n"));
-    ASSERT_TRUE(QFile::setPermissions(path("r.f"), QFileDevice::Permissions()));
+    ASSERT_TRUE(writeRawBytes(path("r.f"), "      X = 1\n"));
+    ASSERT_EQ(::chmod(path("r.f").c_str(), 0), 0);
     EXPECT_FALSE(convertFile(path("r.f"), options));
-    EXPECT_FALSE(QFile::exists(path("r.cpp")));
+    EXPECT_FALSE(existsAt(path("r.cpp")));
 
-    ASSERT_TRUE(writeBytes(path("w.f"), "      X = 1\n"));
-    ASSERT_TRUE(writeBytes(path("w.cpp"), "earlier\n"));
-    ASSERT_TRUE(QFile::setPermissions(path("w.cpp"), QFile::ReadOwner));
+    ASSERT_TRUE(writeRawBytes(path("w.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(path("w.cpp"), "earlier\n"));
+    ASSERT_EQ(::chmod(path("w.cpp").c_str(), 0400), 0);
     EXPECT_FALSE(convertFile(path("w.f"), options));
-    EXPECT_EQ(readBytes(path("w.cpp")), QByteArray("earlier\n"));
+    EXPECT_EQ(readRawBytes(path("w.cpp")), "earlier\n");
 
-    QTemporaryDir locked;
-    const QString input = locked.filePath(QStringLiteral("l.f"));
-    ASSERT_TRUE(writeBytes(input, "      X = 1\n"));
-    ASSERT_TRUE(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
+    TemporaryFolder locked;
+    const std::string input = locked.file("l.f");
+    ASSERT_TRUE(writeRawBytes(input, "      X = 1\n"));
+    ASSERT_EQ(::chmod(locked.path().c_str(), 0500), 0);
     EXPECT_FALSE(convertFile(input, options));
-    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(QFile::exists(locked.filePath(QStringLiteral("l.cpp"))));
+    ::chmod(locked.path().c_str(), 0700);
+    EXPECT_FALSE(existsAt(locked.file("l.cpp")));
 }
 
 // A small tmpfs fills up during the write: the conversion fails, the earlier output survives
@@ -103,141 +138,143 @@ TEST_F(FileTest, PermissionFaults) {
 TEST_F(FileTest, FullDiskFailsTheFileAndKeepsTheEarlierOutput) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a tmpfs needs root";
-    const QString mountPoint = path("disk");
-    ASSERT_TRUE(QDir().mkpath(mountPoint));
-    QProcess mount;
-    mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint});
-    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+    const std::string mountPoint = path("disk");
+    ASSERT_EQ(::mkdir(mountPoint.c_str(), 0755), 0);
+    if (!runToSuccess("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint}))
         GTEST_SKIP() << "tmpfs cannot be mounted here";
     struct Unmount {
-        QString point;
-        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {point}); }
+        std::string point;
+        ~Unmount() { runToSuccess("umount", {point}); }
     } unmount{mountPoint};
 
-    const QString input = path("big.f");
-    QByteArray source;
+    const std::string input = path("big.f");
+    std::string source;
     for (int i = 0; i < 20000; ++i)
         source += "      CALL F(A, B, C, D, E)\n";
-    ASSERT_TRUE(writeBytes(input, source));
-    const QString inDisk = mountPoint + QStringLiteral("/big.f");
-    ASSERT_TRUE(QFile::link(input, inDisk));
-    ASSERT_TRUE(writeBytes(mountPoint + QStringLiteral("/big.cpp"), "earlier\n"));
+    ASSERT_TRUE(writeRawBytes(input, source));
+    const std::string inDisk = mountPoint + "/big.f";
+    ASSERT_EQ(::symlink(input.c_str(), inDisk.c_str()), 0);
+    ASSERT_TRUE(writeRawBytes(mountPoint + "/big.cpp", "earlier\n"));
     // Several fill levels put the failure at different points of the write.
     for (int filler : {0, 64, 200, 250}) {
-        const QString fill = mountPoint + QStringLiteral("/fill");
-        QFile::remove(fill);
+        const std::string fill = mountPoint + "/fill";
+        ::unlink(fill.c_str());
         if (filler > 0)
-            writeBytes(fill, QByteArray(filler * 1024, 'x'));
+            writeRawBytes(fill, std::string(std::size_t(filler) * 1024, 'x'));
         EXPECT_FALSE(convertFile(inDisk, options)) << filler;
-        EXPECT_EQ(readBytes(mountPoint + QStringLiteral("/big.cpp")), QByteArray("earlier\n"));
-        QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        left.removeAll(QStringLiteral("fill"));
-        EXPECT_EQ(left, QStringList({"big.cpp", "big.f"})) << filler;
+        EXPECT_EQ(readRawBytes(mountPoint + "/big.cpp"), "earlier\n");
+        Names left = filesIn(mountPoint);
+        left.erase(std::remove(left.begin(), left.end(), "fill"), left.end());
+        EXPECT_EQ(left, Names({"big.cpp", "big.f"})) << filler;
     }
-    EXPECT_EQ(readBytes(input), source);
+    EXPECT_EQ(readRawBytes(input), source);
 }
 
 // The same faults for a user whom permissions bind, run as "nobody" when the tests run as root.
 TEST_F(FileTest, PermissionFaultsForAnOrdinaryUser) {
-    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+    if (::geteuid() != 0 || findInPath("setpriv").empty())
         GTEST_SKIP() << "needs root and setpriv to run as another user";
-    const QFileDevice::Permissions all = QFileDevice::Permissions(0x7777);
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), all));
-    const QString open = path("open");
-    const QString locked = path("locked");
-    ASSERT_TRUE(QDir().mkpath(open) && QDir().mkpath(locked));
-    ASSERT_TRUE(QFile::setPermissions(open, all));
-    ASSERT_TRUE(writeBytes(open + QStringLiteral("/r.f"), "      X = 1\n"));
-    ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/r.f"), QFileDevice::Permissions()));
-    ASSERT_TRUE(writeBytes(open + QStringLiteral("/w.f"), "      X = 1\n"));
-    ASSERT_TRUE(writeBytes(open + QStringLiteral("/w.cpp"), "earlier\n"));
-    ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/w.f"), all));
-    ASSERT_TRUE(QFile::setPermissions(open + QStringLiteral("/w.cpp"),
-                                      QFile::ReadOwner | QFile::ReadOther));
-    ASSERT_TRUE(writeBytes(locked + QStringLiteral("/l.f"), "      X = 1\n"));
-    ASSERT_TRUE(QFile::setPermissions(locked + QStringLiteral("/l.f"), all));
-    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOther | QFile::ExeOther |
-                                                  QFile::ReadOwner | QFile::ExeOwner |
-                                                  QFile::WriteOwner));
-    const auto runAsNobody = [](const QString& input) {
-        QProcess process;
-        process.start(QStringLiteral("setpriv"),
-                      {"--reuid=65534", "--regid=65534", "--clear-groups", F77CXX_PROGRAM, input});
-        process.waitForFinished(30000);
-        return QString::fromLocal8Bit(process.readAllStandardError());
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string open = path("open");
+    const std::string locked = path("locked");
+    ASSERT_TRUE(::mkdir(open.c_str(), 0755) == 0 && ::mkdir(locked.c_str(), 0755) == 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    ASSERT_TRUE(writeRawBytes(open + "/r.f", "      X = 1\n"));
+    ASSERT_EQ(::chmod((open + "/r.f").c_str(), 0), 0);
+    ASSERT_TRUE(writeRawBytes(open + "/w.f", "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(open + "/w.cpp", "earlier\n"));
+    ASSERT_EQ(::chmod((open + "/w.f").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((open + "/w.cpp").c_str(), 0404), 0);
+    ASSERT_TRUE(writeRawBytes(locked + "/l.f", "      X = 1\n"));
+    ASSERT_EQ(::chmod((locked + "/l.f").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0705), 0);
+    const auto runAsNobody = [](const std::string& input) {
+        ErrorCapture capture;
+        ChildProcess process(
+            "setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", F77CXX_PROGRAM, input});
+        process.waitForEnd();
+        std::string text;
+        for (const std::string& line : capture.lines())
+            text += line + '\n';
+        return text;
     };
-    EXPECT_TRUE(runAsNobody(open + QStringLiteral("/r.f"))
-                    .contains(QStringLiteral("File IO error during ")));
-    EXPECT_FALSE(QFile::exists(open + QStringLiteral("/r.cpp")));
-    EXPECT_TRUE(runAsNobody(open + QStringLiteral("/w.f"))
-                    .contains(QStringLiteral("File IO error during ")));
-    EXPECT_EQ(readBytes(open + QStringLiteral("/w.cpp")), QByteArray("earlier\n"));
-    EXPECT_TRUE(runAsNobody(locked + QStringLiteral("/l.f"))
-                    .contains(QStringLiteral("File IO error during ")));
-    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList({"l.f"}));
-    EXPECT_EQ(QDir(open).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"r.f", "w.cpp", "w.f"}));
+    EXPECT_NE(runAsNobody(open + "/r.f").find("File IO error during "), std::string::npos);
+    EXPECT_FALSE(existsAt(open + "/r.cpp"));
+    EXPECT_NE(runAsNobody(open + "/w.f").find("File IO error during "), std::string::npos);
+    EXPECT_EQ(readRawBytes(open + "/w.cpp"), "earlier\n");
+    EXPECT_NE(runAsNobody(locked + "/l.f").find("File IO error during "), std::string::npos);
+    EXPECT_EQ(filesIn(locked), Names({"l.f"}));
+    EXPECT_EQ(filesIn(open), Names({"r.f", "w.cpp", "w.f"}));
 }
 
 TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
-    QByteArray allBytes;
+    std::string allBytes;
     for (int byte = 0; byte < 256; ++byte)
-        allBytes.append(char(byte));
-    ASSERT_TRUE(writeBytes(path("binary.f"), allBytes.repeated(64)));
+        allBytes.push_back(char(byte));
+    std::string binary;
+    for (int i = 0; i < 64; ++i)
+        binary += allBytes;
+    ASSERT_TRUE(writeRawBytes(path("binary.f"), binary));
     EXPECT_TRUE(convertFile(path("binary.f"), options));
 
-    ASSERT_TRUE(writeBytes(path("crs.f"), QByteArray(100000, '\r')));
+    ASSERT_TRUE(writeRawBytes(path("crs.f"), std::string(100000, '\r')));
     EXPECT_TRUE(convertFile(path("crs.f"), options));
     // A CR is white space: the line is an empty continuation line and gives nothing.
-    EXPECT_EQ(readBytes(path("crs.cpp")), QByteArray());
+    EXPECT_EQ(readRawBytes(path("crs.cpp")), std::string());
 
     // One line of 1 MB without a break character is cut into pieces of 81 characters.
-    QByteArray longLine("      X = ");
-    longLine += QByteArray(1 << 20, 'A');
-    ASSERT_TRUE(writeBytes(path("long.f"), longLine));
+    std::string longLine("      X = ");
+    longLine += std::string(1 << 20, 'A');
+    ASSERT_TRUE(writeRawBytes(path("long.f"), longLine));
     ASSERT_TRUE(convertFile(path("long.f"), options));
-    const QByteArray longOutput = readBytes(path("long.cpp"));
-    EXPECT_EQ(longOutput.count('A'), 1 << 20);
-    EXPECT_EQ(longOutput.left(81), QByteArray("X = ") + QByteArray(77, 'A'));
+    const std::string longOutput = readRawBytes(path("long.cpp"));
+    EXPECT_EQ(std::count(longOutput.begin(), longOutput.end(), 'A'), 1 << 20);
+    EXPECT_EQ(longOutput.substr(0, 81), "X = " + std::string(77, 'A'));
 
     // A statement of 10,000 continuation lines is one statement.
-    QByteArray continued("      X = 1\n");
+    std::string continued("      X = 1\n");
     for (int i = 0; i < 10000; ++i)
         continued += "     & + 1\n";
-    ASSERT_TRUE(writeBytes(path("cont.f"), continued));
+    ASSERT_TRUE(writeRawBytes(path("cont.f"), continued));
     ASSERT_TRUE(convertFile(path("cont.f"), options));
-    const QByteArray contOutput = readBytes(path("cont.cpp"));
-    EXPECT_EQ(contOutput.count('+'), 10000);
-    EXPECT_EQ(contOutput.count(';'), 1);
-    EXPECT_TRUE(contOutput.endsWith("+ 1;\n"));
+    const std::string contOutput = readRawBytes(path("cont.cpp"));
+    EXPECT_EQ(std::count(contOutput.begin(), contOutput.end(), '+'), 10000);
+    EXPECT_EQ(std::count(contOutput.begin(), contOutput.end(), ';'), 1);
+    EXPECT_TRUE(endsWith(contOutput, "+ 1;\n"));
 }
 
 TEST_F(FileTest, AHundredMegabyteFileConverts) {
-    QByteArray block;
+    std::string block;
     for (int i = 0; i < 1000; ++i)
         block +=
             "C     COMMENT LINE\n      DO 10 I = 1, N\n      X(I) = Y(I) .AND. Z\n   10 CONTINUE\n";
     const int copies = int((100 << 20) / block.size()) + 1;
     {
-        QFile file(path("big.f"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const int file = ::open(path("big.f").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(file, 0);
         for (int i = 0; i < copies; ++i)
-            ASSERT_EQ(file.write(block), block.size());
+            ASSERT_EQ(::write(file, block.data(), block.size()), ssize_t(block.size()));
+        ASSERT_EQ(::close(file), 0);
     }
     ASSERT_TRUE(convertFile(path("big.f"), options));
-    QFile output(path("big.cpp"));
-    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
-    EXPECT_GT(output.size(), qint64(100) << 20);
-    EXPECT_EQ(output.read(63),
-              QByteArray("/*\n**    COMMENT LINE\n*/\nfor ( I = 0; I < N; I++ )\n{\n  X( I ) ="));
+    const int output = ::open(path("big.cpp").c_str(), O_RDONLY);
+    ASSERT_GE(output, 0);
+    struct stat info;
+    ASSERT_EQ(::fstat(output, &info), 0);
+    EXPECT_GT(info.st_size, off_t(100) << 20);
+    std::string start(63, '\0');
+    const ssize_t got = ::read(output, start.data(), start.size());
+    ::close(output);
+    start.resize(got > 0 ? std::size_t(got) : 0);
+    EXPECT_EQ(start, "/*\n**    COMMENT LINE\n*/\nfor ( I = 0; I < N; I++ )\n{\n  X( I ) =");
 }
 
 TEST_F(FileTest, SameInputTwiceGivesTheSameBytes) {
-    ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("solver.f")), path("s.f")));
+    ASSERT_TRUE(writeRawBytes(path("s.f"), readRawBytes(testDataFile("solver.f"))));
     ASSERT_TRUE(convertFile(path("s.f"), options));
-    const QByteArray first = readBytes(path("s.cpp"));
+    const std::string first = readRawBytes(path("s.cpp"));
     ASSERT_TRUE(convertFile(path("s.f"), options));
-    EXPECT_EQ(readBytes(path("s.cpp")), first);
+    EXPECT_EQ(readRawBytes(path("s.cpp")), first);
 }
 
 } // namespace

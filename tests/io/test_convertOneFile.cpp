@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The one-file ladder on its own: every outcome, what it leaves on disk, and an unchanged
 // output left alone.
-#include "fileTestSupport.h"
 #include "io/convertOneFile.h"
+#include "testFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+class LadderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir.valid()); }
+    std::string raw(const char* name) const { return dir.file(name); }
+    TemporaryFolder dir;
+};
 
 // Writes the bytes it is given, unchanged, as the conversion.
 bool copyStep(std::string&& bytes, LineSink& sink) {
@@ -18,7 +32,7 @@ bool tooLargeStep(std::string&&, LineSink& sink) {
     return false;
 }
 
-TEST_F(FileSafetyTest, TheLadderNamesEveryOutcome) {
+TEST_F(LadderTest, TheLadderNamesEveryOutcome) {
     ASSERT_TRUE(writeRawBytes(raw("in.f"), "input\n"));
     ASSERT_TRUE(writeRawBytes(raw("self.cpp"), "self\n"));
     ASSERT_EQ(::symlink("elsewhere", raw("link.cpp").c_str()), 0);
@@ -54,14 +68,15 @@ TEST_F(FileSafetyTest, TheLadderNamesEveryOutcome) {
         EXPECT_EQ(result.detail, c.detail) << c.output;
         EXPECT_EQ(result.replacedFile, -1) << c.output;
         if (std::string(c.output) != "dir.cpp") {
-            EXPECT_EQ(rawRead(output), c.left) << c.output;
+            EXPECT_EQ(readRawBytes(output), c.left) << c.output;
         }
     }
     // Nothing but the inputs, the one output and the refused targets: no temporary file.
-    EXPECT_EQ(everything(), QStringList({"dir.cpp", "in.f", "link.cpp", "new.cpp", "self.cpp"}));
+    EXPECT_EQ(dir.names(),
+              std::vector<std::string>({"dir.cpp", "in.f", "link.cpp", "new.cpp", "self.cpp"}));
 }
 
-TEST_F(FileSafetyTest, TheLadderLeavesAnUnchangedOutputAloneAndHandsBackAReplacedOne) {
+TEST_F(LadderTest, TheLadderLeavesAnUnchangedOutputAloneAndHandsBackAReplacedOne) {
     const std::string input = raw("in.f");
     const std::string output = raw("out.cpp");
     ASSERT_TRUE(writeRawBytes(input, "input\n"));
@@ -84,7 +99,7 @@ TEST_F(FileSafetyTest, TheLadderLeavesAnUnchangedOutputAloneAndHandsBackAReplace
                             copyStep);
     EXPECT_EQ(result.outcome, FileOutcome::Converted);
     EXPECT_FALSE(result.unchanged);
-    EXPECT_EQ(rawRead(output), "other\n");
+    EXPECT_EQ(readRawBytes(output), "other\n");
     // The replaced file is still open for the caller, who frees it away from the writer.
     ASSERT_GE(result.replacedFile, 0);
     struct stat replaced;

@@ -1,9 +1,33 @@
 // SPDX-License-Identifier: MIT
 // What the file layer promises: failures that say why, names as bytes, bounded reads, links
 // refused, permission bits, the longest names, and no temporary file left by a signal.
-#include "fileTestSupport.h"
+#include "childProcess.h"
+#include "io/convertFile.h"
+#include "io/fileIo.h"
+#include "io/replacingFile.h"
+#include "testFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+class FileSafetyTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir.valid()); }
+    std::string raw(const std::string& name) const { return dir.file(name); }
+    std::vector<std::string> everything() const { return dir.names(); }
+    ConversionOptions options;
+    TemporaryFolder dir;
+};
+
+using Names = std::vector<std::string>;
 
 // Every failure carries the system's reason.
 TEST_F(FileSafetyTest, FailuresSayWhy) {
@@ -31,7 +55,7 @@ TEST_F(FileSafetyTest, NamesAreBytes) {
         ASSERT_TRUE(writeRawBytes(raw(name + ".f"), "      X = 1\n"));
         std::string reason;
         EXPECT_TRUE(convertFile(raw(name + ".f"), options, &reason)) << reason;
-        EXPECT_EQ(rawRead(raw(name + ".cpp")), "X = 1;\n");
+        EXPECT_EQ(readRawBytes(raw(name + ".cpp")), "X = 1;\n");
     }
 }
 
@@ -54,7 +78,7 @@ TEST_F(FileSafetyTest, InputsAreReadUpToTheLimit) {
     ASSERT_TRUE(writeRawBytes(raw("big.f"), std::string(1025, 'C')));
     EXPECT_FALSE(convertFile(raw("big.f"), options, &reason, 1024));
     EXPECT_EQ(reason, "input larger than 1 KiB");
-    EXPECT_EQ(rawRead(raw("big.cpp")), "<missing>");
+    EXPECT_EQ(readRawBytes(raw("big.cpp")), "<missing>");
     EXPECT_TRUE(convertFile(raw("big.f"), options, &reason, 1025));
     std::string bytes;
     const ReadResult read = readFileBytes("/dev/zero", 100, bytes);
@@ -75,19 +99,19 @@ TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
     std::string reason;
     EXPECT_FALSE(convertFile(raw("a.f"), options, &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
-    EXPECT_EQ(rawRead(raw("target.txt")), "mine\n");
+    EXPECT_EQ(readRawBytes(raw("target.txt")), "mine\n");
     ASSERT_TRUE(writeRawBytes(raw("b.f"), "      X = 1\n"));
     ASSERT_EQ(::symlink("nowhere", raw("b.cpp").c_str()), 0);
     EXPECT_FALSE(convertFile(raw("b.f"), options, &reason));
     EXPECT_EQ(reason, "output is a symbolic link");
-    EXPECT_EQ(everything(), QStringList({"a.cpp", "a.f", "b.cpp", "b.f", "target.txt"}));
+    EXPECT_EQ(everything(), Names({"a.cpp", "a.f", "b.cpp", "b.f", "target.txt"}));
     struct stat info;
     ASSERT_EQ(::lstat(raw("b.cpp").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     // An input that is a link is still read.
     ASSERT_EQ(::symlink("a.f", raw("c.f").c_str()), 0);
     EXPECT_TRUE(convertFile(raw("c.f"), options, &reason)) << reason;
-    EXPECT_EQ(rawRead(raw("c.cpp")), "X = 1;\n");
+    EXPECT_EQ(readRawBytes(raw("c.cpp")), "X = 1;\n");
 }
 
 // Point 6: a replaced output keeps only mode & 0777.
@@ -100,7 +124,7 @@ TEST_F(FileSafetyTest, ReplacedOutputsKeepOnlyPermissionBits) {
         struct stat info;
         ASSERT_EQ(::stat(raw("p.cpp").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode & 0777) << std::oct << mode;
-        EXPECT_EQ(rawRead(raw("p.cpp")), "X = 1;\n");
+        EXPECT_EQ(readRawBytes(raw("p.cpp")), "X = 1;\n");
     }
 }
 
@@ -111,10 +135,10 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
         ASSERT_TRUE(writeRawBytes(raw(base + ".f"), "      X = 1\n"));
         std::string reason;
         EXPECT_TRUE(convertFile(raw(base + ".f"), options, &reason)) << length << ": " << reason;
-        EXPECT_EQ(rawRead(raw(base + ".cpp")), "X = 1;\n") << length;
+        EXPECT_EQ(readRawBytes(raw(base + ".cpp")), "X = 1;\n") << length;
     }
-    for (const QString& name : everything())
-        EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+    for (const std::string& name : everything())
+        EXPECT_NE(name[0], '.') << name;
     // A new file is written unnamed; replacing one goes through the temporary name.
     ASSERT_TRUE(writeRawBytes(raw(std::string(255, 'z')), "earlier\n"));
     ReplacingFile file(raw(std::string(255, 'z')));
@@ -123,7 +147,7 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
     EXPECT_EQ(temporary.size(), raw(std::string(255, 'z')).size());
     EXPECT_EQ(temporary.substr(temporary.rfind('/') + 1, 1), ".");
     file.cancel();
-    EXPECT_EQ(rawRead(raw(std::string(255, 'z'))), "earlier\n");
+    EXPECT_EQ(readRawBytes(raw(std::string(255, 'z'))), "earlier\n");
     ::unlink(raw(std::string(255, 'z')).c_str());
     ASSERT_TRUE(writeRawBytes(raw(".cpp"), "earlier\n"));
     ReplacingFile tiny(raw(".cpp"));
@@ -131,34 +155,37 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
     EXPECT_EQ(tiny.temporaryPath().size(), raw(".cpp").size());
     tiny.cancel();
     ::unlink(raw(".cpp").c_str());
-    EXPECT_EQ(everything().filter(QStringLiteral("zzz")), QStringList());
+    for (const std::string& name : everything())
+        EXPECT_EQ(name.find("zzz"), std::string::npos) << name;
 }
 
 // Point 7 for f77cxx: a signal during the write removes the temporary file.
 TEST_F(FileSafetyTest, SignalDuringTheWriteLeavesNoTemporaryFile) {
-    QByteArray source;
+    std::string source;
     for (int i = 0; i < 10000; ++i)
         source += "      DO I = 1, N\n";
-    ASSERT_TRUE(writeBytes(path("deep.f"), source));
-    ASSERT_TRUE(writeBytes(path("deep.cpp"), "earlier\n"));
-    QProcess process;
-    process.start(QStringLiteral(F77CXX_PROGRAM), {path("deep.f")});
-    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(writeRawBytes(raw("deep.f"), source));
+    ASSERT_TRUE(writeRawBytes(raw("deep.cpp"), "earlier\n"));
+    ChildProcess process(F77CXX_PROGRAM, {raw("deep.f")});
+    ASSERT_TRUE(process.started());
     bool seen = false;
     for (int i = 0; i < 3000 && !seen; ++i) {
-        for (const QString& name : everything())
-            seen = seen || (name.startsWith(u'.') && QFileInfo(dir.filePath(name)).size() > 0);
+        for (const std::string& name : everything()) {
+            struct stat info;
+            seen = seen ||
+                   (name[0] == '.' && ::stat(raw(name).c_str(), &info) == 0 && info.st_size > 0);
+        }
         if (!seen)
             ::usleep(1000);
     }
-    ::kill(pid_t(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(30000));
-    if (process.exitStatus() == QProcess::NormalExit)
+    process.signal(SIGTERM);
+    ASSERT_TRUE(process.waitForEnd());
+    if (process.endingSignal() == 0)
         GTEST_SKIP() << "the conversion ended before the signal";
     EXPECT_TRUE(seen);
-    EXPECT_EQ(process.exitCode(), SIGTERM);
-    EXPECT_EQ(everything(), QStringList({"deep.cpp", "deep.f"}));
-    EXPECT_EQ(readBytes(path("deep.cpp")), QByteArray("earlier\n"));
+    EXPECT_EQ(process.endingSignal(), SIGTERM);
+    EXPECT_EQ(everything(), Names({"deep.cpp", "deep.f"}));
+    EXPECT_EQ(readRawBytes(raw("deep.cpp")), "earlier\n");
 }
 
 } // namespace

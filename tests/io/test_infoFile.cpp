@@ -1,28 +1,32 @@
 // SPDX-License-Identifier: MIT
 // The settings file: setting lines, value forms, header blocks and the messages.
+#include "childProcess.h"
+#include "errorCapture.h"
 #include "io/infoFile.h"
-#include "messageCapture.h"
-#include "testSupport.h"
+#include "testFiles.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+using Lines = std::vector<std::string>;
+
 class InfoFileTest : public ::testing::Test {
   protected:
-    bool read(const QByteArray& content) {
-        const QString path = dir.filePath(QStringLiteral("convert.info"));
-        if (!writeBytes(path, content))
+    void SetUp() override { ASSERT_TRUE(dir.valid()); }
+    bool read(const std::string& content) {
+        const std::string path = dir.file("convert.info");
+        if (!writeRawBytes(path, content))
             return false;
         return readInfoFile(path, options);
     }
     ConversionOptions options;
-    QTemporaryDir dir;
+    TemporaryFolder dir;
 };
 
 TEST(StripQuotes, DropsFirstAndLastWhateverTheyAre) {
@@ -70,16 +74,14 @@ TEST_F(InfoFileTest, SingleSettingLines) {
     };
     for (const auto& c : cases) {
         options = ConversionOptions();
-        MessageCapture messages;
-        ASSERT_TRUE(read(QByteArray(c.line) + '\n')) << c.line;
-        EXPECT_EQ(options.EndOfStatement, QString::fromLatin1(c.endOfStatement)) << c.line;
-        EXPECT_EQ(options.GotoLabel, QString::fromLatin1(c.gotoLabel)) << c.line;
-        EXPECT_EQ(options.IndentString, QString::fromLatin1(c.indentString)) << c.line;
+        ErrorCapture messages;
+        ASSERT_TRUE(read(std::string(c.line) + '\n')) << c.line;
+        EXPECT_EQ(options.EndOfStatement, c.endOfStatement) << c.line;
+        EXPECT_EQ(options.GotoLabel, c.gotoLabel) << c.line;
+        EXPECT_EQ(options.IndentString, c.indentString) << c.line;
         EXPECT_EQ(options.IndentLength, c.indentLength) << c.line;
         EXPECT_EQ(options.MaxLineLength, c.maxLineLength) << c.line;
-        EXPECT_EQ(messages.lines(),
-                  c.message ? QStringList({QString::fromLatin1(c.message)}) : QStringList())
-            << c.line;
+        EXPECT_EQ(messages.lines(), c.message ? Lines({c.message}) : Lines()) << c.line;
     }
 }
 
@@ -100,31 +102,31 @@ TEST_F(InfoFileTest, TheExampleFile) {
                      "// -------------------------------------------------\r\n"
                      "//\r\n"));
     const ConversionOptions& s = options;
-    EXPECT_EQ(s.EndOfStatement, QStringLiteral(";"));
-    EXPECT_EQ(s.GotoLabel, QStringLiteral("L"));
-    EXPECT_EQ(s.IndentString, QStringLiteral("    "));
+    EXPECT_EQ(s.EndOfStatement, ";");
+    EXPECT_EQ(s.GotoLabel, "L");
+    EXPECT_EQ(s.IndentString, "    ");
     EXPECT_EQ(s.IndentLength, 1);
     EXPECT_EQ(s.AutoDecIndex, 0);
     EXPECT_EQ(s.MaxLineLength, 100);
-    EXPECT_EQ(s.FileHeader, QStringList({"/*", " * Converted from FORTRAN.", "*/"}));
+    EXPECT_EQ(s.FileHeader, Lines({"/*", " * Converted from FORTRAN.", "*/"}));
     EXPECT_EQ(s.ProgramHeader,
-              QStringList({"// -------------------------------------------------", "//"}));
+              Lines({"// -------------------------------------------------", "//"}));
 }
 
 TEST_F(InfoFileTest, HeaderBlocks) {
     ASSERT_TRUE(read(
         "FileHeader = END\n// a\nEND\nFileHeader = END\n\n#\n  END\nEND\nGotoLabel = \"x\"\n"));
-    EXPECT_EQ(options.FileHeader, QStringList({"// a", "END", "", "#", "  END", "END"}));
-    EXPECT_EQ(options.GotoLabel, QStringLiteral("x"));
+    EXPECT_EQ(options.FileHeader, Lines({"// a", "END", "", "#", "  END", "END"}));
+    EXPECT_EQ(options.GotoLabel, "x");
 
     options = ConversionOptions();
     ASSERT_TRUE(read("ProgramHeader = #end\n// one\n#include <x.h>\n#end\nIndentLength = 5\n"));
-    EXPECT_EQ(options.ProgramHeader, QStringList({"// one"}));
+    EXPECT_EQ(options.ProgramHeader, Lines({"// one"}));
     EXPECT_EQ(options.IndentLength, 5);
 
     options = ConversionOptions();
     ASSERT_TRUE(read("FileHeader = STOP\n// one\nIndentLength = 5\n"));
-    EXPECT_EQ(options.FileHeader, QStringList({"// one", "IndentLength = 5"}));
+    EXPECT_EQ(options.FileHeader, Lines({"// one", "IndentLength = 5"}));
     EXPECT_EQ(options.IndentLength, 2);
 
     // An empty terminator ends the block at once.
@@ -136,58 +138,56 @@ TEST_F(InfoFileTest, HeaderBlocks) {
 
 TEST_F(InfoFileTest, BytesAreReadExactly) {
     ASSERT_TRUE(read("GotoLabel = \"\xe9\xc3\xa9\x85\"\nFileHeader = x\n\xff\r\rx\n"));
-    EXPECT_EQ(options.GotoLabel, QString::fromLatin1("\xe9\xc3\xa9\x85"));
-    EXPECT_EQ(options.FileHeader, QStringList({QString::fromLatin1("\xff\r\rx")}));
+    EXPECT_EQ(options.GotoLabel, "\xe9\xc3\xa9\x85");
+    EXPECT_EQ(options.FileHeader, Lines({"\xff\r\rx"}));
 }
 
 // Point 10: an unterminated header block is named; the settings before it still apply.
 TEST_F(InfoFileTest, UnterminatedHeaderBlockIsNamed) {
-    MessageCapture messages;
+    ErrorCapture messages;
     ASSERT_TRUE(read("GotoLabel = \"L\"\nFileHeader = STOP\n// one\nIndentLength = 5\n"));
-    EXPECT_EQ(messages.lines(),
-              QStringList({"Info file: no terminator line \"STOP\" for FileHeader"}));
-    EXPECT_EQ(options.GotoLabel, QStringLiteral("L"));
-    EXPECT_EQ(options.FileHeader, QStringList({"// one", "IndentLength = 5"}));
+    EXPECT_EQ(messages.lines(), Lines({"Info file: no terminator line \"STOP\" for FileHeader"}));
+    EXPECT_EQ(options.GotoLabel, "L");
+    EXPECT_EQ(options.FileHeader, Lines({"// one", "IndentLength = 5"}));
     EXPECT_EQ(options.IndentLength, 2);
 
     options = ConversionOptions();
-    MessageCapture more;
+    ErrorCapture more;
     ASSERT_TRUE(read("ProgramHeader = #end\n// a\n#en"));
-    EXPECT_EQ(more.lines(),
-              QStringList({"Info file: no terminator line \"#end\" for ProgramHeader"}));
-    EXPECT_EQ(options.ProgramHeader, QStringList({"// a"}));
+    EXPECT_EQ(more.lines(), Lines({"Info file: no terminator line \"#end\" for ProgramHeader"}));
+    EXPECT_EQ(options.ProgramHeader, Lines({"// a"}));
 
     // Terminated blocks and the empty terminator give no message.
     options = ConversionOptions();
-    MessageCapture none;
+    ErrorCapture none;
     ASSERT_TRUE(read("FileHeader = END\nEND\nProgramHeader = = \n"));
-    EXPECT_EQ(none.lines(), QStringList());
+    EXPECT_EQ(none.lines(), Lines());
 }
 
 // Point 10: an existing settings file that cannot be read is named with the reason.
 TEST_F(InfoFileTest, UnreadableSettingsFileIsNamed) {
-    const QString folder = dir.filePath(QStringLiteral("folder.info"));
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string folder = dir.file("folder.info");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     {
-        MessageCapture messages;
+        ErrorCapture messages;
         EXPECT_FALSE(readInfoFile(folder, options));
-        EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") +
-                                                 folder + QStringLiteral(": Is a directory")}));
+        EXPECT_EQ(messages.lines(),
+                  Lines({"Info file: cannot read " + folder + ": Is a directory"}));
     }
     {
-        MessageCapture messages;
-        EXPECT_FALSE(readInfoFile(dir.filePath(QStringLiteral("absent.info")), options));
-        EXPECT_EQ(messages.lines(), QStringList());
+        ErrorCapture messages;
+        EXPECT_FALSE(readInfoFile(dir.file("absent.info"), options));
+        EXPECT_EQ(messages.lines(), Lines());
     }
     // Too large: nothing of it applies, and the reason is named.
-    const QString big = dir.filePath(QStringLiteral("big.info"));
-    ASSERT_TRUE(writeBytes(big, "GotoLabel = \"L\"\n" + QByteArray(2000, '#')));
+    const std::string big = dir.file("big.info");
+    ASSERT_TRUE(writeRawBytes(big, "GotoLabel = \"L\"\n" + std::string(2000, '#')));
     {
-        MessageCapture messages;
-        EXPECT_FALSE(readInfoFile(QFile::encodeName(big).toStdString(), options, 1024));
-        EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") + big +
-                                                 QStringLiteral(": input larger than 1 KiB")}));
-        EXPECT_EQ(options.GotoLabel, QStringLiteral("cont"));
+        ErrorCapture messages;
+        EXPECT_FALSE(readInfoFile(big, options, 1024));
+        EXPECT_EQ(messages.lines(),
+                  Lines({"Info file: cannot read " + big + ": input larger than 1 KiB"}));
+        EXPECT_EQ(options.GotoLabel, "cont");
     }
     // An endless file: what was read up to the limit still applies.
     std::string reason;
@@ -195,46 +195,51 @@ TEST_F(InfoFileTest, UnreadableSettingsFileIsNamed) {
     EXPECT_EQ(reason, "input larger than 4 KiB");
     // The reason for the caller, without a debug line.
     {
-        MessageCapture messages;
-        EXPECT_FALSE(readInfoFile(QFile::encodeName(folder).toStdString(), options, 1024, &reason));
+        ErrorCapture messages;
+        EXPECT_FALSE(readInfoFile(folder, options, 1024, &reason));
         EXPECT_EQ(reason, "Is a directory");
-        EXPECT_EQ(messages.lines(), QStringList());
+        EXPECT_EQ(messages.lines(), Lines());
     }
 }
 
 // Permission denied, for a user whom permissions bind (f77cxx as "nobody" when run as root).
 TEST_F(InfoFileTest, SettingsFileWithoutPermissionIsNamed) {
-    const QString info = dir.filePath(QStringLiteral("convert.info"));
-    ASSERT_TRUE(writeBytes(info, "GotoLabel = \"L\"\n"));
-    ASSERT_TRUE(QFile::setPermissions(info, QFileDevice::Permissions()));
+    const std::string info = dir.file("convert.info");
+    ASSERT_TRUE(writeRawBytes(info, "GotoLabel = \"L\"\n"));
+    ASSERT_EQ(::chmod(info.c_str(), 0), 0);
     if (::geteuid() != 0) {
-        MessageCapture messages;
+        ErrorCapture messages;
         EXPECT_FALSE(readInfoFile(info, options));
-        EXPECT_EQ(messages.lines(), QStringList({QStringLiteral("Info file: cannot read ") + info +
-                                                 QStringLiteral(": Permission denied")}));
+        EXPECT_EQ(messages.lines(),
+                  Lines({"Info file: cannot read " + info + ": Permission denied"}));
         return;
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+    if (findInPath("setpriv").empty())
         GTEST_SKIP() << "needs setpriv to run as another user";
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
-    ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("x.f")), "      X = 1\n"));
-    ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("x.f")),
-                                      QFileDevice::Permissions(0x7777)));
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral("setpriv"),
-                  {"--reuid=65534", "--regid=65534", "--clear-groups", F77CXX_PROGRAM, "x.f"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
-                    .startsWith(QStringLiteral(
-                        "Info file: cannot read convert.info: Permission denied\n")));
-    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("x.cpp"))), QByteArray("X = 1;\n"));
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    ASSERT_TRUE(writeRawBytes(dir.file("x.f"), "      X = 1\n"));
+    ASSERT_EQ(::chmod(dir.file("x.f").c_str(), 0777), 0);
+    Lines errors;
+    {
+        // The child writes to the captured standard error, in the folder as its working directory.
+        const WorkingDirectory working(dir.path());
+        ASSERT_TRUE(working.changed());
+        ErrorCapture capture;
+        ChildProcess process(
+            "setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", F77CXX_PROGRAM, "x.f"});
+        ASSERT_TRUE(process.started());
+        ASSERT_TRUE(process.waitForEnd());
+        errors = capture.lines();
+    }
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], "Info file: cannot read convert.info: Permission denied");
+    EXPECT_EQ(readRawBytes(dir.file("x.cpp")), "X = 1;\n");
 }
 
 TEST_F(InfoFileTest, EmptyAndMissingFiles) {
-    EXPECT_TRUE(read(QByteArray()));
+    EXPECT_TRUE(read(std::string()));
     EXPECT_EQ(options.MaxLineLength, 85);
-    EXPECT_FALSE(readInfoFile(dir.filePath(QStringLiteral("none.info")), options));
+    EXPECT_FALSE(readInfoFile(dir.file("none.info"), options));
     EXPECT_FALSE(readInfoFile(dir.path(), options));
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Output naming: the directory part as written and the base name before its last dot.
 #include "io/outputFileName.h"
-#include "testSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +24,7 @@ TEST(OutputFileName, Table) {
         {"", "./.cpp"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outputFileName(QString::fromLatin1(c.input)), QString::fromLatin1(c.output))
-            << c.input;
+        EXPECT_EQ(outputFileName(c.input), c.output) << c.input;
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The desktop suites' shared fixtures: argument vectors and a run in a fresh working folder.
+// The dialog suite's fixture: a run of the driver in a fresh working folder, named by Qt strings.
 #pragma once
 
 #include "app/desktop/driver.h"
+#include "arguments.h"
 #include "testSupport.h"
 
 #include <QDir>
@@ -16,23 +17,6 @@
 inline std::string bytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
-
-// An argument vector that outlives the call it is made for.
-class Arguments {
-  public:
-    explicit Arguments(std::vector<std::string> arguments) : texts_(std::move(arguments)) {
-        texts_.insert(texts_.begin(), "f77cxx");
-        for (std::string& text : texts_)
-            pointers_.push_back(text.data());
-        pointers_.push_back(nullptr);
-    }
-    int count() const { return int(texts_.size()); }
-    char** vector() { return pointers_.data(); }
-
-  private:
-    std::vector<std::string> texts_;
-    std::vector<char*> pointers_;
-};
 
 // Runs with the working directory at a fresh temporary folder and the default settings.
 class RunTest : public ::testing::Test {

@@ -4,14 +4,18 @@
 
 #include "app/desktop/displayCheck.h"
 
-#include <QFileInfo>
-#include <QString>
-
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+
+// Whether an X server of that number has its socket in the file system.
+inline bool localSocketExists(int number) {
+    return ::access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0;
+}
 
 // A local X socket under a display number that no server uses, for as long as it lives. It
 // is bound in the abstract namespace, so nothing is left in the file system.
@@ -20,7 +24,7 @@ class FakeXServer {
     enum class Behaviour { Silent, Replies };
     explicit FakeXServer(Behaviour behaviour) {
         for (int number = 7300 + int(::getpid() % 500); number < 7900 && socket_ < 0; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            if (localSocketExists(number))
                 continue;
             const int candidate = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_un address{};
@@ -75,7 +79,7 @@ class FakeXServer {
 // A display number under which nothing listens, locally or on TCP.
 inline int unusedDisplayNumber() {
     for (int number = 6100 + int(::getpid() % 500); number < 6900; ++number) {
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+        if (!localSocketExists(number) &&
             !xDisplayAnswers(parseXDisplay(":" + std::to_string(number))) &&
             !xDisplayAnswers(parseXDisplay("localhost:" + std::to_string(number))))
             return number;

@@ -1,28 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The display check: display names read like the toolkit reads them, and only an X display
-// that answers counts.
+// that answers counts. No toolkit here: the check runs before it is loaded.
 #include "app/desktop/displayCheck.h"
-#include "messageCapture.h"
-#include "testSupport.h"
-
-#include "desktopTestSupport.h"
+#include "arguments.h"
 #include "fakeXServer.h"
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <atomic>
-#include <chrono>
-#include <fcntl.h>
-#include <functional>
+
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <thread>
-#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,10 +82,9 @@ TEST(DisplayCheck, OnlyAnXDisplayThatAnswersIsUsable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Arguments argv(c.arguments);
-        QElapsedTimer timer;
-        timer.start();
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(checkDisplay(c.environment, argv.count(), argv.vector()), c.expected);
-        EXPECT_LT(timer.elapsed(), 5000); // not a hang
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)); // not a hang
     }
 }
 

@@ -1,28 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The driver's decisions with fake dialogs: the overwrite question, progress, stopping, the
-// failure report and the options left by the toolkit.
-#include "app/desktop/displayCheck.h"
-#include "messageCapture.h"
-#include "testSupport.h"
-
+// failure report and the options left by the toolkit. No toolkit here: the driver has none.
 #include "app/desktop/driver.h"
-#include "desktopTestSupport.h"
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <atomic>
-#include <chrono>
-#include <fcntl.h>
-#include <functional>
+#include "arguments.h"
+#include "errorCapture.h"
+#include "io/outputFileName.h"
+#include "testFiles.h"
+
 #include <gtest/gtest.h>
-#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <thread>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -52,7 +43,25 @@ struct FakeDialogs : DriverDialogs {
     }
 };
 
-using DriverTest = RunTest;
+// Runs with the working directory at a fresh temporary folder.
+class DriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.valid());
+        ASSERT_TRUE(working.changed());
+    }
+    std::string path(const char* name) const { return dir.file(name); }
+    int run(DriverDialogs& dialogs, std::vector<std::string> arguments = {}) {
+        Arguments argv(std::move(arguments));
+        return runConverter(argv.count(), argv.vector(), &dialogs);
+    }
+    TemporaryFolder dir;
+    WorkingDirectory working{dir.path()};
+};
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 TEST_F(DriverTest, TheQuestionNamesEveryExistingOutputOnce) {
     struct Case {
@@ -70,24 +79,22 @@ TEST_F(DriverTest, TheQuestionNamesEveryExistingOutputOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir folder;
-        const auto at = [&](const char* name) {
-            return folder.filePath(QString::fromLatin1(name));
-        };
+        TemporaryFolder folder;
+        const auto at = [&](const char* name) { return folder.file(name); };
         FakeDialogs dialogs;
         dialogs.overwrite = false;
         for (const char* input : c.inputs) {
-            ASSERT_TRUE(writeBytes(at(input), "      X = 1\n"));
-            dialogs.chosen.push_back(bytes(at(input)));
+            ASSERT_TRUE(writeRawBytes(at(input), "      X = 1\n"));
+            dialogs.chosen.push_back(at(input));
         }
         for (const char* output : c.existing) {
-            const QString name = QString::fromLatin1(output);
-            ASSERT_TRUE(name.endsWith(u'/') ? QDir().mkdir(at(output))
-                                            : writeBytes(at(output), "old\n"));
+            const std::string name = output;
+            ASSERT_TRUE(name.back() == '/' ? ::mkdir(at(output).c_str(), 0755) == 0
+                                           : writeRawBytes(at(output), "old\n"));
         }
         std::vector<std::string> named;
         for (const char* output : c.named)
-            named.push_back(bytes(at(output)));
+            named.push_back(at(output));
 
         const int status = run(dialogs);
         if (named.empty()) {
@@ -99,11 +106,10 @@ TEST_F(DriverTest, TheQuestionNamesEveryExistingOutputOnce) {
             ASSERT_EQ(dialogs.questions.size(), 1u);
             EXPECT_EQ(dialogs.questions[0], named);
             EXPECT_TRUE(dialogs.progress.empty());
-            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-                      qsizetype(c.inputs.size() + c.existing.size()));
+            EXPECT_EQ(folder.names().size(), c.inputs.size() + c.existing.size());
             for (const char* output : c.existing) {
-                if (QFileInfo(at(output)).isFile()) {
-                    EXPECT_EQ(readBytes(at(output)), QByteArray("old\n"));
+                if (isPlainFile(at(output))) {
+                    EXPECT_EQ(readRawBytes(at(output)), "old\n");
                 }
             }
         }
@@ -114,19 +120,19 @@ TEST_F(DriverTest, StoppingAfterAFileKeepsWhatWasWritten) {
     const char* names[] = {"a.f", "b.f", "c.f", "d.f"};
     for (std::size_t cancelAt : {std::size_t(0), std::size_t(1), std::size_t(3), SIZE_MAX}) {
         SCOPED_TRACE(cancelAt);
-        QTemporaryDir folder;
+        TemporaryFolder folder;
         FakeDialogs dialogs;
         for (const char* name : names) {
-            const QString input = folder.filePath(QString::fromLatin1(name));
-            ASSERT_TRUE(writeBytes(input, "      X = 1\n"));
-            dialogs.chosen.push_back(bytes(input));
+            const std::string input = folder.file(name);
+            ASSERT_TRUE(writeRawBytes(input, "      X = 1\n"));
+            dialogs.chosen.push_back(input);
         }
         dialogs.cancelAt = cancelAt;
         EXPECT_EQ(run(dialogs), 0);
         const std::size_t converted = std::min(cancelAt, std::size(names));
         for (std::size_t i = 0; i < std::size(names); ++i) {
-            const QString output = outputFileName(QFile::decodeName(dialogs.chosen[i].c_str()));
-            EXPECT_EQ(QFile::exists(output), i < converted) << i;
+            const std::string output = outputFileName(dialogs.chosen[i]);
+            EXPECT_EQ(existsAt(output), i < converted) << i;
         }
         // Asked before every file up to the one where the answer was to stop.
         const std::size_t asked = cancelAt < std::size(names) ? cancelAt + 1 : std::size(names);
@@ -139,68 +145,65 @@ TEST_F(DriverTest, StoppingAfterAFileKeepsWhatWasWritten) {
 }
 
 TEST_F(DriverTest, FailuresAreReportedOnceAfterTheLoopWithTheirReasons) {
-    ASSERT_TRUE(writeBytes(path("a.f"), "      X = 1\n"));
-    ASSERT_TRUE(writeBytes(path("c.f"), "      Z = 1\n"));
-    ASSERT_TRUE(writeBytes(path("e.f"), "      V = 1\n"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("e.cpp")));
+    ASSERT_TRUE(writeRawBytes(path("a.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(path("c.f"), "      Z = 1\n"));
+    ASSERT_TRUE(writeRawBytes(path("e.f"), "      V = 1\n"));
+    ASSERT_EQ(::mkdir(path("e.cpp").c_str(), 0755), 0);
     FakeDialogs dialogs;
-    dialogs.chosen = {bytes(path("a.f")), bytes(path("b.f")), bytes(path("c.f")),
-                      bytes(path("e.f"))};
-    MessageCapture messages;
+    dialogs.chosen = {path("a.f"), path("b.f"), path("c.f"), path("e.f")};
+    ErrorCapture messages;
     EXPECT_EQ(run(dialogs), 0);
     ASSERT_EQ(dialogs.reports.size(), 1u);
     const std::vector<FailedInput>& failures = dialogs.reports[0];
     ASSERT_EQ(failures.size(), 2u);
-    EXPECT_EQ(failures[0].path, bytes(path("b.f")));
+    EXPECT_EQ(failures[0].path, path("b.f"));
     EXPECT_EQ(failures[0].reason.rfind("cannot read", 0), 0u) << failures[0].reason;
-    EXPECT_EQ(failures[1].path, bytes(path("e.f")));
+    EXPECT_EQ(failures[1].path, path("e.f"));
     EXPECT_EQ(failures[1].reason.rfind("cannot write", 0), 0u) << failures[1].reason;
     // The debug lines are as before, and the good files were converted.
-    const QStringList lines = messages.lines();
-    EXPECT_TRUE(lines.contains(QStringLiteral("File IO error during ") + path("b.f")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("File IO error during ") + path("e.f")));
-    EXPECT_EQ(readBytes(path("c.cpp")), QByteArray("Z = 1;\n"));
+    const std::vector<std::string> lines = messages.lines();
+    EXPECT_TRUE(contains(lines, "File IO error during " + path("b.f")));
+    EXPECT_TRUE(contains(lines, "File IO error during " + path("e.f")));
+    EXPECT_EQ(readRawBytes(path("c.cpp")), "Z = 1;\n");
 }
 
 TEST_F(DriverTest, AFileArgumentAsksAndShowsNothing) {
-    ASSERT_TRUE(writeBytes(path("a.f"), "      X = 1\n"));
-    ASSERT_TRUE(writeBytes(path("a.cpp"), "old\n"));
+    ASSERT_TRUE(writeRawBytes(path("a.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(path("a.cpp"), "old\n"));
     for (const char* name : {"a.f", "missing.f"}) {
         FakeDialogs dialogs;
-        MessageCapture messages;
+        ErrorCapture messages;
         EXPECT_EQ(run(dialogs, {name}), 0);
         EXPECT_TRUE(dialogs.questions.empty());
         EXPECT_TRUE(dialogs.progress.empty());
         EXPECT_EQ(dialogs.progressEnded, 0);
         EXPECT_TRUE(dialogs.reports.empty());
     }
-    EXPECT_EQ(readBytes(path("a.cpp")), QByteArray("X = 1;\n"));
+    EXPECT_EQ(readRawBytes(path("a.cpp")), "X = 1;\n");
 }
 
 TEST_F(DriverTest, AnOptionLeftByTheToolkitIsAUsageError) {
-    ASSERT_TRUE(writeBytes(path("a.f"), "      X = 1\n"));
+    ASSERT_TRUE(writeRawBytes(path("a.f"), "      X = 1\n"));
     const std::vector<std::vector<std::string>> calls = {
         {"-x"}, {"--bogus", "a.f"}, {"a.f", "-q"}, {"-"}};
     for (const std::vector<std::string>& arguments : calls) {
         SCOPED_TRACE(arguments[0]);
         FakeDialogs dialogs;
-        dialogs.chosen = {bytes(path("a.f"))};
-        MessageCapture messages;
+        dialogs.chosen = {path("a.f")};
+        ErrorCapture messages;
         EXPECT_EQ(run(dialogs, arguments), 2);
         EXPECT_TRUE(dialogs.questions.empty());
         EXPECT_TRUE(dialogs.progress.empty());
-        EXPECT_FALSE(QFile::exists(path("a.cpp")));
-        const QStringList lines = messages.lines();
-        ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("f77cxx: unknown option -")));
+        EXPECT_FALSE(existsAt(path("a.cpp")));
+        const std::vector<std::string> lines = messages.lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].rfind("f77cxx: unknown option -", 0), 0u) << lines[0];
     }
     // Written as a path, such a name is a file like any other.
-    ASSERT_TRUE(writeBytes(path("-x.f"), "      Y = 1\n"));
+    ASSERT_TRUE(writeRawBytes(path("-x.f"), "      Y = 1\n"));
     FakeDialogs dialogs;
     EXPECT_EQ(run(dialogs, {"./-x.f"}), 0);
-    EXPECT_EQ(readBytes(path("-x.cpp")), QByteArray("Y = 1;\n"));
+    EXPECT_EQ(readRawBytes(path("-x.cpp")), "Y = 1;\n");
 }
-
-// The real dialogs, driven under the offscreen platform.
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "messageCapture.h"
 #include "testSupport.h"
 
-#include "desktopTestSupport.h"
 #include "fakeXServer.h"
 #include <QDir>
 #include <QElapsedTimer>

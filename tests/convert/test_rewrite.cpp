@@ -2,7 +2,7 @@
 // Operator, logical-constant and type-name rewriting, and DO headers.
 #include "convert/doHeader.h"
 #include "convert/rewriteTables.h"
-#include "testSupport.h"
+#include "coreSupport.h"
 
 #include <gtest/gtest.h>
 

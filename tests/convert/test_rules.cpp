@@ -2,9 +2,11 @@
 // The statement rules: text, direct lines, level and open DO count for each kind.
 #include "convert/passState.h"
 #include "convert/statementRules.h"
+#include "coreSupport.h"
 #include "emit/conversionPass.h"
 #include "emit/lineFinishing.h"
-#include "testSupport.h"
+#include "emit/passOutput.h"
+#include "emit/passWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ TEST_P(RuleTest, TextLevelCountsAndDirectLines) {
     const RuleCase& c = GetParam();
     PassState state(options);
     ListSink sink;
-    state.output = &sink;
+    PassOutput out(options, sink);
     state.currentKind = c.kind;
     state.statementText = c.text;
     state.statementLabel = "7"; // a view: the literal outlives the test
@@ -52,12 +54,13 @@ TEST_P(RuleTest, TextLevelCountsAndDirectLines) {
     state.commentBlockOpen = true;
     state.declarationSection = true;
     applyStatementRule(state);
+    writeAnsweredLines(state, out);
     EXPECT_EQ(state.statementText, c.expectedText);
     EXPECT_EQ(state.indentLevel, c.expectedLevel);
     EXPECT_EQ(state.openDoCount, c.expectedDoCount);
-    EXPECT_EQ(state.openBraceAfter, c.brace);
+    EXPECT_EQ(state.writes.openBraceAfter, c.brace);
     EXPECT_EQ(sink.lines, c.direct);
-    EXPECT_FALSE(state.withheld);
+    EXPECT_FALSE(state.writes.withheld);
     // The rule contract: these belong to the pass.
     EXPECT_EQ(state.currentKind, c.kind);
     EXPECT_EQ(state.statementLabel, "7");
@@ -117,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{
             K::PpInclude, "#INCLUDE 'COMMON.INC'", 0, 0, "#include 'COMMON.INC'", 0, 0, false, {}},
-        RuleCase{K::Block, "BLOCK DATA INIT", 0, 0, "BLOCK DATA INIT", 0, 0, true, {}},
+        RuleCase{K::BlockData, "BLOCK DATA INIT", 0, 0, "BLOCK DATA INIT", 0, 0, true, {}},
         RuleCase{K::Common, "COMMON A, B", 1, 0, "//COMMON A, B", 1, 0, false, {}},
         RuleCase{K::Common, "COMMON // A, B", 1, 0, "//COMMON // A, B", 1, 0, false, {}},
         RuleCase{K::Common, "COMMON /X/ A /Y/ B", 1, 0, "//COMMON /X/ A /Y/ B", 1, 0, false, {}},
@@ -183,12 +186,13 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
     for (const auto& c : cases) {
         PassState state(options);
         ListSink sink;
-        state.output = &sink;
+        PassOutput out(options, sink);
         state.sourceLines = {"      X = 1"};
         state.currentKind = K::Declaration;
         state.statementText = c.declaration;
         applyStatementRule(state);
-        EXPECT_TRUE(state.withheld);
+        writeAnsweredLines(state, out);
+        EXPECT_TRUE(state.writes.withheld);
         EXPECT_EQ(state.pendingDeclarations.toVector(), Lines({c.entry})) << c.declaration;
     }
 }
@@ -222,16 +226,17 @@ TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
     ConversionOptions options;
     PassState state(options);
     ListSink sink;
-    state.output = &sink;
+    PassOutput out(options, sink);
     state.indentLevel = 1;
     state.currentKind = K::Common;
     state.statementText = std::string("COMMON /BLK/ A, N, Q");
     state.pendingDeclarations = PendingDeclarations({"float  A, B;", "int    N;"});
     applyStatementRule(state);
+    writeAnsweredLines(state, out);
     EXPECT_EQ(sink.lines, Lines({"  extern \"C\"", "  {", "    extern struct BLK", "    {",
                                  "      float  A, B;", "      int    N;", "    } blk_;", "  }"}));
     EXPECT_EQ(state.indentLevel, 1);
-    EXPECT_TRUE(state.noWrap);
+    EXPECT_TRUE(state.writes.noWrap);
     EXPECT_EQ(state.pendingDeclarations.size(), 2u);
     std::string buffer;
     EXPECT_EQ(finishStatement(K::Common, state.statementText, indentation(options, 1), buffer),
@@ -243,11 +248,12 @@ TEST(Rules, CommonBlockEdgeCases) {
     const auto directLines = [&](const char* statement, PendingDeclarations pending) {
         PassState state(options);
         ListSink sink;
-        state.output = &sink;
+        PassOutput out(options, sink);
         state.currentKind = K::Common;
         state.statementText = statement;
         state.pendingDeclarations = std::move(pending);
         applyStatementRule(state);
+        writeAnsweredLines(state, out);
         return sink.lines;
     };
     EXPECT_EQ(directLines("COMMON /BLK/ A, B", {"float  A, B;"}),
@@ -288,7 +294,7 @@ TEST(Rules, ManyPendingDeclarationsAreSearchedInListOrder) {
     ConversionOptions options;
     PassState state(options);
     ListSink sink;
-    state.output = &sink;
+    PassOutput out(options, sink);
     std::vector<std::string> entries;
     for (int i = 0; i < 300; ++i)
         entries.push_back((i % 3 ? "int    V" : "float  V") + std::to_string(i * 7 % 500) +
@@ -309,6 +315,7 @@ TEST(Rules, ManyPendingDeclarationsAreSearchedInListOrder) {
             state.currentKind = K::Common;
             state.statementText = "COMMON /B/ " + name;
             applyStatementRule(state);
+            writeAnsweredLines(state, out);
             ASSERT_GE(sink.lines.size(), 6u);
             const std::string expected = reference(" " + name);
             if (expected.empty())

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The fast text operations against plain reference forms written straight from their rules,
 // on many random texts over a small alphabet that makes matches, seams and overlaps common.
-#include "syntax/classifyLine.h"
+#include "convert/rewriteTables.h"
+#include "coreSupport.h"
+#include "emit/lineFinishing.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
-#include "emit/lineFinishing.h"
-#include "convert/rewriteTables.h"
-#include "testSupport.h"
+#include "syntax/classifyLine.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -265,9 +265,9 @@ TEST(Reference, KeywordsIgnoreLetterCaseAcrossTheEighthByte) {
                 c = foldAscii(c);
             for (char& c : mixed)
                 c = coin(random) ? foldAscii(c) : asciiLower(c);
-            const StatementKind kind = statementTextKind(head, BlockMode::Counted);
-            ASSERT_EQ(statementTextKind(upper, BlockMode::Counted), kind) << head;
-            ASSERT_EQ(statementTextKind(mixed, BlockMode::Counted), kind) << head;
+            const StatementKind kind = statementTextKind(head, LineDialect());
+            ASSERT_EQ(statementTextKind(upper, LineDialect()), kind) << head;
+            ASSERT_EQ(statementTextKind(mixed, LineDialect()), kind) << head;
         }
     }
     const std::pair<std::string_view, StatementKind> cut[] = {
@@ -281,7 +281,7 @@ TEST(Reference, KeywordsIgnoreLetterCaseAcrossTheEighthByte) {
         {"end d", StatementKind::End},
         {"END DO", StatementKind::EndDo}};
     for (const auto& [text, kind] : cut)
-        EXPECT_EQ(statementTextKind(text, BlockMode::Counted), kind) << text;
+        EXPECT_EQ(statementTextKind(text, LineDialect()), kind) << text;
 }
 
 // The type rows applied one after another with the plain replacement, as the rules say.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Line finishing and the conversion pass on lines in memory.
 #include "convert/passState.h"
+#include "coreSupport.h"
 #include "emit/conversionPass.h"
 #include "emit/lineFinishing.h"
+#include "emit/passOutput.h"
 #include "source/sourceLines.h"
-#include "testSupport.h"
 
 #include "source/textOps.h"
 
@@ -167,8 +168,8 @@ TEST(ConversionPass, PendingDeclarationsFlushBeforeTheFirstStatementOfTheUnit) {
         state.sourceLines.push_back(line);
     state.pendingDeclarations = PendingDeclarations({"int    A;", "float  B;"});
     ListSink sink;
-    state.output = &sink;
-    ASSERT_TRUE(runPass(state));
+    PassOutput out(options, sink);
+    ASSERT_TRUE(runPass(state, out));
     EXPECT_EQ(sink.lines, Lines({"S()", "{", "/*", "**X", "*/", "  DATA A /1/", "", "int    A;",
                                  "float  B;", "", "cont10:", "  F();"}));
     EXPECT_TRUE(state.pendingDeclarations.empty());
@@ -274,13 +275,13 @@ TEST(ConversionPass, HugeIndentationFailsTheFileInsteadOfTheProcess) {
         PassState state(options);
         state.sourceLines = {line, line};
         ListSink sink;
-        state.output = &sink;
-        EXPECT_FALSE(runPass(state));
+        PassOutput out(options, sink);
+        EXPECT_FALSE(runPass(state, out));
         // Level 0 needs no indentation, so such a file still converts.
         PassState flatState(options);
         flatState.sourceLines = {flat, flat};
-        flatState.output = &sink;
-        EXPECT_TRUE(runPass(flatState));
+        PassOutput flatOut(options, sink);
+        EXPECT_TRUE(runPass(flatState, flatOut));
     }
 }
 

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The steps on the stack of open blocks that the structured rules share.
+#include "convert/structuredBlocks.h"
+
+const OpenBlock* innermost(const PassState& state) {
+    return state.openBlocks.empty() ? nullptr : &state.openBlocks.back();
+}
+
+bool innermostIs(const PassState& state, BlockType type) {
+    const OpenBlock* block = innermost(state);
+    return block && block->type == type;
+}
+
+std::int64_t currentLineNumber(const PassState& state) {
+    return std::int64_t(state.current) + 1;
+}
+
+void pushBlock(PassState& state, BlockType type, std::string_view label,
+               std::string_view functionName) {
+    state.openBlocks.push_back(
+        {type, std::string(label), std::string(functionName), currentLineNumber(state)});
+}
+
+// The rule then sets openBraceAfter; the pass raises the level when it writes the brace.
+void openBlock(PassState& state, BlockType type, std::string_view label,
+               std::string_view functionName) {
+    pushBlock(state, type, label, functionName);
+    state.writes.openBraceAfter = true;
+}
+
+void closeBlock(PassState& state) {
+    state.openBlocks.pop_back();
+    --state.indentLevel;
+    state.writes.indentedLine(state.indentLevel, "}");
+}
+
+void forceClose(PassState& state, CloseCause cause, std::int64_t line) {
+    if (state.forcedCloses) {
+        const OpenBlock& block = state.openBlocks.back();
+        state.forcedCloses->push_back({block.type, block.openedAt, line, cause});
+    }
+    closeBlock(state);
+}
+
+// Closes blocks until `keep` remain.
+void forceCloseDownTo(PassState& state, std::size_t keep, CloseCause cause) {
+    while (state.openBlocks.size() > keep)
+        forceClose(state, cause, currentLineNumber(state));
+}
+
+std::string_view innermostFunctionName(const PassState& state) {
+    for (auto it = state.openBlocks.rbegin(); it != state.openBlocks.rend(); ++it) {
+        if (it->type == BlockType::Unit)
+            return it->functionName;
+    }
+    return {};
+}
+
+// Index of the ")" that closes the text's first parenthesized group; quoted text inside is
+// skipped. npos when there is no complete group.

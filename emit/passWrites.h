@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The pass's writing steps besides the statement line: what a rule answered, the pending
+// declarations, comment lines and blocks, and trailing "!" comments.
+#pragma once
+
+#include "convert/passState.h"
+#include "emit/passOutput.h"
+
+#include <string_view>
+
+// Writes the lines of state.writes in order and empties their list.
+void writeAnsweredLines(PassState& state, PassOutput& out);
+// Writes the pending declarations between two empty lines and empties the list.
+void flushPendingDeclarations(PassState& state, PassOutput& out);
+// A comment line from its own text, opening the comment block when it is closed: the pass
+// takes this way for every comment line, which is most lines of a typical file.
+inline void writeCommentLine(PassState& state, PassOutput& out, std::string_view text) {
+    if (!state.commentBlockOpen) {
+        out.writeLine("/*");
+        state.commentBlockOpen = true;
+    }
+    out.writeLine("**", text);
+}
+inline void closeCommentBlock(PassState& state, PassOutput& out) {
+    if (state.commentBlockOpen) {
+        out.writeLine("*/");
+        state.commentBlockOpen = false;
+    }
+}
+// One "//" line for each trailing comment kept, in order, at the statement's level.
+void writeTrailingComments(PassState& state, PassOutput& out);
