@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
+#include "convert/parameterStatement.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
 #include "corpusFiles.h"
@@ -18,15 +19,28 @@
 
 namespace {
 
-// The converted form of every ordinary declaration of the input (one not followed by
-// PARAMETER), built the way the declaration rule builds it from the joined statement.
+// The converted form of every declaration of the input, built the way the declaration rule
+// builds it from the joined statement, without the names that a PARAMETER statement of its unit
+// defines (a declaration left with none is expected nowhere).
 std::vector<std::string> expectedDeclarations(const std::vector<std::string_view>& lines,
                                               const ConversionOptions& options) {
     std::vector<std::string> expected;
+    std::vector<std::string> unit;
+    NameSet defined;
+    std::vector<ParameterAssignment> assignments;
+    const auto endUnit = [&] {
+        for (std::string& entry : unit) {
+            const std::size_t end = entry.size() - options.EndOfStatement.size();
+            if (removeDeclarators(entry, end, defined) != Removal::All)
+                expected.push_back(std::move(entry));
+        }
+        unit.clear();
+        defined.clear();
+    };
     std::string expansion;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineClass line = classifyLine(lines[i], expansion);
-        if (line.kind != StatementKind::Declaration || line.continuation)
+        if (line.continuation)
             continue;
         std::string text(line.text);
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
@@ -38,6 +52,14 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
             text += ' ';
             text.append(more.text);
         }
+        if (line.kind == StatementKind::End)
+            endUnit();
+        if (line.kind == StatementKind::Parameter && readParameterAssignments(text, assignments)) {
+            for (const ParameterAssignment& assignment : assignments)
+                defined.add(assignment.name);
+        }
+        if (line.kind != StatementKind::Declaration)
+            continue;
         PassState state(options);
         state.sourceLines = lines;
         state.current = i;
@@ -45,8 +67,9 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
         state.statementText = text;
         declarationRule(state);
         if (state.writes.withheld)
-            expected.emplace_back(state.pendingDeclarations[state.pendingDeclarations.size() - 1]);
+            unit.emplace_back(state.pendingDeclarations[state.pendingDeclarations.size() - 1]);
     }
+    endUnit();
     return expected;
 }
 

@@ -2,6 +2,7 @@
 // The declarations of every LAPACK unit hold in both block modes: each PARAMETER name has one
 // whole "#define" line and no other declaration, each COMMON struct declares each of its members
 // once, no CHARACTER length is left in a type, and no declaration leaves its unit.
+#include "convert/blockPolicy.h"
 #include "convert/characterLength.h"
 #include "convert/declarators.h"
 #include "convert/parameterStatement.h"
@@ -24,9 +25,19 @@ using Lines = std::vector<std::string>;
 
 enum class Mode { Counted, Structured };
 
-Lines convert(std::string_view text, Mode mode) {
+ConversionOptions optionsFor(Mode mode) {
     ConversionOptions options;
     options.StructuredBlocks = mode == Mode::Structured ? 1 : 0;
+    return options;
+}
+
+// The mode reads lines its own way ("!" comment lines in the structured mode).
+LineDialect dialectOf(Mode mode) {
+    return blockPolicyFor(optionsFor(mode)).dialect;
+}
+
+Lines convert(std::string_view text, Mode mode) {
+    const ConversionOptions options = optionsFor(mode);
     ListSink sink;
     EXPECT_TRUE(convertText(text, options, sink));
     return std::move(sink.lines);
@@ -38,16 +49,16 @@ struct Statement {
 };
 
 // The statements of source lines, joined as the pass joins them.
-std::vector<Statement> statementsOf(const std::vector<std::string_view>& lines) {
+std::vector<Statement> statementsOf(const std::vector<std::string_view>& lines, Mode mode) {
     std::vector<Statement> statements;
     std::string expansion;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const LineClass line = classifyLine(lines[i], expansion);
+        const LineClass line = classifyLine(lines[i], expansion, dialectOf(mode));
         if (line.continuation || line.kind == StatementKind::Comment)
             continue;
         Statement statement{line.kind, std::string(line.text)};
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            const LineClass more = classifyLine(lines[j], expansion);
+            const LineClass more = classifyLine(lines[j], expansion, dialectOf(mode));
             if (more.kind == StatementKind::Comment)
                 continue;
             if (!more.continuation)
@@ -61,14 +72,14 @@ std::vector<Statement> statementsOf(const std::vector<std::string_view>& lines) 
 }
 
 // The source cut after each END: one text per unit, comments before a unit belonging to it.
-std::vector<std::string> unitsOf(std::string_view text) {
+std::vector<std::string> unitsOf(std::string_view text, Mode mode) {
     std::vector<std::string> units;
     std::string unit;
     std::string expansion;
     for (std::string_view line : splitSourceLines(text)) {
         unit.append(line);
         unit += '\n';
-        const LineClass c = classifyLine(line, expansion);
+        const LineClass c = classifyLine(line, expansion, dialectOf(mode));
         if (c.kind == StatementKind::End && !c.continuation) {
             units.push_back(std::move(unit));
             unit.clear();
@@ -105,11 +116,11 @@ struct UnitFacts {
     std::size_t unreadParameters = 0;
 };
 
-UnitFacts factsOf(std::string_view unit) {
+UnitFacts factsOf(std::string_view unit, Mode mode) {
     UnitFacts facts;
     NameSet declared;
     std::vector<ParameterAssignment> assignments;
-    for (const Statement& s : statementsOf(splitSourceLines(unit))) {
+    for (const Statement& s : statementsOf(splitSourceLines(unit), mode)) {
         if (s.kind == StatementKind::Declaration) {
             addDeclaredNames(s.text, declared);
         } else if (s.kind == StatementKind::Parameter) {
@@ -202,9 +213,9 @@ std::vector<std::multiset<std::string>> declarationsBetweenMarks(const Lines& ou
 }
 
 // Checks one unit converted alone; failures name the file, the mode and the line.
-void checkUnit(const std::string& where, std::string_view unit, const Lines& output,
+void checkUnit(const std::string& where, std::string_view unit, Mode mode, const Lines& output,
                std::size_t& defines, std::size_t& members) {
-    const UnitFacts facts = factsOf(unit);
+    const UnitFacts facts = factsOf(unit, mode);
     EXPECT_EQ(facts.unreadParameters, 0u) << where << ": a PARAMETER statement was not read";
 
     std::map<std::string, int> expectedDefines;
@@ -228,8 +239,11 @@ void checkUnit(const std::string& where, std::string_view unit, const Lines& out
             continue;
         }
         if (isDeclarationLine(trimmed)) {
-            EXPECT_NE(trimmed.substr(0, 5), "char*")
-                << where << ": a CHARACTER length left in the type: " << line;
+            // A typed CHARACTER FUNCTION header keeps its form.
+            if (!containsText(trimmed, "FUNCTION", LetterCase::Ignored)) {
+                EXPECT_NE(trimmed.substr(0, 5), "char*")
+                    << where << ": a CHARACTER length left in the type: " << line;
+            }
             for (std::string_view name : declaredIn(trimmed))
                 EXPECT_FALSE(facts.parameterSet.contains(name))
                     << where << ": a PARAMETER name declared: " << line;
@@ -284,8 +298,8 @@ TEST(DeclarationCorpus, DeclarationsHoldInEveryUnitInBothModes) {
     std::size_t members = 0;
     for (const std::string& file : files) {
         const std::string text = readRawBytes(file);
-        const std::vector<std::string> units = unitsOf(text);
         for (Mode mode : {Mode::Counted, Mode::Structured}) {
+            const std::vector<std::string> units = unitsOf(text, mode);
             const std::string where =
                 file + (mode == Mode::Structured ? " (structured)" : " (counted)");
             // Each unit's declarations stay in it: with a marking comment before each unit, the
@@ -300,7 +314,7 @@ TEST(DeclarationCorpus, DeclarationsHoldInEveryUnitInBothModes) {
             for (std::size_t u = 0; u < units.size(); ++u) {
                 const std::string unitWhere = where + " unit " + std::to_string(u + 1);
                 const Lines alone = convert(units[u], mode);
-                checkUnit(unitWhere, units[u], alone, defines, members);
+                checkUnit(unitWhere, units[u], mode, alone, defines, members);
                 EXPECT_EQ(inFile[u + 1], declarationsBetweenMarks(alone)[0]) << unitWhere;
             }
         }
@@ -308,9 +322,9 @@ TEST(DeclarationCorpus, DeclarationsHoldInEveryUnitInBothModes) {
         if (::testing::Test::HasFailure())
             break;
     }
-    // A reader that finds nothing checks nothing.
+    // A reader that finds nothing checks nothing. (LAPACK holds no named COMMON block: the rule
+    // suites check those.)
     EXPECT_NE(defines, 0u);
-    EXPECT_NE(members, 0u);
 }
 
 } // namespace

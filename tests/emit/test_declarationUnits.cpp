@@ -92,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"T()", "{", define("M", "( 1 )"), "  //PARAMETER ( M = 1 )", "", "int    N;", "",
                   "  X = N;", "}"}},
         UnitCase{"a PARAMETER that does not read defines nothing and removes nothing",
-                 {"      SUBROUTINE T", "      INTEGER N", "      PARAMETER N = 10", "      X = N",
+                 {"      SUBROUTINE T", "      INTEGER N", "      PARAMETER (N)", "      X = N",
                   "      END"},
-                 {"T()", "{", "  //PARAMETER N = 10", "", "int    N;", "", "  X = N;", "}"}},
+                 {"T()", "{", "  //PARAMETER ( N )", "", "int    N;", "", "  X = N;", "}"}},
         UnitCase{"a long define is never cut",
                  {"      SUBROUTINE T",
                   "      PARAMETER (LONGNAME = AAAAAAAAAA + BBBBBBBBBB + CCCCCCCCCC + DDDDDDDDDD "
