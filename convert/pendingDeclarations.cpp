@@ -35,23 +35,35 @@ void PendingDeclarations::removeNames(const NameSet& names, std::size_t endSize)
     const auto declaration = [&](std::string_view entry) {
         return entry.substr(0, entry.size() >= endSize ? entry.size() - endSize : 0);
     };
-    // Most PARAMETER names have no declaration left, or one; the entries before the first that
-    // declares one stay as they are.
+    // Only an entry that holds one of the names as a word can declare it: the others are not
+    // read declarator by declarator.
+    const auto mayDeclare = [&](std::string_view entry) {
+        for (const std::string& name : names.names()) {
+            if (holdsWord(entry, name))
+                return true;
+        }
+        return false;
+    };
     std::size_t first = 0;
-    while (first < size() && !declaresAnyOf(declaration((*this)[first]), names))
+    while (first < size() &&
+           !(mayDeclare((*this)[first]) && declaresAnyOf(declaration((*this)[first]), names)))
         ++first;
     if (first == size())
         return;
+    // The entries before the first that declares a name stay as they are.
     std::string kept(text_, 0, first == 0 ? 0 : ends_[first - 1]);
     std::vector<std::size_t> keptEnds(ends_.begin(), ends_.begin() + std::ptrdiff_t(first));
     std::string entry;
     for (std::size_t i = first; i < size(); ++i) {
         const std::string_view original = (*this)[i];
-        entry.assign(original);
-        const Removal removal = removeDeclarators(entry, declaration(original).size(), names);
+        Removal removal = Removal::None;
+        if (mayDeclare(original)) {
+            entry.assign(original);
+            removal = removeDeclarators(entry, declaration(original).size(), names);
+        }
         if (removal == Removal::All)
             continue;
-        kept.append(entry);
+        kept.append(removal == Removal::Some ? std::string_view(entry) : original);
         keptEnds.push_back(kept.size());
     }
     text_.swap(kept);

@@ -60,7 +60,7 @@ void parameterRule(PassState& state) {
             finished.clear();
             spacePunctuationAfter({}, line, finished);
             std::replace(finished.begin(), finished.end(), '\'', '"');
-            escapeReservedWords(finished);
+            escapeReservedWordsIn(finished.data(), finished.size());
             state.writes.line(finished);
             defined.add(assignment.name);
         }
