@@ -4,8 +4,11 @@
 // size (a linear step takes 4 times as long for 4 times the input).
 #include "benchCorpus.h"
 #include "convert/options.h"
+#include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
+#include "convert/statementFinishing.h"
 #include "emit/conversionPass.h"
+#include "emit/lineCut.h"
 #include "emit/lineFinishing.h"
 #include "emit/lineSink.h"
 #include "source/sourceLines.h"
@@ -100,9 +103,9 @@ void stageSpacing(benchmark::State& state) {
 }
 void stageSplit(benchmark::State& state) {
     const ConversionOptions options;
-    std::string rest;
-    runStage(state, corpus().longStatements,
-             [&](std::string& t) { benchmark::DoNotOptimize(splitLongLine(options, t, rest)); });
+    runStage(state, corpus().longStatements, [&](std::string& t) {
+        benchmark::DoNotOptimize(cutPosition({}, t, options.MaxLineLength));
+    });
 }
 
 // Scaling inputs, each made of n units.

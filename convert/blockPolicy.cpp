@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The two block policies. The structured one also reads "!" comments and typed unit headers:
-// files written for it use both, and the counted output stays as it always was.
+// The two block policies. Both read "!" comments; the structured one also reads typed unit
+// headers, which files written for it use.
 #include "convert/blockPolicy.h"
 
 #include "convert/statementRules.h"
@@ -12,7 +12,7 @@ void nothing(PassState&) {}
 
 constexpr BlockPolicy countedPolicy = {
     BlockMode::Counted,
-    LineDialect{BangComments::Ignored, UnitHeaders::ByKeyword},
+    LineDialect{BangComments::Recognized, UnitHeaders::ByKeyword},
     applyStatementRule,
     nothing,
     nothing,

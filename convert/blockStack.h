@@ -14,6 +14,9 @@ struct OpenBlock {
     std::string label;         // a DO's terminal label; empty for none
     std::string functionName;  // a unit's function name; empty for other units
     std::int64_t openedAt = 0; // 1-based line of the statement that opened it
+    // Index on the stack of the innermost unit holding this block (itself for a unit), or -1:
+    // a RETURN finds its function's name without walking the loops it sits in.
+    std::int64_t unitIndex = -1;
 };
 
 enum class CloseCause { End, NewUnit, EndOfFile };

@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Rules for program-unit headers, block structure, loops, jumps, calls and plain statements.
-// All rewriting is textual: a keyword is also changed inside longer words and constants.
-#include "convert/doHeader.h"
+// Each works on the masked text: only the statement's own keyword is changed where it stands,
+// and words only as whole words.
 #include "convert/ifConditions.h"
+#include "convert/loopHead.h"
 #include "convert/options.h"
 #include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
 #include "convert/statementRules.h"
 #include "source/textOps.h"
+#include "syntax/statementKeyword.h"
 
 namespace {
-
-// Removes every occurrence of the keyword, letter case ignored, and trims the text in place.
-void removeKeyword(std::string& text, std::string_view keyword) {
-    replaceAll(text, keyword, "", LetterCase::Ignored);
-    const std::string_view core = trimmedView(text);
-    const std::size_t begin = std::size_t(core.data() - text.data());
-    const std::size_t length = core.size();
-    text.erase(0, begin);
-    text.resize(length);
-}
 
 // Closes the block before a branch: its "}" stands one level further out.
 void closeBranch(PassState& state) {
@@ -32,19 +24,24 @@ void appendCallParentheses(std::string& text) {
         text += "()";
 }
 
-} // namespace
-
-void programRule(PassState& state) {
-    removeKeyword(state.statementText, "program");
-    subroutineRule(state);
-}
-
-void subroutineRule(PassState& state) {
-    removeKeyword(state.statementText, "subroutine");
+// What PROGRAM and SUBROUTINE share once their keyword is gone.
+void unitHeaderRule(PassState& state) {
     for (const std::string& line : state.options.ProgramHeader)
         state.writes.line(line);
     appendCallParentheses(state.statementText);
     state.writes.openBraceAfter = true;
+}
+
+} // namespace
+
+void programRule(PassState& state) {
+    removeLeadingKeyword(state.statementText, "PROGRAM");
+    unitHeaderRule(state);
+}
+
+void subroutineRule(PassState& state) {
+    removeSubroutineKeyword(state.statementText);
+    unitHeaderRule(state);
 }
 
 void endRule(PassState& state) {
@@ -56,38 +53,30 @@ void endRule(PassState& state) {
 
 void ifRule(PassState& state) {
     std::string& text = state.statementText;
-    replaceAll(text, "IF", "if", LetterCase::Exact);
-    convertLogicalOperators(text);
-    simplifyInPlace(text);
-    // The test for THEN and the removal of "then" are the same search, letter case ignored.
-    if (replaceAll(text, "then", "", LetterCase::Ignored))
+    convertCondition(text);
+    // A block IF is one whose condition is followed by THEN alone.
+    if (removeThenAfterGroup(text))
         state.writes.openBraceAfter = true;
 }
 
-void convertElseIf(PassState& state, ThenWords then) {
+void convertElseIf(PassState& state) {
     std::string& text = state.statementText;
-    // ELSE IF written with one blank reaches this rule too.
-    replaceAll(text, "ELSE IF", "else if", LetterCase::Ignored);
     closeBranch(state);
+    replaceLeadingKeyword(text, "ELSE", "IF", "else if");
     convertLogicalOperators(text);
-    replaceAll(text, "ELSEIF", "else if", LetterCase::Ignored);
-    if (then == ThenWords::Everywhere) {
-        replaceAll(text, "then", "", LetterCase::Ignored);
-    } else {
-        const std::size_t groupEnd = firstGroupEnd(text);
-        if (groupEnd != std::string::npos && isThen(std::string_view(text).substr(groupEnd + 1)))
-            text.resize(groupEnd + 1);
-    }
+    const std::size_t groupEnd = firstGroupEnd(text);
+    if (groupEnd != std::string::npos && thenFollowsGroup(text))
+        text.resize(groupEnd + 1);
     simplifyInPlace(text);
     state.writes.openBraceAfter = true;
 }
 
 void elseIfRule(PassState& state) {
-    convertElseIf(state, ThenWords::Everywhere);
+    convertElseIf(state);
 }
 
 void elseRule(PassState& state) {
-    replaceAll(state.statementText, "ELSE", "else", LetterCase::Exact);
+    replaceLeadingKeyword(state.statementText, "ELSE", {}, "else");
     closeBranch(state);
     state.writes.openBraceAfter = true;
 }
@@ -100,14 +89,17 @@ void closeBlockRule(PassState& state) {
 void doRule(PassState& state) {
     ++state.openDoCount;
     state.writes.openBraceAfter = true;
-    convertDoHeader(state.statementText, state.scratch, state.options);
+    state.scratch.clear();
+    appendDoLoopHead(state.scratch, state.statementText, loopIndexing(state.options),
+                     state.options.EndOfStatement);
+    state.statementText.swap(state.scratch);
 }
 
 void doWhileRule(PassState& state) {
     std::string& text = state.statementText;
-    replaceAll(text, "WHILE", "while", LetterCase::Exact);
+    replaceDoWhileHead(text);
     convertLogicalOperators(text);
-    replaceAll(text, "then", "", LetterCase::Ignored);
+    removeThenAfterGroup(text);
     simplifyInPlace(text);
     state.writes.openBraceAfter = true;
 }
@@ -125,20 +117,19 @@ void continueRule(PassState& state) {
 }
 
 void returnRule(PassState& state) {
-    replaceAll(state.statementText, "RETURN", "return", LetterCase::Exact);
+    replaceLeadingKeyword(state.statementText, "RETURN", {}, "return");
     state.statementText += state.options.EndOfStatement;
 }
 
 void callRule(PassState& state) {
-    removeKeyword(state.statementText, "call");
+    removeLeadingKeyword(state.statementText, "CALL");
     appendCallParentheses(state.statementText);
     state.statementText += state.options.EndOfStatement;
 }
 
 void gotoRule(PassState& state) {
     std::string& text = state.statementText;
-    removeKeyword(text, "goto");
-    removeKeyword(text, "go to");
+    removeLeadingKeyword(text, "GO", "TO");
     const std::string& label = state.options.GotoLabel;
     constexpr std::string_view jump = "goto ";
     prependText(text, label);

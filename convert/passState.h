@@ -8,6 +8,7 @@
 #include "convert/options.h"
 #include "convert/pendingDeclarations.h"
 #include "convert/statementWrites.h"
+#include "syntax/maskedText.h"
 #include "syntax/statementKind.h"
 
 #include <cstdint>
@@ -20,8 +21,11 @@ struct StatementInput {
     std::vector<std::string_view> sourceLines;
     std::size_t current = 0;
     StatementKind currentKind = StatementKind::Blank; // rules never change it
-    std::string statementText;                        // rules may rewrite it
-    std::string_view statementLabel;                  // rules never change it
+    // The statement's text with its character constants masked (each one constantMark, its
+    // content in constants): rules rewrite the masked text and never see a constant.
+    std::string statementText;
+    MaskedConstants constants;
+    std::string_view statementLabel; // rules never change it
 };
 
 // The unit's state, carried from statement to statement.

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Escaping of C++ reserved words that stand between two blanks.
+// Escaping of C++ reserved words, as whole words wherever they stand.
 #include "convert/reservedWords.h"
 
 #include "source/byteWords.h"
-
-#include <bitset>
+#include "syntax/wholeWords.h"
 
 namespace {
-
-using ReservedWordSet = std::bitset<reservedWordTable.size()>;
 
 constexpr std::size_t reservedWordLength(bool longest) {
     std::size_t length = reservedWordTable[0].size();
@@ -32,34 +29,11 @@ std::size_t nextLowerCase(std::string_view text, std::size_t from) {
     return from;
 }
 
-// Which words stand between two blanks: exactly the lower-case runs with a blank on each side.
-ReservedWordSet guardedWords(std::string_view text) {
-    ReservedWordSet found;
-    const std::size_t n = text.size();
-    for (std::size_t start = nextLowerCase(text, 0); start < n;
-         start = nextLowerCase(text, start)) {
-        std::size_t end = start + 1;
-        while (end < n && text[end] >= 'a' && text[end] <= 'z')
-            ++end;
-        const std::size_t length = end - start;
-        if (start > 0 && text[start - 1] == ' ' && end < n && text[end] == ' ' &&
-            length >= shortestReservedWord && length <= longestReservedWord) {
-            const std::string_view run = text.substr(start, length);
-            for (std::size_t w = 0; w < reservedWordTable.size(); ++w) {
-                if (reservedWordTable[w] == run)
-                    found.set(w);
-            }
-        }
-        start = end;
-    }
-    return found;
-}
-
-// True when the word stands somewhere between two blanks.
-bool standsAlone(std::string_view text, std::string_view word) {
-    for (std::size_t p = text.find(word, 1); p != std::string_view::npos;
-         p = text.find(word, p + 1)) {
-        if (text[p - 1] == ' ' && p + word.size() < text.size() && text[p + word.size()] == ' ')
+bool isReservedWord(std::string_view name) {
+    if (name.size() < shortestReservedWord || name.size() > longestReservedWord)
+        return false;
+    for (std::string_view word : reservedWordTable) {
+        if (word == name)
             return true;
     }
     return false;
@@ -67,24 +41,20 @@ bool standsAlone(std::string_view text, std::string_view word) {
 
 } // namespace
 
-// Escapes within the characters of a buffer; upper case has the same length, so every
-// occurrence changes in place.
-void escapeReservedWordsIn(char* data, std::size_t size) {
-    const std::string_view text(data, size);
-    // Upper-casing never creates a new blank-delimited lower-case word, so only the words found
-    // here can apply; each is tested again against the text as the earlier words left it.
-    const ReservedWordSet candidates = guardedWords(text);
-    if (candidates.none())
-        return;
-    for (std::size_t w = 0; w < reservedWordTable.size(); ++w) {
-        const std::string_view word = reservedWordTable[w];
-        if (!candidates.test(w) || !standsAlone(text, word))
-            continue;
-        for (std::size_t p = text.find(word); p != std::string_view::npos;
-             p = text.find(word, p + word.size())) {
-            for (std::size_t k = 0; k < word.size(); ++k)
-                data[p + k] = char(word[k] - ('a' - 'A'));
+void escapeReservedWordsIn(char* data, std::size_t n) {
+    const std::string_view text(data, n);
+    for (std::size_t i = nextLowerCase(text, 0); i < n; i = nextLowerCase(text, i)) {
+        std::size_t begin = i;
+        while (begin > 0 && isNameByte(data[begin - 1]))
+            --begin;
+        std::size_t end = i + 1;
+        while (end < n && isNameByte(data[end]))
+            ++end;
+        if (isReservedWord(std::string_view(data + begin, end - begin))) {
+            for (std::size_t k = begin; k < end; ++k)
+                data[k] = char(data[k] - ('a' - 'A'));
         }
+        i = end;
     }
 }
 

@@ -15,9 +15,8 @@ inline constexpr std::array<std::string_view, 32> reservedWordTable = {
     "struct",  "switch", "typedef",   "union",    "unsigned", "void",   "volatile", "virtual",
 };
 
-// Upper-cases, in place, every occurrence of a reserved word that somewhere stands between two
-// blanks.
+// Writes, in place, every whole-word occurrence of a reserved word (a name, as the table spells
+// it, that is not part of a longer name) in upper case.
 void escapeReservedWords(std::string& text);
-// The same within the characters of a buffer; upper case has the same length, so every
-// occurrence changes in place.
+// The same within the characters of a buffer; upper case has the same length.
 void escapeReservedWordsIn(char* data, std::size_t size);

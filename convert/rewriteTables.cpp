@@ -1,101 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Operator and type rewriting over the paired tables.
+// Operator words and type names over the paired tables, in one pass each.
 #include "convert/rewriteTables.h"
 
 #include "source/textOps.h"
+#include "syntax/wholeWords.h"
 
-#include <bitset>
-#include <cstdint>
-
-namespace {
-
-using TypeRowSet = std::uint32_t;
-static_assert(fortranTypeTable.size() <= 32, "the type rows no longer fit the row set");
-constexpr TypeRowSet allTypeRows = TypeRowSet((std::uint64_t(1) << fortranTypeTable.size()) - 1);
-
-// For each byte, the rows whose name begins with it in either letter case.
-constexpr std::array<TypeRowSet, 256> makeRowsByInitial() {
-    std::array<TypeRowSet, 256> rows{};
-    for (std::size_t r = 0; r < fortranTypeTable.size(); ++r) {
-        const char c = fortranTypeTable[r][0];
-        rows[(unsigned char)c] |= TypeRowSet(1) << r;
-        if (c >= 'A' && c <= 'Z')
-            rows[(unsigned char)(c + 32)] |= TypeRowSet(1) << r;
-    }
-    return rows;
-}
-constexpr std::array<TypeRowSet, 256> typeRowsByInitial = makeRowsByInitial();
-
-constexpr std::size_t shortestTypeName() {
-    std::size_t shortest = fortranTypeTable[0].size();
-    for (std::string_view name : fortranTypeTable)
-        shortest = name.size() < shortest ? name.size() : shortest;
-    return shortest;
-}
-
-// For each byte, what all the names beginning with it begin with: one test rejects most
-// positions before any single row is tried.
-constexpr std::array<std::string_view, 256> makeCommonHeads() {
-    std::array<std::string_view, 256> heads{};
-    for (std::size_t c = 0; c < 256; ++c) {
-        for (std::size_t r = 0; r < fortranTypeTable.size(); ++r) {
-            if (!(typeRowsByInitial[c] & (TypeRowSet(1) << r)))
-                continue;
-            const std::string_view name = fortranTypeTable[r];
-            if (heads[c].empty()) {
-                heads[c] = name;
-                continue;
-            }
-            std::size_t k = 0;
-            while (k < heads[c].size() && k < name.size() && heads[c][k] == name[k])
-                ++k;
-            heads[c] = heads[c].substr(0, k);
-        }
-    }
-    return heads;
-}
-constexpr std::array<std::string_view, 256> typeCommonHeads = makeCommonHeads();
-
-// The rows of wanted whose name occurs somewhere in the text, letter case ignored, in one scan.
-TypeRowSet typeRowsIn(std::string_view text, TypeRowSet wanted) {
-    TypeRowSet found = 0;
-    const std::size_t n = text.size();
-    const char* data = text.data();
-    for (std::size_t i = 0; i + shortestTypeName() <= n; ++i) {
-        const unsigned char c = (unsigned char)data[i];
-        TypeRowSet rows = typeRowsByInitial[c] & wanted & ~found;
-        if (rows == 0)
-            continue;
-        const std::string_view rest(data + i, n - i);
-        if (!startsWithFold(rest, typeCommonHeads[c]))
-            continue;
-        for (; rows != 0; rows &= rows - 1) {
-            const std::size_t r = std::size_t(__builtin_ctz(rows));
-            if (startsWithFold(rest, fortranTypeTable[r]))
-                found |= TypeRowSet(1) << r;
-        }
-    }
-    return found;
-}
-
-// Each row in table order on the text as the rows before it left it. A row whose name does not
-// occur cannot match, so only the rows found are applied, and the text is scanned again for the
-// later rows only after a row changed it.
-void applyTypeRows(std::string& text,
-                   const std::array<std::string_view, fortranTypeTable.size()>* to) {
-    TypeRowSet present = typeRowsIn(text, allTypeRows);
-    while (present != 0) {
-        const std::size_t r = std::size_t(__builtin_ctz(present));
-        const std::string_view replacement = to ? (*to)[r] : std::string_view();
-        const TypeRowSet later = allTypeRows & ~((TypeRowSet(2) << r) - 1);
-        if (replaceAll(text, fortranTypeTable[r], replacement, LetterCase::Ignored))
-            present = typeRowsIn(text, later);
-        else
-            present &= later;
-    }
-}
-
-} // namespace
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -103,43 +14,240 @@ bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The operator rows that occur in the text, found in one pass: every operator is a dot, letters
-// and a dot. A row that does not occur in the text as given never matches later either: no C
-// operator holds a dot or a letter but TRUE and FALSE, and those only stand where the rows of
-// the constants themselves matched.
-std::bitset<fortranOperatorTable.size()> operatorsPresent(std::string_view text) {
-    std::bitset<fortranOperatorTable.size()> present;
-    for (std::size_t dot = text.find('.'); dot != std::string_view::npos;
-         dot = text.find('.', dot + 1)) {
-        std::size_t end = dot + 1;
-        while (end < text.size() && isAsciiLetter(text[end]))
-            ++end;
-        if (end == dot + 1 || end >= text.size() || text[end] != '.')
+// The row whose letters (between the dots) are exactly these, letter case ignored; npos if none.
+std::size_t operatorRow(std::string_view letters) {
+    for (std::size_t row = 0; row < fortranOperatorTable.size(); ++row) {
+        const std::string_view word = fortranOperatorTable[row];
+        if (word.size() == letters.size() + 2 &&
+            startsWithFold(letters, word.substr(1, letters.size())))
+            return row;
+    }
+    return std::string_view::npos;
+}
+
+constexpr std::size_t longestOperatorLetters() {
+    std::size_t longest = 0;
+    for (std::string_view word : fortranOperatorTable)
+        longest = word.size() - 2 > longest ? word.size() - 2 : longest;
+    return longest;
+}
+
+// Which bytes begin a type name, in either letter case.
+constexpr std::array<bool, 256> makeTypeInitialBytes() {
+    std::array<bool, 256> initials{};
+    for (std::string_view name : fortranTypeTable) {
+        const char c = name[0];
+        initials[static_cast<unsigned char>(c)] = true;
+        if (c >= 'A' && c <= 'Z')
+            initials[static_cast<unsigned char>(c + ('a' - 'A'))] = true;
+    }
+    return initials;
+}
+constexpr std::array<bool, 256> typeInitialBytes = makeTypeInitialBytes();
+
+// For each initial (in upper case), the first and last row of the names that begin with it and
+// what all of them begin with: one test rejects most names before any single row is tried.
+struct TypeInitial {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::string_view head;
+};
+constexpr std::array<TypeInitial, 26> makeTypeInitials() {
+    std::array<TypeInitial, 26> initials{};
+    std::array<bool, 26> seen{};
+    for (std::size_t row = 0; row < fortranTypeTable.size(); ++row) {
+        const std::string_view name = fortranTypeTable[row];
+        TypeInitial& initial = initials[std::size_t(name[0] - 'A')];
+        if (!seen[std::size_t(name[0] - 'A')]) {
+            seen[std::size_t(name[0] - 'A')] = true;
+            initial = {row, row, name};
             continue;
-        const std::string_view candidate = text.substr(dot, end + 1 - dot);
-        for (std::size_t row = 0; row < fortranOperatorTable.size(); ++row) {
-            if (fortranOperatorTable[row].size() == candidate.size() &&
-                startsWithFold(candidate, fortranOperatorTable[row]))
-                present.set(row);
+        }
+        initial.last = row;
+        std::size_t k = 0;
+        while (k < initial.head.size() && k < name.size() && initial.head[k] == name[k])
+            ++k;
+        initial.head = initial.head.substr(0, k);
+    }
+    return initials;
+}
+constexpr std::array<TypeInitial, 26> typeInitials = makeTypeInitials();
+
+// The rows of one initial stand together in the table.
+constexpr bool typeInitialsAreContiguous() {
+    for (std::size_t row = 0; row < fortranTypeTable.size(); ++row) {
+        const TypeInitial& initial = typeInitials[std::size_t(fortranTypeTable[row][0] - 'A')];
+        if (row < initial.first || row > initial.last)
+            return false;
+    }
+    for (const TypeInitial& initial : typeInitials) {
+        for (std::size_t row = initial.first; row <= initial.last && !initial.head.empty(); ++row) {
+            if (fortranTypeTable[row][0] != initial.head[0])
+                return false;
         }
     }
-    return present;
+    return true;
+}
+static_assert(typeInitialsAreContiguous(), "the type rows of one initial are not together");
+
+// The type row that matches as a whole word at p, which holds a type name's initial; npos if
+// none.
+std::size_t typeRowAt(std::string_view text, std::size_t p) {
+    const std::string_view rest = text.substr(p);
+    const TypeInitial& initial = typeInitials[std::size_t(foldAscii(rest[0]) - 'A')];
+    if (!startsWithFold(rest, initial.head))
+        return std::string_view::npos;
+    for (std::size_t row = initial.first; row <= initial.last; ++row) {
+        const std::string_view name = fortranTypeTable[row];
+        if (startsWithFold(rest, name) && standsAsWord(text, p, p + name.size()))
+            return row;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+namespace {
+
+// A part of the text to be replaced; the parts are found left to right and do not overlap.
+struct Replacement {
+    std::size_t begin;
+    std::size_t length;
+    std::string_view text;
+};
+
+// The replacements of one text: a few are kept without allocating.
+class Replacements {
+  public:
+    void add(std::size_t begin, std::size_t length, std::string_view text) {
+        if (count_ < local_.size())
+            local_[count_] = {begin, length, text};
+        else
+            more_.push_back({begin, length, text});
+        ++count_;
+    }
+    std::size_t size() const { return count_; }
+    const Replacement& operator[](std::size_t i) const {
+        return i < local_.size() ? local_[i] : more_[i - local_.size()];
+    }
+
+  private:
+    std::array<Replacement, 16> local_;
+    std::vector<Replacement> more_;
+    std::size_t count_ = 0;
+};
+
+// Applies the replacements in place: left to right when none grows, right to left when none
+// shrinks (so that no byte is overwritten before it is moved), through a new text otherwise.
+void applyReplacements(std::string& text, const Replacements& parts) {
+    const std::size_t count = parts.size();
+    if (count == 0)
+        return;
+    bool grows = false;
+    bool shrinks = false;
+    std::size_t newSize = text.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        grows = grows || parts[k].text.size() > parts[k].length;
+        shrinks = shrinks || parts[k].text.size() < parts[k].length;
+        newSize = newSize + parts[k].text.size() - parts[k].length;
+    }
+    if (!grows) {
+        char* const data = text.data();
+        std::size_t write = parts[0].begin;
+        std::size_t read = parts[0].begin;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::memmove(data + write, data + read, parts[k].begin - read);
+            write += parts[k].begin - read;
+            std::memcpy(data + write, parts[k].text.data(), parts[k].text.size());
+            write += parts[k].text.size();
+            read = parts[k].begin + parts[k].length;
+        }
+        std::memmove(data + write, data + read, text.size() - read);
+        text.resize(newSize);
+        return;
+    }
+    if (!shrinks) {
+        std::size_t readEnd = text.size();
+        text.resize(newSize);
+        char* const data = text.data();
+        std::size_t writeEnd = newSize;
+        for (std::size_t k = count; k-- > 0;) {
+            const std::size_t partEnd = parts[k].begin + parts[k].length;
+            writeEnd -= readEnd - partEnd;
+            std::memmove(data + writeEnd, data + partEnd, readEnd - partEnd);
+            writeEnd -= parts[k].text.size();
+            std::memcpy(data + writeEnd, parts[k].text.data(), parts[k].text.size());
+            readEnd = parts[k].begin;
+        }
+        return;
+    }
+    std::string result;
+    result.reserve(newSize);
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        result.append(text, copied, parts[k].begin - copied);
+        result.append(parts[k].text);
+        copied = parts[k].begin + parts[k].length;
+    }
+    result.append(text, copied, std::string::npos);
+    text.swap(result);
 }
 
 } // namespace
 
 void convertLogicalOperators(std::string& text) {
-    const std::bitset<fortranOperatorTable.size()> present = operatorsPresent(text);
-    for (std::size_t row = 0; row < fortranOperatorTable.size(); ++row) {
-        if (present.test(row))
-            replaceAll(text, fortranOperatorTable[row], cOperatorTable[row], LetterCase::Ignored);
+    const std::size_t n = text.size();
+    Replacements parts;
+    for (std::size_t dot = text.find('.'); dot != std::string::npos;) {
+        std::size_t end = dot + 1;
+        while (end < n && end - dot - 1 <= longestOperatorLetters() && isAsciiLetter(text[end]))
+            ++end;
+        if (end == dot + 1 || end >= n || text[end] != '.') {
+            dot = text.find('.', end == dot + 1 ? dot + 1 : end);
+            continue;
+        }
+        const std::size_t row = operatorRow(std::string_view(text).substr(dot + 1, end - dot - 1));
+        if (row == std::string_view::npos) {
+            // The closing dot may begin the next word.
+            dot = end;
+            continue;
+        }
+        parts.add(dot, end + 1 - dot, cOperatorTable[row]);
+        dot = text.find('.', end + 1);
     }
+    applyReplacements(text, parts);
 }
 
+namespace {
+
+// Whether type names become C type names or are deleted.
+enum class TypeNames { ToC, Deleted };
+
+void convertTypeNames(std::string& text, TypeNames to) {
+    const std::size_t n = text.size();
+    const char* const data = text.data();
+    Replacements parts;
+    for (std::size_t i = 0; i < n; ++i) {
+        // Only a byte that begins a type name and a name can begin a whole-word match.
+        if (!typeInitialBytes[static_cast<unsigned char>(data[i])] ||
+            (i > 0 && isNameByte(data[i - 1])))
+            continue;
+        const std::size_t row = typeRowAt(text, i);
+        if (row == std::string_view::npos)
+            continue;
+        parts.add(i, fortranTypeTable[row].size(),
+                  to == TypeNames::ToC ? cTypeTable[row] : std::string_view());
+        i += fortranTypeTable[row].size() - 1;
+    }
+    applyReplacements(text, parts);
+}
+
+} // namespace
+
 void convertTypeNamesToC(std::string& text) {
-    applyTypeRows(text, &cTypeTable);
+    convertTypeNames(text, TypeNames::ToC);
 }
 
 void deleteTypeNames(std::string& text) {
-    applyTypeRows(text, nullptr);
+    convertTypeNames(text, TypeNames::Deleted);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// FORTRAN operators, logical constants and type names rewritten into their C forms. Each
-// operation changes the text in place.
+// FORTRAN operator words, logical constants and type names rewritten into their C forms, on a
+// masked statement text. Type names change only as whole words; an operator word is bounded by
+// its dots. Each operation changes the text in place, in one pass from left to right: text it
+// inserts is not read again.
 #pragma once
 
 #include "syntax/fortranTypeTable.h"
@@ -9,16 +11,19 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 11> fortranOperatorTable = {
-    ".AND.", ".EQ.", ".OR.", ".NE.", ".LT.", ".LE.", ".GT.", ".GE.", ".NOT.", ".TRUE.", ".FALSE.",
+inline constexpr std::array<std::string_view, 13> fortranOperatorTable = {
+    ".AND.", ".EQ.",  ".OR.",   ".NE.",    ".LT.",  ".LE.",   ".GT.",
+    ".GE.",  ".NOT.", ".TRUE.", ".FALSE.", ".EQV.", ".NEQV.",
 };
 inline constexpr std::array<std::string_view, fortranOperatorTable.size()> cOperatorTable = {
-    "&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE",
+    "&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE", "==", "!=",
 };
 
-// Every occurrence of each operator row, letter case ignored, rows in table order.
+// Every operator word (a dot, letters, a dot), letter case ignored: «N.LT.0» gives «N<0». The
+// dot that ends a word that is no operator may begin one.
 void convertLogicalOperators(std::string& text);
-// Type names to their C names, letter case ignored, rows in table order.
+// Every whole-word type name, letter case ignored, to its C name; where several rows match at
+// one place, the first in table order wins, so «REAL*8» is not read as «REAL».
 void convertTypeNamesToC(std::string& text);
 // Type names deleted, the same way.
 void deleteTypeNames(std::string& text);

@@ -10,6 +10,8 @@
 #include "convert/statementFinishing.h"
 #include "convert/statementRules.h"
 #include "source/textOps.h"
+#include "syntax/maskedText.h"
+#include "syntax/statementKeyword.h"
 
 #include <algorithm>
 
@@ -45,22 +47,26 @@ void declarationRule(PassState& state) {
         entry.append(typeFieldWidth - entry.size(), ' ');
     entry.append(text, typeLength, std::string::npos);
     entry += state.options.EndOfStatement;
-    state.pendingDeclarations.append(entry);
+    // Kept as it will be written: the statement's constants go with it.
+    state.pendingDeclarations.append(unmasked(entry, state.constants));
     state.writes.withheld = true;
 }
 
 void parameterRule(PassState& state) {
     std::vector<ParameterAssignment> assignments;
-    if (readParameterAssignments(state.statementText, assignments)) {
+    const std::string_view text = state.statementText;
+    if (readParameterAssignments(text, assignments)) {
         NameSet defined;
         std::string& line = state.scratch;
         std::string finished;
         for (const ParameterAssignment& assignment : assignments) {
             defineLine(assignment, line);
+            escapeReservedWords(line);
+            // The value's constants are the statement's pieces from the first mark in it on.
+            const std::size_t firstPiece =
+                countMarks(text.substr(0, std::size_t(assignment.value.data() - text.data())));
             finished.clear();
-            spacePunctuationAfter({}, line, finished);
-            std::replace(finished.begin(), finished.end(), '\'', '"');
-            escapeReservedWordsIn(finished.data(), finished.size());
+            appendSpacedUnmasked(finished, {}, line, state.constants, firstPiece);
             state.writes.line(finished);
             defined.add(assignment.name);
         }
@@ -119,7 +125,7 @@ void commonRule(PassState& state) {
 }
 
 void ppIncludeRule(PassState& state) {
-    replaceAll(state.statementText, "INCLUDE", "include", LetterCase::Exact);
+    replaceLeadingKeyword(state.statementText, "#INCLUDE", {}, "#include");
 }
 
 void blockDataRule(PassState& state) {

@@ -1,99 +1,100 @@
 // SPDX-License-Identifier: MIT
-// The statement's text finished as its kind asks: punctuation spacing, apostrophes turned into
-// double quotation marks, reserved words escaped.
+// Finishing of a statement's masked text: spacing and constants in one pass.
 #include "convert/statementFinishing.h"
 
 #include "convert/reservedWords.h"
 #include "source/byteWords.h"
 
-#include <algorithm>
 #include <cstring>
-
-// Appends text to out with each apostrophe turned into a double quotation mark.
-void appendReplacingQuotes(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    out.append(text);
-    std::replace(out.begin() + std::ptrdiff_t(start), out.end(), '\'', '"');
-}
 
 namespace {
 
-// Marks the bytes that the spacing loop must look at; all others are copied as they are.
-template <QuoteMarks quotes> ByteWord spacedByteMarks(ByteWord w) {
-    ByteWord marks = equalByteMarks(w, '(') | equalByteMarks(w, ')') | equalByteMarks(w, ',');
-    if (quotes == QuoteMarks::Replace)
-        marks |= equalByteMarks(w, '\'');
-    return marks;
+// The bytes that the loop must look at; all others are copied as they are.
+ByteWord spacedByteMarks(ByteWord w) {
+    return equalByteMarks(w, '(') | equalByteMarks(w, ')') | equalByteMarks(w, ',') |
+           equalByteMarks(w, static_cast<unsigned char>(constantMark));
 }
 
-// One part of the text spaced into write; before and after are the neighbours across the part's
-// ends (-1 when missing). Each "(  )" is made "()" as its ")" is written: the pattern cannot
-// overlap itself, and the written text before the ")" is the spaced text as it stood, so this
-// is the left-to-right replacement over the whole result.
-template <QuoteMarks quotes>
-char* spaceRun(std::string_view run, int before, int after, char* const begin, char* write) {
-    const std::size_t length = run.size();
-    const char* const data = run.data();
-    std::size_t i = 0;
-    while (i < length) {
-        // Every input byte writes at most two, so the 8 bytes copied ahead of the write position
-        // stay inside a buffer of twice the input.
-        while (i + byteWordSize <= length) {
-            const ByteWord marks = spacedByteMarks<quotes>(loadByteWord(data + i));
-            std::memcpy(write, data + i, byteWordSize);
-            if (marks == 0) {
-                write += byteWordSize;
-                i += byteWordSize;
-                continue;
-            }
-            const std::size_t k = firstMarkedByte(marks);
-            write += k;
-            i += k;
-            break;
-        }
-        if (i >= length)
-            break;
-        const char c = data[i];
-        if (c == ')') {
-            const int previous = i > 0 ? data[i - 1] : before;
-            if (previous != ' ')
-                *write++ = ' ';
-            if (write - begin >= 3 && write[-1] == ' ' && write[-2] == ' ' && write[-3] == '(')
-                write -= 2;
-            *write++ = c;
-        } else if (c == '(' || c == ',') {
-            const int next = i + 1 < length ? data[i + 1] : after;
-            *write++ = c;
-            if (next != ' ')
-                *write++ = ' ';
-        } else if (quotes == QuoteMarks::Replace && c == '\'') {
-            *write++ = '"';
-        } else {
-            *write++ = c;
-        }
-        ++i;
-    }
-    return write;
-}
-
-// spacePunctuation(indent + text), quotes replaced when asked, written into out from position
-// start; out only ever grows, so a reused buffer soon stops allocating. Returns the end.
-template <QuoteMarks quotes>
-std::size_t spaceInto(std::string_view indent, std::string_view text, std::string& out,
-                      std::size_t start) {
-    const std::size_t needed = start + (indent.size() + text.size()) * 2;
-    if (out.size() < needed)
-        out.resize(needed);
-    char* const begin = out.data() + start;
-    char* write = spaceRun<quotes>(indent, -1, text.empty() ? -1 : text[0], begin, begin);
-    write = spaceRun<quotes>(text, indent.empty() ? -1 : indent.back(), -1, begin, write);
-    return std::size_t(write - out.data());
-}
+struct SpacingRun {
+    std::string_view text;
+    int before; // the neighbours across the run's ends, -1 when missing
+    int after;
+};
 
 } // namespace
 
+std::size_t spaceUnmaskedAt(std::string& out, std::size_t start, std::string_view indent,
+                            std::string_view masked, const MaskedConstants& constants,
+                            std::size_t firstPiece, std::size_t* nextPiece) {
+    // Every code byte writes at most two; each mark at most its literal.
+    const std::size_t needed =
+        start + (indent.size() + masked.size()) * 2 + byteWordSize +
+        (constants.empty() ? 0 : unmaskedSize(masked, constants, firstPiece));
+    if (out.size() < needed)
+        out.resize(needed);
+    char* const begin = out.data() + start;
+    char* write = begin;
+    std::size_t piece = firstPiece;
+    const SpacingRun runs[2] = {
+        {indent, -1, masked.empty() ? -1 : masked[0]},
+        {masked, indent.empty() ? -1 : indent.back(), -1},
+    };
+    for (const SpacingRun& run : runs) {
+        const std::size_t length = run.text.size();
+        const char* const data = run.text.data();
+        std::size_t i = 0;
+        while (i < length) {
+            // The 8 bytes copied ahead stay inside the buffer: it holds byteWordSize spare.
+            while (i + byteWordSize <= length) {
+                const ByteWord marks = spacedByteMarks(loadByteWord(data + i));
+                std::memcpy(write, data + i, byteWordSize);
+                if (marks == 0) {
+                    write += byteWordSize;
+                    i += byteWordSize;
+                    continue;
+                }
+                const std::size_t k = firstMarkedByte(marks);
+                write += k;
+                i += k;
+                break;
+            }
+            if (i >= length)
+                break;
+            const char c = data[i];
+            if (c == ')') {
+                const int previous = i > 0 ? data[i - 1] : run.before;
+                if (previous != ' ')
+                    *write++ = ' ';
+                if (write - begin >= 3 && write[-1] == ' ' && write[-2] == ' ' && write[-3] == '(')
+                    write -= 2;
+                *write++ = c;
+            } else if (c == '(' || c == ',') {
+                const int next = i + 1 < length ? data[i + 1] : run.after;
+                *write++ = c;
+                if (next != ' ')
+                    *write++ = ' ';
+            } else if (c == constantMark && piece < constants.size()) {
+                write = writePiece(write, constants, piece++);
+            } else {
+                *write++ = c;
+            }
+            ++i;
+        }
+    }
+    if (nextPiece)
+        *nextPiece = piece;
+    return std::size_t(write - out.data());
+}
+
+std::size_t appendSpacedUnmasked(std::string& out, std::string_view indent, std::string_view masked,
+                                 const MaskedConstants& constants, std::size_t firstPiece) {
+    std::size_t piece = firstPiece;
+    out.resize(spaceUnmaskedAt(out, out.size(), indent, masked, constants, firstPiece, &piece));
+    return piece;
+}
+
 void spacePunctuationAfter(std::string_view prefix, std::string_view text, std::string& out) {
-    out.resize(spaceInto<QuoteMarks::Keep>(prefix, text, out, out.size()));
+    appendSpacedUnmasked(out, prefix, text, MaskedConstants());
 }
 
 std::string spacePunctuation(std::string_view text) {
@@ -102,27 +103,20 @@ std::string spacePunctuation(std::string_view text) {
     return out;
 }
 
-std::string_view finishStatement(StatementKind kind, std::string_view text, std::string_view indent,
+std::string_view finishStatement(StatementKind kind, std::string& text,
+                                 const MaskedConstants& constants, std::string_view indent,
                                  std::string& buffer) {
     using K = StatementKind;
     if (kind == K::Comment)
         return text;
-    if (kind == K::Blank) {
-        // The spacing may move the buffer, so its data is taken only afterwards.
-        const std::size_t blankLength = spaceInto<QuoteMarks::Keep>(indent, text, buffer, 0);
-        return std::string_view(buffer.data(), blankLength);
-    }
-    std::size_t length = 0;
+    // Rules that insert C type names escape before they do.
+    if (kind != K::Blank && kind != K::Other && kind != K::Declaration && kind != K::Function)
+        escapeReservedWords(text);
     if (kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif ||
         kind == K::Declaration) {
         buffer.clear();
-        appendReplacingQuotes(buffer, text);
-        length = buffer.size();
-    } else {
-        length = spaceInto<QuoteMarks::Replace>(indent, text, buffer, 0);
+        appendUnmasked(buffer, text, constants);
+        return buffer;
     }
-    // A FUNCTION header was escaped before its C type was inserted.
-    if (kind != K::Other && kind != K::Declaration && kind != K::Function)
-        escapeReservedWordsIn(buffer.data(), length);
-    return std::string_view(buffer.data(), length);
+    return std::string_view(buffer.data(), spaceUnmaskedAt(buffer, 0, indent, text, constants));
 }

@@ -2,6 +2,7 @@
 // The one dispatch from a statement's kind to its rule, and the comment and default rules.
 #include "convert/statementRules.h"
 
+#include "convert/commentLine.h"
 #include "source/textOps.h"
 
 void commentRule(PassState& state) {
@@ -9,7 +10,7 @@ void commentRule(PassState& state) {
         state.writes.line("/*");
         state.commentBlockOpen = true;
     }
-    prependText(state.statementText, "**");
+    state.statementText = commentLine(state.statementText);
     state.writes.noWrap = true;
 }
 

@@ -17,11 +17,9 @@ void subroutineRule(PassState& state);
 void endRule(PassState& state);
 void ifRule(PassState& state);
 void elseIfRule(PassState& state);
-// Which THEN words an ELSE IF loses: every "then" of the text, letter case ignored (the counted
-// rule), or only the THEN right after the condition (the structured rule).
-enum class ThenWords { Everywhere, AfterCondition };
-// ELSE IF: closes the branch before it and opens its own.
-void convertElseIf(PassState& state, ThenWords then);
+// ELSE IF: closes the branch before it and opens its own; only the THEN right after the
+// condition goes.
+void convertElseIf(PassState& state);
 void elseRule(PassState& state);
 void closeBlockRule(PassState& state);
 void doRule(PassState& state);

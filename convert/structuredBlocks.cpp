@@ -17,8 +17,11 @@ std::int64_t currentLineNumber(const PassState& state) {
 
 void pushBlock(PassState& state, BlockType type, std::string_view label,
                std::string_view functionName) {
+    const std::int64_t unitIndex = type == BlockType::Unit ? std::int64_t(state.openBlocks.size())
+                                   : state.openBlocks.empty() ? -1
+                                                              : state.openBlocks.back().unitIndex;
     state.openBlocks.push_back(
-        {type, std::string(label), std::string(functionName), currentLineNumber(state)});
+        {type, std::string(label), std::string(functionName), currentLineNumber(state), unitIndex});
 }
 
 // The rule then sets openBraceAfter; the pass raises the level when it writes the brace.
@@ -49,11 +52,9 @@ void forceCloseDownTo(PassState& state, std::size_t keep, CloseCause cause) {
 }
 
 std::string_view innermostFunctionName(const PassState& state) {
-    for (auto it = state.openBlocks.rbegin(); it != state.openBlocks.rend(); ++it) {
-        if (it->type == BlockType::Unit)
-            return it->functionName;
-    }
-    return {};
+    if (state.openBlocks.empty() || state.openBlocks.back().unitIndex < 0)
+        return {};
+    return state.openBlocks[std::size_t(state.openBlocks.back().unitIndex)].functionName;
 }
 
 // Index of the ")" that closes the text's first parenthesized group; quoted text inside is

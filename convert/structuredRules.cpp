@@ -4,8 +4,8 @@
 // is closed by END, by the next unit or at the end of the file, and recorded there.
 #include "convert/structuredRules.h"
 
-#include "convert/doHeader.h"
 #include "convert/ifConditions.h"
+#include "convert/loopHead.h"
 #include "convert/options.h"
 #include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
@@ -13,6 +13,7 @@
 #include "convert/structuredBlocks.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
+#include "syntax/statementKeyword.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ void structuredIfRule(PassState& state) {
         convertCondition(text);
         return;
     }
-    if (isThen(std::string_view(text).substr(groupEnd + 1))) {
+    if (thenFollowsGroup(text)) {
         convertCondition(text);
-        removeFinalThen(text);
+        removeThenAfterGroup(text);
         openBlock(state, BlockType::If);
         return;
     }
@@ -55,7 +56,7 @@ void structuredIfRule(PassState& state) {
 
 void structuredElseIfRule(PassState& state) {
     if (innermostIs(state, BlockType::If))
-        convertElseIf(state, ThenWords::AfterCondition);
+        convertElseIf(state);
     else
         keepAsCommentRule(state);
 }
@@ -79,18 +80,23 @@ void closeOwnBlockRule(PassState& state, bool innermostIsOwn) {
 
 void structuredDoRule(PassState& state) {
     openBlock(state, BlockType::Do, doTerminalLabel(state.statementText));
-    convertDoHeader(state.statementText, state.scratch, state.options);
+    state.scratch.clear();
+    appendDoLoopHead(state.scratch, state.statementText, loopIndexing(state.options),
+                     state.options.EndOfStatement);
+    state.statementText.swap(state.scratch);
 }
 
 void structuredDoWhileRule(PassState& state) {
+    // A labelled DO WHILE closes at its label, as a DO does.
+    const std::string label(doTerminalLabel(state.statementText));
     doWhileRule(state);
-    pushBlock(state, BlockType::DoWhile);
+    pushBlock(state, BlockType::DoWhile, label);
 }
 
 void structuredContinueRule(PassState& state) {
     const OpenBlock* block = innermost(state);
-    if (block && block->type == BlockType::Do && !block->label.empty() &&
-        labelsEqual(block->label, state.statementLabel)) {
+    if (block && (block->type == BlockType::Do || block->type == BlockType::DoWhile) &&
+        !block->label.empty() && labelsEqual(block->label, state.statementLabel)) {
         state.openBlocks.pop_back();
         --state.indentLevel;
         state.statementText = "}";
@@ -179,13 +185,24 @@ void applyStructuredStatementRule(PassState& state) {
 }
 
 void closeTerminatedLoops(PassState& state) {
-    while (innermostIs(state, BlockType::Do) &&
+    while ((innermostIs(state, BlockType::Do) || innermostIs(state, BlockType::DoWhile)) &&
+           !state.openBlocks.back().label.empty() &&
            labelsEqual(state.openBlocks.back().label, state.statementLabel))
         closeBlock(state);
 }
 
 void closeBlocksAtEndOfInput(PassState& state) {
     const std::int64_t last = std::int64_t(state.sourceLines.size());
+    // An open unit ends as its END would end it: the blocks inside it close, its late
+    // declarations are written inside it, then it closes.
+    std::size_t unit = state.openBlocks.size();
+    while (unit > 0 && state.openBlocks[unit - 1].type != BlockType::Unit)
+        --unit;
+    if (unit > 0) {
+        while (state.openBlocks.size() > unit)
+            forceClose(state, CloseCause::EndOfFile, last);
+        state.writes.pendingDeclarations();
+    }
     while (!state.openBlocks.empty())
         forceClose(state, CloseCause::EndOfFile, last);
 }

@@ -65,7 +65,7 @@ bool runPass(PassState& state, PassOutput& out) {
             writeCommentLine(state, out, line.text);
             // The same point of failure as for any other statement.
             out.indentation(state.indentLevel);
-            if (out.indentationCache.tooLarge)
+            if (out.indentationCache.tooLarge || out.sink.refusing())
                 return false;
             continue;
         }
@@ -91,6 +91,8 @@ bool runPass(PassState& state, PassOutput& out) {
             if (last > i)
                 state.policy.afterJoin(state);
         }
+        // From here on, rules and finishing see the statement's constants only as marks.
+        maskConstants(state.statementText, state.constants);
         closeCommentBlock(state, out);
 
         if (state.declarationSection && !keepsDeclarationSection(state.currentKind)) {
@@ -116,7 +118,7 @@ bool runPass(PassState& state, PassOutput& out) {
             out.writeLine(state.options.GotoLabel, state.scratch);
         }
         const std::string_view finished =
-            finishStatement(state.currentKind, state.statementText,
+            finishStatement(state.currentKind, state.statementText, state.constants,
                             out.indentation(state.indentLevel), out.finished);
         writeStatementLine(out, state, finished);
         if (state.writes.openBraceAfter) {
@@ -129,7 +131,8 @@ bool runPass(PassState& state, PassOutput& out) {
                 writeAnsweredLines(state, out);
         }
         // An indentation too large to hold was asked for: the file fails, not the process.
-        if (out.indentationCache.tooLarge)
+        // A sink that takes nothing more ends the pass as well.
+        if (out.indentationCache.tooLarge || out.sink.refusing())
             return false;
     }
     closeCommentBlock(state, out);

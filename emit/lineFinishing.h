@@ -4,7 +4,6 @@
 #pragma once
 
 #include "convert/options.h"
-#include "convert/reservedWords.h"
 #include "convert/statementFinishing.h"
 #include "syntax/statementKind.h"
 
@@ -22,20 +21,6 @@ std::int64_t indentationSize(const ConversionOptions& options, int level);
 inline constexpr std::int64_t maxIndentationCharacters = std::int64_t(1) << 26;
 // The indentation as a new string; empty when the product is below 1 or the text too large.
 std::string indentation(const ConversionOptions& options, int level);
-
-// How far before MaxLineLength the search for a break character starts.
-inline constexpr int breakSearchBackOff = 15;
-// Where a line with no break character in reach is cut, before MaxLineLength.
-inline constexpr int fallbackCutBackOff = 5;
-
-// npos when there is none.
-std::size_t findBreakChar(const ConversionOptions& options, char c, std::string_view text);
-std::string splitLongLine(const ConversionOptions& options, std::string_view text,
-                          std::string& rest);
-// Where a line of prefix + tail is cut: the position of the last character of the head, as
-// splitLongLine would choose it, looking only at the characters that can matter.
-std::int64_t breakPosition(const ConversionOptions& options, std::string_view prefix,
-                           std::string_view tail);
 
 // Writes the finished text of the state's statement, cut into lines no longer than
 // MaxLineLength unless the rule asked for noWrap.

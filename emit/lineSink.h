@@ -11,6 +11,9 @@ class LineSink {
     virtual ~LineSink() = default;
     // Writes first + second as one line followed by a line feed.
     virtual void writeLine(std::string_view first, std::string_view second = {}) = 0;
+    // True once the sink takes no more lines (its writer failed, or the output grew too
+    // large): the pass then stops instead of making lines nobody keeps.
+    virtual bool refusing() const { return false; }
 };
 
 // Appends the bytes, one "\n" per line.

@@ -3,6 +3,7 @@
 // declarations, comment lines and blocks, and trailing "!" comments.
 #pragma once
 
+#include "convert/commentLine.h"
 #include "convert/passState.h"
 #include "emit/passOutput.h"
 
@@ -19,7 +20,13 @@ inline void writeCommentLine(PassState& state, PassOutput& out, std::string_view
         out.writeLine("/*");
         state.commentBlockOpen = true;
     }
-    out.writeLine("**", text);
+    if (commentLineIsPlain(text)) {
+        out.writeLine("**", text);
+        return;
+    }
+    state.scratch.clear();
+    appendCommentLine(state.scratch, text);
+    out.writeLine(state.scratch);
 }
 inline void closeCommentBlock(PassState& state, PassOutput& out) {
     if (state.commentBlockOpen) {

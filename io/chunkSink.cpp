@@ -9,7 +9,7 @@ constexpr std::size_t flushThreshold = std::size_t(1) << 20;
 
 } // namespace
 
-ChunkSink::ChunkSink(Writer write) : write_(std::move(write)) {
+ChunkSink::ChunkSink(Writer write, std::uint64_t limit) : write_(std::move(write)), limit_(limit) {
     buffer_.bytes.reserve(flushThreshold + flushThreshold / 2);
 }
 
@@ -22,8 +22,16 @@ void ChunkSink::writeLine(std::string_view first, std::string_view second) {
 }
 
 void ChunkSink::flush() {
-    if (ok_ && !buffer_.bytes.empty() && !write_(buffer_.bytes.data(), buffer_.bytes.size()))
-        ok_ = false;
+    if (ok_ && !buffer_.bytes.empty()) {
+        handed_ += buffer_.bytes.size();
+        if (handed_ > limit_) {
+            // What is past the limit is never written: the output is refused whole.
+            tooLarge_ = true;
+            ok_ = false;
+        } else if (!write_(buffer_.bytes.data(), buffer_.bytes.size())) {
+            ok_ = false;
+        }
+    }
     buffer_.bytes.resize(0); // keeps the capacity
 }
 

@@ -6,6 +6,7 @@
 #include "emit/lineSink.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -14,15 +15,21 @@
 class ChunkSink : public LineSink {
   public:
     using Writer = std::function<bool(const char* data, std::size_t size)>;
-    explicit ChunkSink(Writer write);
+    // Past limit bytes in all, nothing more is handed over and tooLarge() says so.
+    explicit ChunkSink(Writer write, std::uint64_t limit = UINT64_MAX);
     void writeLine(std::string_view first, std::string_view second) override;
     // Hands over what is left; false when any write failed.
     bool finish();
     bool ok() const { return ok_; }
+    bool refusing() const override { return !ok_; }
+    bool tooLarge() const { return tooLarge_; }
 
   private:
     void flush();
     Writer write_;
     ByteSink buffer_;
+    std::uint64_t limit_;
+    std::uint64_t handed_ = 0;
     bool ok_ = true;
+    bool tooLarge_ = false;
 };

@@ -9,6 +9,8 @@
 #include "io/outputFileName.h"
 #include "source/debugOutput.h"
 
+#include <new>
+
 namespace {
 
 bool fail(std::string* reason, std::string what) {
@@ -30,6 +32,14 @@ std::string outcomeReason(const FileResult& result) {
         return "cannot write: " + result.detail;
     case FileOutcome::LineTooLarge:
         return "an output line would be too large to hold in memory";
+    case FileOutcome::OutputTooLarge:
+        return "output larger than " + result.detail;
+    case FileOutcome::ChangedSinceWritten:
+        return "changed since it was written (or not written by f77cxx)";
+    case FileOutcome::ChangedWhileCompared:
+        return "changed while being compared";
+    case FileOutcome::OutOfMemory:
+        return "out of memory";
     }
     return std::string();
 }
@@ -39,15 +49,22 @@ std::string outcomeReason(const FileResult& result) {
 bool convertFile(const std::string& path, const ConversionOptions& options, std::string* reason,
                  std::uint64_t limit) {
     std::string bytes;
-    const ReadResult read = readFileBytes(path, limit, bytes);
+    ReadResult read;
+    try {
+        read = readFileBytes(path, limit, bytes);
+    } catch (const std::bad_alloc&) {
+        return fail(reason, "out of memory");
+    }
     if (!read.ok())
         return fail(reason, read.reason);
 
     const std::string outputPath = outputFileName(path);
     debugLine(printableName(outputPath));
-    const FileResult result = convertOneFile(
-        std::move(bytes), {path, outputPath, WritePolicy::Always, ReplacedFile::Close},
-        [&](std::string&& input, LineSink& sink) {
+    OutputTarget target{path, outputPath, WritePolicy::Always, ReplacedFile::Close};
+    target.widest = mode_t(read.permissions);
+    target.maxOutputSize = defaultOutputLimit(bytes.size());
+    const FileResult result =
+        convertOneFile(std::move(bytes), target, [&](std::string&& input, LineSink& sink) {
             // The pass reads views into the bytes; they are released as soon as it ends.
             const std::string text = std::move(input);
             return convertText(text, options, sink);

@@ -6,9 +6,16 @@
 #include "io/chunkSink.h"
 #include "io/fileIo.h"
 
+#include <algorithm>
+#include <new>
 #include <unistd.h>
 
 namespace {
+
+std::string lastComponent(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 FileResult failed(FileOutcome outcome, std::string detail = std::string()) {
     FileResult result;
@@ -18,18 +25,47 @@ FileResult failed(FileOutcome outcome, std::string detail = std::string()) {
 }
 
 FileResult writeFailed(const OutputFile& file) {
+    switch (file.refusal()) {
+    case OutputRefusal::ChangedSinceWritten:
+        return failed(FileOutcome::ChangedSinceWritten);
+    case OutputRefusal::ChangedWhileCompared:
+        return failed(FileOutcome::ChangedWhileCompared);
+    case OutputRefusal::None:
+        break;
+    }
     if (file.failure() == WriteFailure::SymbolicLink)
         return failed(FileOutcome::SymbolicLink);
     return failed(FileOutcome::CannotWrite, file.reason());
 }
 
+FileResult convertInto(std::string&& bytes, const OutputTarget& target, const ConvertStep& convert,
+                       const PrepareStep& prepare);
+
 } // namespace
+
+std::uint64_t defaultOutputLimit(std::uint64_t inputSize) {
+    const std::uint64_t most = (UINT64_MAX - (std::uint64_t(1) << 20)) / 16;
+    return std::min(inputSize, most) * 16 + (std::uint64_t(1) << 20);
+}
 
 FileResult convertOneFile(std::string&& bytes, const OutputTarget& target,
                           const ConvertStep& convert, const PrepareStep& prepare) {
+    // Out of memory fails this file alone: everything it holds is released on the way out,
+    // its temporary file removed, and the caller goes on with the next.
+    try {
+        return convertInto(std::move(bytes), target, convert, prepare);
+    } catch (const std::bad_alloc&) {
+        return failed(FileOutcome::OutOfMemory);
+    }
+}
+
+namespace {
+
+FileResult convertInto(std::string&& bytes, const OutputTarget& target, const ConvertStep& convert,
+                       const PrepareStep& prepare) {
     // Writing over the input would destroy it; the same test catches links to it.
     std::string detail;
-    switch (checkOutput(target.inputPath, target.outputPath, &detail)) {
+    switch (checkOutput(target.inputPath, target.outputPath, &detail, target.folder)) {
     case OutputCheck::Writable:
         break;
     case OutputCheck::ReplacesInput:
@@ -42,13 +78,21 @@ FileResult convertOneFile(std::string&& bytes, const OutputTarget& target,
     if (prepare && !prepare(detail))
         return failed(FileOutcome::CannotWrite, detail);
 
-    OutputFile file(target.outputPath, target.policy);
+    OutputFile file = target.folder >= 0
+                          ? OutputFile(target.folder, lastComponent(target.outputPath),
+                                       target.outputPath, target.policy)
+                          : OutputFile(target.outputPath, target.policy);
+    file.keepChanged(target.changed);
+    file.limitPermissions(target.widest);
     if (!file.open())
         return writeFailed(file);
-    ChunkSink sink([&](const char* data, std::size_t size) { return file.write(data, size); });
+    ChunkSink sink([&](const char* data, std::size_t size) { return file.write(data, size); },
+                   target.maxOutputSize);
     const bool converted = convert(std::move(bytes), sink);
     if (!sink.finish())
-        return writeFailed(file);
+        return sink.tooLarge()
+                   ? failed(FileOutcome::OutputTooLarge, formatSize(target.maxOutputSize))
+                   : writeFailed(file);
     if (!converted)
         return failed(FileOutcome::LineTooLarge);
     if (!file.commit())
@@ -62,3 +106,5 @@ FileResult convertOneFile(std::string&& bytes, const OutputTarget& target,
     }
     return result;
 }
+
+} // namespace

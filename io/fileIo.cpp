@@ -5,9 +5,11 @@
 
 #include "io/replacingFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +69,16 @@ std::size_t printableSequence(std::string_view text) {
     return length;
 }
 
+constexpr std::size_t pieceSize = std::size_t(1) << 16;
+
+ssize_t readSome(int descriptor, char* data, std::size_t size) {
+    ssize_t got;
+    do
+        got = ::read(descriptor, data, size);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
 ReadResult tooLarge(std::uint64_t limit) {
     ReadResult result;
     result.outcome = ReadOutcome::TooLarge;
@@ -116,55 +128,52 @@ ReadResult readDescriptorBytes(int descriptor, std::uint64_t limit, std::string&
         // A regular file says its size: one allocation, and a file larger than the limit
         // fails before anything is read. Reading from its current offset keeps stdin exact.
         const off_t offset = ::lseek(descriptor, 0, SEEK_CUR);
-        const std::uint64_t size =
-            std::uint64_t(info.st_size) - std::uint64_t(offset > 0 ? offset : 0);
+        const std::uint64_t size = std::uint64_t(info.st_size) -
+                                   std::min<std::uint64_t>(std::uint64_t(info.st_size),
+                                                           std::uint64_t(offset > 0 ? offset : 0));
         if (size > limit)
             return tooLarge(limit);
-        bytes.reserve(std::size_t(size));
-    }
-    // The buffer only grows when a probe read finds more: a file that said its size is read
-    // into exactly that much memory, and nothing ever grows beyond the limit.
-    std::size_t capacity = std::size_t(std::min<std::uint64_t>(bytes.capacity(), limit));
-    for (;;) {
-        if (bytes.size() == capacity) {
-            char probe[65536];
-            const std::uint64_t room = limit - bytes.size();
-            const std::size_t want = std::size_t(std::min<std::uint64_t>(sizeof probe, room + 1));
-            ssize_t got;
-            do
-                got = ::read(descriptor, probe, want);
-            while (got < 0 && errno == EINTR);
-            if (got < 0)
-                return readFailure(errno);
+        bytes.resize(std::size_t(size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = readSome(descriptor, bytes.data() + done, bytes.size() - done);
+            if (got < 0) {
+                const int error = errno;
+                bytes.resize(done);
+                return readFailure(error);
+            }
             if (got == 0)
                 break;
-            if (std::uint64_t(got) > room)
-                return tooLarge(limit);
-            std::uint64_t next = std::max<std::uint64_t>(std::uint64_t(capacity) * 2, 65536);
-            next = std::max<std::uint64_t>(next, bytes.size() + std::uint64_t(got));
-            next = std::min<std::uint64_t>(next, limit); // got <= room: still holds the probe
-            capacity = std::size_t(next);
-            bytes.reserve(capacity);
-            bytes.append(probe, std::size_t(got));
-            continue;
+            done += std::size_t(got);
         }
-        const std::size_t start = bytes.size();
-        bytes.resize(capacity);
-        ssize_t got;
-        do
-            got = ::read(descriptor, bytes.data() + start, capacity - start);
-        while (got < 0 && errno == EINTR);
-        if (got < 0) {
-            const int error = errno;
-            bytes.resize(start);
-            return readFailure(error);
-        }
-        bytes.resize(start + std::size_t(got));
+        bytes.resize(done);
+    }
+    // The rest (all of a pipe; what a plain file gained since fstat) comes in pieces, appended
+    // to a buffer whose capacity doubles: linear time however small the pieces, and never more
+    // than the limit held. One byte past the limit is asked for, so that a source of exactly
+    // limit bytes still reads whole.
+    const std::unique_ptr<char[]> piece(new char[pieceSize]);
+    for (;;) {
+        const std::uint64_t room = limit - std::min<std::uint64_t>(limit, bytes.size());
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(pieceSize, room + 1));
+        const ssize_t got = readSome(descriptor, piece.get(), want);
+        if (got < 0)
+            return readFailure(errno);
         if (got == 0)
             break;
+        if (std::uint64_t(got) > room)
+            return tooLarge(limit);
+        const std::size_t needed = bytes.size() + std::size_t(got);
+        if (needed > bytes.capacity()) {
+            const std::uint64_t doubled = std::max<std::uint64_t>(
+                std::uint64_t(bytes.capacity()) * 2, std::uint64_t(pieceSize));
+            bytes.reserve(std::size_t(std::max<std::uint64_t>(std::min(doubled, limit), needed)));
+        }
+        bytes.append(piece.get(), std::size_t(got));
     }
     ReadResult result;
     result.outcome = ReadOutcome::Read;
+    result.permissions = unsigned(info.st_mode & 0777);
     return result;
 }
 
@@ -180,10 +189,42 @@ ReadResult readFileBytes(const std::string& path, std::uint64_t limit, std::stri
     return result;
 }
 
+ReadResult readSettingsBytes(const std::string& path, std::uint64_t limit, std::string& bytes) {
+    bytes.clear();
+    // Opened without waiting: a FIFO or a device never holds settings, and must not hang the
+    // program before it starts.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return readFailure(errno);
+    struct stat info;
+    ReadResult result;
+    if (::fstat(descriptor, &info) != 0) {
+        result = readFailure(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        result = readFailure(EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        result.detail = "not a regular file";
+        result.reason = "cannot read: " + result.detail;
+    } else {
+        // A plain file never blocks; the flag goes only so that no read can say EAGAIN.
+        const int flags = ::fcntl(descriptor, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+        result = readDescriptorBytes(descriptor, limit, bytes);
+    }
+    ::close(descriptor);
+    return result;
+}
+
 OutputCheck checkOutput(const std::string& inputPath, const std::string& outputPath,
-                        std::string* reason) {
+                        std::string* reason, int folder) {
+    // In a folder already open, the output is its last component.
+    const std::size_t slash = outputPath.rfind('/');
+    const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
+    const int base = folder >= 0 ? folder : AT_FDCWD;
+    const char* at = folder >= 0 ? name.c_str() : outputPath.c_str();
     struct stat output;
-    if (::lstat(outputPath.c_str(), &output) != 0) {
+    if (::fstatat(base, at, &output, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return OutputCheck::Writable;
         if (reason)
@@ -207,7 +248,7 @@ OutputCheck checkOutput(const std::string& inputPath, const std::string& outputP
             *reason = "not a regular file";
         return OutputCheck::NotReplaceable;
     }
-    if (::access(outputPath.c_str(), W_OK) != 0) {
+    if (::faccessat(base, at, W_OK, 0) != 0) {
         if (reason)
             *reason = systemReason(errno);
         return OutputCheck::NotReplaceable;

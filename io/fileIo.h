@@ -23,6 +23,7 @@ struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Unreadable;
     std::string detail; // the system's reason ("Permission denied"), or the limit ("1 GiB")
     std::string reason; // "cannot read: Permission denied", "input larger than 1 GiB"
+    unsigned permissions = 0777; // of the file read (mode & 0777)
     bool ok() const { return outcome == ReadOutcome::Read; }
 };
 // A failed read of a file that is there (an unreadable standard input among them).
@@ -30,15 +31,20 @@ ReadResult readFailure(int error);
 // Reads the whole file, at most limit bytes: a regular file larger than the limit fails before
 // anything is read, any other file after limit bytes. On failure bytes holds what was read.
 ReadResult readFileBytes(const std::string& path, std::uint64_t limit, std::string& bytes);
-// The same on an open descriptor (standard input); the descriptor stays open.
+// The same on an open descriptor (standard input); the descriptor stays open. A pipe is read
+// in time linear in its size, whatever pieces it hands out.
 ReadResult readDescriptorBytes(int descriptor, std::uint64_t limit, std::string& bytes);
+// Reads a settings file: a folder is refused as such, anything else but a plain file (a FIFO, a
+// device) with "not a regular file", without waiting for it.
+ReadResult readSettingsBytes(const std::string& path, std::uint64_t limit, std::string& bytes);
 
 enum class OutputCheck { Writable, ReplacesInput, SymbolicLink, NotReplaceable };
 // Whether the output names the input itself (also through a link), is a symbolic link (also a
 // dangling one), or is an existing file that cannot be replaced (not a plain file, or not
 // writable; reason then says why). One look-up of the output, which usually does not exist.
+// With folder (open), the output is the last component of outputPath in that folder.
 OutputCheck checkOutput(const std::string& inputPath, const std::string& outputPath,
-                        std::string* reason = nullptr);
+                        std::string* reason = nullptr, int folder = -1);
 // The reason text of a check that is not Writable ("output is a symbolic link").
 std::string outputCheckReason(OutputCheck check, const std::string& detail);
 

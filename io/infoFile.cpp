@@ -40,8 +40,8 @@ std::size_t readHeaderBlock(const std::vector<std::string_view>& lines, std::siz
             appendLine(target, current);
     }
     if (current != terminator)
-        debugLine("Info file: no terminator line \"" + std::string(terminator) + "\" for " +
-                  std::string(key));
+        debugLine("Info file: no terminator line \"" + printableName(terminator) + "\" for " +
+                  printableName(key));
     return next;
 }
 
@@ -50,7 +50,7 @@ std::size_t readHeaderBlock(const std::vector<std::string_view>& lines, std::siz
 bool readInfoFile(const std::string& path, ConversionOptions& options, std::uint64_t limit,
                   std::string* reason) {
     std::string bytes;
-    const ReadResult read = readFileBytes(path, limit, bytes);
+    const ReadResult read = readSettingsBytes(path, limit, bytes);
     const std::string& why = read.outcome == ReadOutcome::TooLarge ? read.reason : read.detail;
     if (read.outcome == ReadOutcome::Missing) {
         if (reason)
@@ -102,8 +102,10 @@ void readInfoBytes(std::string_view text, ConversionOptions& settings) {
         } else if (key == "ProgramHeader") {
             next = readHeaderBlock(lines, next, key, value, settings.ProgramHeader);
         } else {
-            debugLine("Ignoring info file command " + std::string(key) + " = " +
-                      std::string(value));
+            // The key and value are the file's bytes: escaped, so that no control byte of
+            // the file reaches the terminal.
+            debugLine("Ignoring info file command " + printableName(key) + " = " +
+                      printableName(value));
         }
     }
 }

@@ -4,7 +4,8 @@
 // output, at no cost per file.
 //
 // The temporary file of "dir/name" is "dir/." + the start of name + random letters, exactly as
-// long as name (at least 4 bytes), so a name of 255 bytes still gets one.
+// long as name (at least 4 bytes), so a name of 255 bytes still gets one. Every call names the
+// file relative to the folder's descriptor.
 #include "io/replacingFile.h"
 
 #include "io/creationGate.h"
@@ -59,10 +60,22 @@ std::string temporaryName(const std::string& name) {
 
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {}
+ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
+    const std::size_t slash = path_.rfind('/');
+    folderPath_ = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+    name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+ReplacingFile::ReplacingFile(int folder, std::string name, std::string path)
+    : path_(std::move(path)), folder_(folder), name_(std::move(name)) {
+    const std::size_t slash = path_.rfind('/');
+    folderPath_ = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+}
 
 ReplacingFile::~ReplacingFile() {
     cancel();
+    if (ownsFolder_ && folder_ >= 0)
+        ::close(folder_);
 }
 
 bool ReplacingFile::fail(int error) {
@@ -89,12 +102,27 @@ bool ReplacingFile::failLink() {
     return fail("output is a symbolic link");
 }
 
-bool ReplacingFile::open() {
+bool ReplacingFile::openFolder() {
+    if (folder_ >= 0)
+        return true;
+    const std::string folder = folderPath_.empty() ? std::string(".") : folderPath_;
+    folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        return fail(errno);
+    ownsFolder_ = true;
+    return true;
+}
+
+bool ReplacingFile::open(mode_t widest) {
     installTemporaryFileCleanup();
-    mode_t mode = newFileMode();
+    if (name_.empty())
+        return fail(EISDIR);
+    if (!openFolder())
+        return false;
+    mode_t mode = mode_t(newFileMode() & widest & 0777);
     bool replacing = false;
     struct stat existing;
-    if (::lstat(path_.c_str(), &existing) == 0) {
+    if (::fstatat(folder_, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(existing.st_mode))
             return failLink();
         if (S_ISDIR(existing.st_mode))
@@ -108,21 +136,19 @@ bool ReplacingFile::open() {
     } else if (errno != ENOENT) {
         return fail(errno);
     }
-    const std::size_t slash = path_.rfind('/');
-    if (slash + 1 == path_.size())
-        return fail(EISDIR);
     mode_ = mode;
 #ifdef O_TMPFILE
     // A new output is written unnamed and linked into place when complete: no name to clean up
     // on a signal, and no rename. Where the file system cannot, the named temporary file does.
     if (!replacing) {
-        const std::string directory =
-            slash == std::string::npos ? std::string(".") : path_.substr(0, slash + 1);
         {
             const CreationPermit permit;
-            descriptor_ = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+            descriptor_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         }
         if (descriptor_ >= 0) {
+            // The umask applies to the creation; the bits asked for are set exactly.
+            if (::fchmod(descriptor_, mode) != 0)
+                return fail(errno);
             unnamed_ = true;
             return true;
         }
@@ -132,25 +158,22 @@ bool ReplacingFile::open() {
 }
 
 bool ReplacingFile::openNamed(mode_t mode) {
-    const std::size_t slash = path_.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    if (name.empty())
-        return fail(EISDIR);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = directory + temporaryName(name);
+        std::string candidate = temporaryName(name_);
+        std::string candidatePath = folderPath_ + candidate;
         // Taken before the creation is counted, so that a thread waiting for its turn does not
         // hold up the signal handler, which waits only for creations under way.
         const CreationPermit permit;
-        if (!entry_.begin(candidate))
+        if (!entry_.begin(candidatePath))
             return fail(EINTR);
-        descriptor_ = ::open(candidate.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        descriptor_ =
+            ::openat(folder_, candidate.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
         const int error = errno;
         if (descriptor_ >= 0) {
             entry_.created();
-            temporaryPath_ = std::move(candidate);
+            temporaryName_ = std::move(candidate);
+            temporaryPath_ = std::move(candidatePath);
             break;
         }
         entry_.abandoned();
@@ -190,6 +213,39 @@ bool ReplacingFile::close() {
     return ok_;
 }
 
+void ReplacingFile::keepRecord(std::string record, RecordPlace place) {
+    record_ = std::move(record);
+    recordPlace_ = place;
+}
+
+// The record goes on the file itself while it is still open, so bytes and record appear
+// under the name together.
+bool ReplacingFile::recordOnFile() {
+    if (record_.empty() || descriptor_ < 0)
+        return true;
+    std::string reason;
+    switch (storeRecordAttribute(descriptor_, record_, recordPlace_, &reason)) {
+    case RecordStore::InAttribute:
+        return true;
+    case RecordStore::NeedsFolderFile:
+        recordNeedsFolder_ = true;
+        return true;
+    case RecordStore::Failed:
+        break;
+    }
+    reason_.clear();
+    return fail(("cannot keep the record of what was written: " + reason).c_str());
+}
+
+bool ReplacingFile::recordInFolder() {
+    if (!recordNeedsFolder_)
+        return true;
+    std::string reason;
+    if (storeRecordInFolder(folder_, name_, record_, &reason, folderPath_))
+        return true;
+    return fail(("cannot keep the record of what was written: " + reason).c_str());
+}
+
 bool ReplacingFile::commit() {
     if (unnamed_)
         return commitUnnamed();
@@ -198,13 +254,14 @@ bool ReplacingFile::commit() {
             fail(EBADF);
         return false;
     }
-    if (!close()) {
+    if (!ok_ || !recordOnFile() || !close()) {
         cancel();
         return false;
     }
     // The output may have become a link since open: still never follow it.
     struct stat existing;
-    if (::lstat(path_.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+    if (::fstatat(folder_, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(existing.st_mode)) {
         failLink();
         cancel();
         return false;
@@ -212,7 +269,7 @@ bool ReplacingFile::commit() {
     int renameError = 0;
     {
         const CreationPermit permit;
-        if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+        if (::renameat(folder_, temporaryName_.c_str(), folder_, name_.c_str()) != 0)
             renameError = errno;
     }
     if (renameError != 0) {
@@ -221,12 +278,13 @@ bool ReplacingFile::commit() {
         return false;
     }
     entry_.forget();
+    temporaryName_.clear();
     temporaryPath_.clear();
-    return true;
+    return recordInFolder();
 }
 
 bool ReplacingFile::commitUnnamed() {
-    if (!ok_ || descriptor_ < 0) {
+    if (!ok_ || descriptor_ < 0 || !recordOnFile()) {
         if (ok_)
             fail(EBADF);
         cancel();
@@ -238,19 +296,20 @@ bool ReplacingFile::commitUnnamed() {
     int linked = 0;
     {
         const CreationPermit permit;
-        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW);
+        linked = ::linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW);
     }
     if (linked == 0) {
         unnamed_ = false;
         if (!close()) {
-            ::unlink(path_.c_str());
+            ::unlinkat(folder_, name_.c_str(), 0);
             return false;
         }
-        return true;
+        return recordInFolder();
     }
     const int unnamed = descriptor_;
     descriptor_ = -1;
     unnamed_ = false;
+    recordNeedsFolder_ = false;
     const bool copied = openNamed(mode_) && copyFrom(unnamed);
     ::close(unnamed);
     if (!copied) {
@@ -283,8 +342,9 @@ void ReplacingFile::cancel() {
         ::close(descriptor_);
         descriptor_ = -1;
     }
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
+    if (!temporaryName_.empty()) {
+        ::unlinkat(folder_, temporaryName_.c_str(), 0);
+        temporaryName_.clear();
         temporaryPath_.clear();
     }
     entry_.forget();

@@ -69,12 +69,27 @@ extern "C" void removeTemporaryFilesAndDie(int signalNumber) {
     errno = saved;
 }
 
+// SIGPIPE and SIGXFSZ also come from the process's own writes (into a closed pipe, past the file
+// size limit); the kernel sends those as from the process itself. Such a write then fails with
+// EPIPE or EFBIG, and its caller says so and goes on. Sent by anyone else, they end the process
+// like the others.
+extern "C" void removeTemporaryFilesUnlessOwnWrite(int signalNumber, siginfo_t* info, void*) {
+    if (info && info->si_code == SI_USER && (info->si_pid == 0 || info->si_pid == ::getpid()))
+        return;
+    struct sigaction reset;
+    std::memset(&reset, 0, sizeof reset);
+    reset.sa_handler = SIG_DFL;
+    sigemptyset(&reset.sa_mask);
+    ::sigaction(signalNumber, &reset, nullptr);
+    removeTemporaryFilesAndDie(signalNumber);
+}
+
 } // namespace
 
 void installTemporaryFileCleanup() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
             struct sigaction old;
             if (::sigaction(signalNumber, nullptr, &old) != 0)
                 continue;
@@ -85,9 +100,14 @@ void installTemporaryFileCleanup() {
                 continue;
             struct sigaction action;
             std::memset(&action, 0, sizeof action);
-            action.sa_handler = removeTemporaryFilesAndDie;
             sigemptyset(&action.sa_mask);
-            action.sa_flags = SA_RESETHAND;
+            if (signalNumber == SIGPIPE || signalNumber == SIGXFSZ) {
+                action.sa_sigaction = removeTemporaryFilesUnlessOwnWrite;
+                action.sa_flags = SA_SIGINFO;
+            } else {
+                action.sa_handler = removeTemporaryFilesAndDie;
+                action.sa_flags = SA_RESETHAND;
+            }
             ::sigaction(signalNumber, &action, nullptr);
         }
     });

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The table of temporary files that SIGINT, SIGTERM and SIGHUP remove before the process ends.
+// The table of temporary files that SIGINT, SIGTERM, SIGHUP and SIGQUIT (and SIGPIPE and SIGXFSZ
+// when another process sends them) remove before the process ends.
 // A creation is announced before the file is made and entered in the table, so that a signal
 // arriving on any thread never leaves a temporary file behind.
 #pragma once

@@ -4,6 +4,7 @@
 #include "syntax/classifyLine.h"
 
 #include "source/bangComment.h"
+#include "source/lineFields.h"
 #include "source/textOps.h"
 #include "syntax/keywords.h"
 
@@ -66,8 +67,7 @@ LineClass classifyLine(std::string_view line, std::string& expansion, LineDialec
     const char mark = line[0];
     if (isCommentMark(mark)) {
         result.kind = StatementKind::Comment;
-        if (length > 2)
-            result.text = line.substr(2);
+        result.text = commentBody(line);
         return result;
     }
     if (mark == '#') {
@@ -91,6 +91,13 @@ LineClass classifyLine(std::string_view line, std::string& expansion, LineDialec
             result.trailingComment = result.text.substr(bang + 1);
             result.text = trimmedView(result.text.substr(0, bang));
         }
+    }
+    // A label on a short line of its own is no continuation line.
+    if (length < statementColumn && isShortLabelLine(line)) {
+        result.label = label;
+        result.text = {};
+        result.kind = StatementKind::LabelOnly;
+        return result;
     }
     const char continuationMark = length < statementColumn ? '\0' : line[statementColumn - 1];
     if (mark == '&' || length < statementColumn ||
@@ -129,6 +136,8 @@ LineShape lineShape(std::string_view line, std::string& expansion, LineDialect d
     if (dialect.bangComments == BangComments::Recognized &&
         bangCommentLineMark(line) != noBangComment)
         return LineShape::Comment;
+    if (line.size() < statementColumn && isShortLabelLine(line))
+        return LineShape::Initial;
     if (mark == '&' || line.size() < statementColumn ||
         (line[statementColumn - 1] != '0' && line[statementColumn - 1] != ' '))
         return LineShape::Continuation;

@@ -7,6 +7,7 @@
 #include "source/textOps.h"
 #include "syntax/assignment.h"
 #include "syntax/fortranTypeTable.h"
+#include "syntax/statementKeyword.h"
 #include "syntax/unitHeader.h"
 
 #include <algorithm>
@@ -108,8 +109,12 @@ StatementKind keywordOrTypeKind(std::string_view text, char first) {
     // ENDFILE is an I/O statement; read as END it would close the unit in its middle.
     if (first == 'E' && startsWithWordsFold(text, "end", "file"))
         return StatementKind::Other;
-    if (first == 'E' && startsWithFold(text, "else if"))
-        return StatementKind::ElseIf;
+    // Two-word keywords are read with any white space between their words.
+    if (first == 'E' || first == 'G' || first == 'D') {
+        const StatementKind twoWords = twoWordKeywordKind(text);
+        if (twoWords != StatementKind::Other)
+            return twoWords;
+    }
     const StatementKind kind = keywordKind(text);
     // DO begins DOUBLE PRECISION; no other keyword begins a type's words, so only a DO or no
     // keyword at all may be a type statement.

@@ -2,20 +2,18 @@
 // Lists split at their outermost commas, and parenthesized groups found whole.
 #include "syntax/listItems.h"
 
+#include "source/quotes.h"
+
 namespace {
 
 constexpr std::size_t none = std::string_view::npos;
 
 // Moves i past the character constant that opens at i. A doubled delimiter stands for itself
 // and so needs no test of its own: it closes the constant and opens the next. A constant that
-// never closes runs to the end. Text whose constants are already masked holds no delimiter.
+// never closes runs to the end. Text whose constants are masked holds no delimiter.
 void skipConstant(std::string_view text, std::size_t& i) {
-    const std::size_t close = text.find(text[i], i + 1);
+    const std::size_t close = closingQuote(text, i);
     i = close == none ? text.size() : close + 1;
-}
-
-bool isConstantDelimiter(char c) {
-    return c == '\'' || c == '"';
 }
 
 } // namespace
@@ -28,7 +26,7 @@ bool ListItems::next(std::string_view& item) {
     std::size_t i = begin;
     while (i < text_.size()) {
         const char c = text_[i];
-        if (isConstantDelimiter(c)) {
+        if (isQuote(c)) {
             skipConstant(text_, i);
             continue;
         }
@@ -53,7 +51,7 @@ std::size_t closingParenthesis(std::string_view text, std::size_t open) {
     std::size_t i = open;
     while (i < text.size()) {
         const char c = text[i];
-        if (isConstantDelimiter(c)) {
+        if (isQuote(c)) {
             skipConstant(text, i);
             continue;
         }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
 #include "convert/parameterStatement.h"
+#include "convert/blockPolicy.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
 #include "corpusFiles.h"
 #include "emit/conversionPass.h"
+#include "keptText.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
@@ -160,5 +162,35 @@ TEST(Corpus, InTheStructuredModeEveryBlockClosesWhereTheSourceClosesIt) {
         EXPECT_TRUE(depth == 0 && !negative) << file << ": braces do not balance";
     }
 }
+
+// Nothing silently changed: in both block modes, no output holds a name its source lacks, every
+// character constant appears as its C++ literal, and every DO head keeps its variable, its
+// start and the sign of its step.
+class KeptText : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeptText, NamesConstantsAndLoopsStayWhatTheyAre) {
+    ConversionOptions options;
+    options.StructuredBlocks = GetParam();
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
+        GTEST_SKIP() << "the LAPACK corpus could not be fetched (corpus/get-lapack failed)";
+    std::size_t loops = 0;
+    for (const std::string& file : files) {
+        const std::string source = readRawBytes(file);
+        ListSink sink;
+        ASSERT_TRUE(convertText(source, options, sink)) << file;
+        for (const std::string& fault :
+             keptTextFaults(source, sink.lines, options, blockPolicyFor(options).dialect))
+            ADD_FAILURE() << file << ": " << fault;
+        for (const std::string& line : sink.lines)
+            loops += trimmedView(line).substr(0, 5) == "for (" ? 1 : 0;
+    }
+    EXPECT_GT(loops, 10000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, KeptText, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "Structured" : "Counted";
+                         });
 
 } // namespace

@@ -25,6 +25,8 @@ TEST_P(GoldenTest, ConvertsToExactlyTheExpectedBytes) {
               readBytes(testDataPath(name + QStringLiteral(".cpp"))));
 }
 
+// solver.cpp changed when keywords began to change only where they stand: the names DIFF and
+// IFLAG are no longer written "DifF" and "ifLAG".
 INSTANTIATE_TEST_SUITE_P(Files, GoldenTest,
                          ::testing::Values("sum", "common", "parameter", "solver"));
 

@@ -64,7 +64,10 @@ std::string outcome(const std::string& input) {
 
 // Each input that once took a slow or rare path (deep nesting, long lines without a break
 // character, extreme settings) has NAME.expected beside it; F77CXX_WRITE_EXPECTATIONS=1 writes
-// the expectations of the inputs that lack one.
+// the expectations of the inputs that lack one. Three changed with the text layer: constants
+// are no longer spaced ("blank-line-spaced-into-a-moved-buffer", "odd-units-and-headers", whose
+// DO WHILE also lost its DO), and a line is no longer cut inside a name
+// ("long-line-without-breaks").
 TEST(FuzzRegressions, PassInputs) {
     const bool writeMissing = std::getenv("F77CXX_WRITE_EXPECTATIONS") != nullptr;
     int replayed = 0;

@@ -16,7 +16,8 @@ ConversionOptions structuredOptions() {
 }
 
 // A realistic FUNCTION unit: shared and labelled loop ends, one-line IFs, branches, DO WHILE,
-// "!" comments.
+// "!" comments. structured.cpp changed with the text layer: a "*>" comment keeps its ">", the
+// DO WHILE lost its DO, and a DO's start that is a name became "IX - 1" (was -1).
 TEST(StructuredGolden, ConvertsToExactlyTheExpectedBytes) {
     ConversionOptions options = structuredOptions();
     QTemporaryDir dir;

@@ -8,6 +8,8 @@
 #include "io/convertOneFile.h"
 #include "io/fileIo.h"
 
+#include <cstdint>
+#include <new>
 #include <sys/stat.h>
 
 std::string message(const std::string& path, const std::string& reason) {
@@ -24,16 +26,43 @@ std::string cannotWrite(const std::string& output, const std::string& reason) {
     return "cannot write " + printableName(output) + ": " + reason;
 }
 
-// Creates each output folder once per run, not once per file.
-bool makeFolder(RunContext& context, const std::string& folder, std::string* reason) {
-    std::lock_guard<std::mutex> lock(context.folderMutex);
-    if (context.folders.count(folder))
-        return true;
-    if (!makeDirectories(folder, reason))
-        return false;
-    context.folders.insert(folder);
-    return true;
+// Opens the item's output folder: its root as named (made under -o when missing), then each
+// folder below it without following a link, made when missing under -o.
+bool openOutputFolder(RunContext& context, const BatchItem& item, FolderHandle& folder,
+                      std::string& reason) {
+    const FolderCreation creation = context.options.outputDirectory.empty()
+                                        ? FolderCreation::ExistingOnly
+                                        : FolderCreation::CreateMissing;
+    int root = -1;
+    {
+        std::lock_guard<std::mutex> lock(context.rootMutex);
+        auto found = context.roots.find(item.outputRoot);
+        if (found == context.roots.end()) {
+            FolderHandle opened;
+            if (!openRootFolder(item.outputRoot, creation, opened, &reason))
+                return false;
+            found = context.roots.emplace(item.outputRoot, std::move(opened)).first;
+        }
+        root = found->second.get();
+    }
+    return openFolderBelow(root, item.outputFolder, creation, folder, &reason);
 }
+
+// The share of the budget an input asks for: a plain file's size, or the limit for one that
+// does not say it (a pipe, a device), which then runs alone when the limit is large.
+std::uint64_t inputShare(const RunContext& context, const BatchItem& item) {
+    struct stat info;
+    if (!item.standardInput && ::stat(item.path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return std::uint64_t(info.st_size);
+    return context.options.maxInputSize;
+}
+
+std::uint64_t outputLimit(const BatchOptions& options, std::uint64_t inputSize) {
+    return options.maxOutputSize > 0 ? options.maxOutputSize : defaultOutputLimit(inputSize);
+}
+
+const char* keptMessage =
+    "changed since it was written (or not written by f77cxx); not replaced; use --overwrite";
 
 const char* tooLargeLine = "an output line would be too large to hold in memory";
 
@@ -52,19 +81,30 @@ std::string outcomeMessage(const BatchItem& item, const FileResult& result) {
         return message(name, cannotWrite(item.outputPath, result.detail));
     case FileOutcome::LineTooLarge:
         break;
+    case FileOutcome::OutputTooLarge:
+        return message(name, "output larger than " + result.detail);
+    case FileOutcome::ChangedSinceWritten:
+        return message(item.outputPath, keptMessage);
+    case FileOutcome::ChangedWhileCompared:
+        return message(item.outputPath, "changed while being compared");
+    case FileOutcome::OutOfMemory:
+        return message(name, "out of memory");
     }
     return message(name, tooLargeLine);
 }
 
 // Converts without keeping the output: for --dry-run, and for the report of a file left alone.
+// Also an output that would be too large is found out: tooLarge then says so.
 bool convertDiscarding(std::string&& bytes, const ConversionOptions& conversion,
-                       std::vector<StatementRecord>* records,
-                       std::vector<ForcedClose>* forcedCloses) {
-    ChunkSink sink([](const char*, std::size_t) { return true; });
+                       std::uint64_t limit, std::vector<StatementRecord>* records,
+                       std::vector<ForcedClose>* forcedCloses, bool* tooLarge = nullptr) {
+    ChunkSink sink([](const char*, std::size_t) { return true; }, limit);
     const std::string text = std::move(bytes);
     const bool converted = convertText(text, conversion, sink, records, forcedCloses);
     sink.finish();
-    return converted;
+    if (tooLarge)
+        *tooLarge = sink.tooLarge();
+    return converted && !sink.tooLarge();
 }
 
 ReadResult readItem(RunContext& context, const BatchItem& item, std::string& bytes) {
@@ -75,68 +115,70 @@ ReadResult readItem(RunContext& context, const BatchItem& item, std::string& byt
     return readDescriptorBytes(context.streams.input, context.options.maxInputSize, bytes);
 }
 
-} // namespace
-
-void convertItem(RunContext& context, BatchItem& item) {
+void convertItemHeld(RunContext& context, BatchItem& item) {
     const BatchOptions& options = context.options;
     const std::string name = displayName(item);
-    if (!item.error.empty()) {
-        item.messages.push_back(message(name, item.error));
-        return;
-    }
     std::string bytes;
     const ReadResult read = readItem(context, item, bytes);
     if (!read.ok()) {
         item.messages.push_back(message(name, read.reason));
         return;
     }
+    const std::uint64_t limit = outputLimit(options, bytes.size());
     std::vector<StatementRecord>* records = context.wantRecords ? &item.records : nullptr;
     std::vector<ForcedClose>* forcedCloses = context.wantRecords ? &item.forcedCloses : nullptr;
 
     if (options.toStdout) {
         // The one input of the run, converted on the main thread straight to the output.
-        ChunkSink sink([&](const char* data, std::size_t size) {
-            return writeResult(context.streams, data, size);
-        });
+        ChunkSink sink([&](const char* data,
+                           std::size_t size) { return writeResult(context.streams, data, size); },
+                       limit);
         const bool converted = convertText(bytes, options.conversion, sink, records, forcedCloses);
         const bool written = sink.finish();
-        if (!converted)
+        if (sink.tooLarge())
+            item.messages.push_back(message(name, "output larger than " + formatSize(limit)));
+        else if (!converted && written)
             item.messages.push_back(message(name, tooLargeLine));
         item.ok = converted && written;
         return;
     }
     if (options.dryRun) {
-        item.ok = convertDiscarding(std::move(bytes), options.conversion, records, forcedCloses);
+        bool tooLarge = false;
+        item.ok = convertDiscarding(std::move(bytes), options.conversion, limit, records,
+                                    forcedCloses, &tooLarge);
         if (!item.ok)
-            item.messages.push_back(message(name, tooLargeLine));
+            item.messages.push_back(
+                message(name, tooLarge ? "output larger than " + formatSize(limit) : tooLargeLine));
         return;
     }
     struct stat existing;
     if (options.noClobber && ::lstat(item.outputPath.c_str(), &existing) == 0) {
         item.messages.push_back(
             message(name, printableName(item.outputPath) + " exists, left alone"));
-        item.ok = !context.wantRecords ||
-                  convertDiscarding(std::move(bytes), options.conversion, records, forcedCloses);
+        item.ok = !context.wantRecords || convertDiscarding(std::move(bytes), options.conversion,
+                                                            UINT64_MAX, records, forcedCloses);
         return;
     }
-    const PrepareStep makeOutputFolder = [&](std::string& reason) {
-        if (options.outputDirectory.empty())
-            return true;
-        const std::size_t slash = item.outputPath.rfind('/');
-        return slash == std::string::npos || slash == 0 ||
-               makeFolder(context, item.outputPath.substr(0, slash), &reason);
-    };
-    const FileResult result = convertOneFile(
-        std::move(bytes),
-        {item.path, item.outputPath,
-         options.forceWrite ? WritePolicy::Always : WritePolicy::SkipUnchanged,
-         ReplacedFile::HandBack},
-        [&](std::string&& input, LineSink& sink) {
+    FolderHandle folder;
+    std::string reason;
+    if (!openOutputFolder(context, item, folder, reason)) {
+        item.messages.push_back(message(name, cannotWrite(item.outputPath, reason)));
+        return;
+    }
+    OutputTarget target{item.path, item.outputPath,
+                        options.forceWrite ? WritePolicy::Always : WritePolicy::SkipUnchanged,
+                        ReplacedFile::HandBack};
+    target.changed =
+        options.forceWrite || options.overwrite ? ChangedOutput::Replace : ChangedOutput::Keep;
+    target.folder = folder.get();
+    target.widest = mode_t(read.permissions);
+    target.maxOutputSize = limit;
+    const FileResult result =
+        convertOneFile(std::move(bytes), target, [&](std::string&& input, LineSink& sink) {
             // The pass reads views into the bytes; they are released as soon as it ends.
             const std::string text = std::move(input);
             return convertText(text, options.conversion, sink, records, forcedCloses);
-        },
-        makeOutputFolder);
+        });
     if (result.outcome != FileOutcome::Converted) {
         item.messages.push_back(outcomeMessage(item, result));
         return;
@@ -144,4 +186,24 @@ void convertItem(RunContext& context, BatchItem& item) {
     item.ok = true;
     item.unchanged = result.unchanged;
     item.replacedFile = result.replacedFile;
+}
+
+} // namespace
+
+void convertItem(RunContext& context, BatchItem& item) {
+    if (!item.error.empty()) {
+        item.messages.push_back(message(displayName(item), item.error));
+        return;
+    }
+    // Large inputs wait until they fit beside those the other workers hold.
+    InputBudget::Share share = context.budget.take(inputShare(context, item));
+    // Out of memory fails this file alone; what it held is released on the way out.
+    try {
+        convertItemHeld(context, item);
+    } catch (const std::bad_alloc&) {
+        item.ok = false;
+        item.records = std::vector<StatementRecord>();
+        item.forcedCloses = std::vector<ForcedClose>();
+        item.messages.push_back(message(displayName(item), "out of memory"));
+    }
 }

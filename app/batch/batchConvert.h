@@ -7,17 +7,26 @@
 #include "app/batch/batchPlan.h"
 #include "app/batch/batchStreams.h"
 
+#include "io/inputBudget.h"
+#include "io/safeDirs.h"
+
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 
 // What the workers of one run share.
 struct RunContext {
+    RunContext(const BatchOptions& options, BatchStreams& streams, bool wantRecords,
+               std::uint64_t inputBudget)
+        : options(options), streams(streams), wantRecords(wantRecords), budget(inputBudget) {}
     const BatchOptions& options;
     BatchStreams& streams;
     bool wantRecords;
-    std::mutex folderMutex;
-    std::set<std::string> folders; // output folders made in this run
+    // The output roots, each opened once in the run.
+    std::mutex rootMutex;
+    std::map<std::string, FolderHandle> roots;
+    // The input bytes the workers hold at once.
+    InputBudget budget;
 };
 
 // "f77cxx-batch: PATH: reason", the path printable.

@@ -61,7 +61,11 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Converts fixed-form FORTRAN files (*.F, *.f, *.h) into C++ files to finish by hand.\n"
-        "Each PATH is a file, or a directory searched recursively; \"-\" reads standard input."));
+        "Each PATH is a file, or a directory searched recursively; \"-\" reads standard input.\n"
+        "Every output carries a record of the bytes written (the extended attribute\n"
+        "user.f77cxx.sum, or the hidden file .f77cxx-sums of its folder). An existing output is\n"
+        "replaced only while it still matches its record: a file finished by hand, or one not\n"
+        "written by f77cxx, is kept and named (status 1) unless --overwrite is given."));
     const QCommandLineOption help({"h", "help"}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Show the version and exit."));
@@ -79,8 +83,13 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
                                     QStringLiteral("Convert in memory and report; write nothing."));
     const QCommandLineOption forceWrite(
         QStringLiteral("force-write"),
-        QStringLiteral("Rewrite outputs that would not change (by default they are left alone, "
-                       "time stamps and all)."));
+        QStringLiteral("Rewrite every output: also those that would not change (by default they "
+                       "are left alone, time stamps and all) and those changed since they were "
+                       "written."));
+    const QCommandLineOption overwrite(
+        QStringLiteral("overwrite"),
+        QStringLiteral("Replace outputs changed since they were written (finished by hand) or "
+                       "not written by f77cxx; by default they are kept."));
     const QCommandLineOption info(
         QStringLiteral("info"),
         QStringLiteral("Read the settings from FILE instead of convert.info in the "
@@ -102,13 +111,18 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
         QStringLiteral("Fail inputs and settings files larger than SIZE bytes (suffixes K, M, "
                        "G, T: powers of 1024; default 1G)."),
         QStringLiteral("SIZE"));
+    const QCommandLineOption maxOutputSize(
+        QStringLiteral("max-output-size"),
+        QStringLiteral("Fail inputs whose output grows beyond SIZE bytes (suffixes as for "
+                       "--max-input-size; default 16 times the input and 1M)."),
+        QStringLiteral("SIZE"));
     const QCommandLineOption structured(
         QStringLiteral("structured"),
         QStringLiteral("Make the blocks follow the FORTRAN structure (FUNCTION units, DO loops "
                        "closed at their labels, one-line IF statements converted); overrides "
                        "StructuredBlocks in the settings file."));
-    parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, forceWrite, info,
-                       noInfo, jobs, quiet, report, maxInputSize, structured});
+    parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, forceWrite, overwrite,
+                       info, noInfo, jobs, quiet, report, maxInputSize, maxOutputSize, structured});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
@@ -132,6 +146,7 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
     options.noClobber = parser.isSet(noClobber);
     options.dryRun = parser.isSet(dryRun);
     options.forceWrite = parser.isSet(forceWrite);
+    options.overwrite = parser.isSet(overwrite);
     options.quiet = parser.isSet(quiet);
     options.infoFile = bytesOf(parser.value(info));
     options.noInfo = parser.isSet(noInfo);
@@ -158,6 +173,12 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
     if (parser.isSet(maxInputSize) &&
         !parseSize(bytesOf(parser.value(maxInputSize)), options.maxInputSize)) {
         text = "--max-input-size needs a size such as 1048576, 512K, 100M or 1G";
+        return ParseOutcome::UsageError;
+    }
+    if (parser.isSet(maxOutputSize) &&
+        (!parseSize(bytesOf(parser.value(maxOutputSize)), options.maxOutputSize) ||
+         options.maxOutputSize == 0)) {
+        text = "--max-output-size needs a size such as 1048576, 512K, 100M or 1G";
         return ParseOutcome::UsageError;
     }
     if (options.paths.empty()) {

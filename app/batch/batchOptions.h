@@ -14,7 +14,8 @@ struct BatchOptions {
     bool toStdout = false;
     bool noClobber = false;
     bool dryRun = false;
-    bool forceWrite = false; // rewrite outputs whose bytes would not change
+    bool forceWrite = false; // rewrite outputs whose bytes would not change, also changed ones
+    bool overwrite = false;  // replace outputs changed since they were written
     bool quiet = false;
     std::string infoFile;
     bool noInfo = false;
@@ -22,6 +23,7 @@ struct BatchOptions {
     std::string reportFile;
     bool structured = false; // StructuredBlocks for the run, whatever the settings file says
     std::uint64_t maxInputSize = std::uint64_t(1) << 30;
+    std::uint64_t maxOutputSize = 0; // 0: 16 times the input and 1 MiB
     // The conversion options of the run: the settings file, then --structured; not parsed here.
     ConversionOptions conversion;
 };

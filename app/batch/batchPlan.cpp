@@ -6,6 +6,7 @@
 #include "app/batch/batchPaths.h"
 #include "io/fileIo.h"
 #include "io/outputFileName.h"
+#include "io/safeDirs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -119,6 +120,14 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
         }
         if (!S_ISDIR(info.st_mode)) {
             item.outputPath = outputFor(options, path, lastComponent(path));
+            if (options.outputDirectory.empty()) {
+                const std::size_t slash = path.rfind('/');
+                item.outputRoot = slash == std::string::npos ? std::string(".")
+                                  : slash == 0               ? std::string("/")
+                                                             : path.substr(0, slash);
+            } else {
+                item.outputRoot = withoutTrailingSlashes(options.outputDirectory);
+            }
             items.push_back(std::move(item));
             continue;
         }
@@ -131,15 +140,22 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
             inner.path = std::move(file.path);
             inner.error = std::move(file.error);
             inner.outputPath = outputFor(options, inner.path, file.relative);
+            inner.outputRoot = options.outputDirectory.empty()
+                                   ? withoutTrailingSlashes(path)
+                                   : withoutTrailingSlashes(options.outputDirectory);
+            const std::size_t slash = file.relative.rfind('/');
+            if (slash != std::string::npos)
+                inner.outputFolder = file.relative.substr(0, slash);
             items.push_back(std::move(inner));
         }
     }
-    // Two inputs never share an output: the later one is refused instead of overwriting.
+    // Two inputs never share an output: the later one is refused instead of overwriting. Paths
+    // to one folder (through a link, or spelt differently) count as one.
     if (!options.toStdout && !options.dryRun) {
         std::vector<std::pair<std::string, std::size_t>> keys;
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].error.empty() && !items[i].outputPath.empty())
-                keys.emplace_back(cleanAbsolute(items[i].outputPath), i);
+                keys.emplace_back(outputPathKey(items[i].outputPath), i);
         }
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });

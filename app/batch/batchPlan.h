@@ -14,7 +14,12 @@ struct BatchItem {
     std::string path; // as given or found (bytes)
     bool standardInput = false;
     std::string outputPath; // empty for standard input
-    std::string error;      // set when the input cannot even be tried
+    // The output's folder: a root opened as the user named it (-o DIR, the PATH it was found
+    // under, or the folder of a named file), and the folders below it, entered without
+    // following links.
+    std::string outputRoot;
+    std::string outputFolder;
+    std::string error; // set when the input cannot even be tried
     bool ok = false;
     std::vector<std::string> messages; // complete lines, names already escaped
     bool unchanged = false;            // the output already held these bytes and was left alone

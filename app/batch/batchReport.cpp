@@ -51,7 +51,7 @@ std::string countOf(long long count, const char* singular, const char* plural) {
 }
 
 std::string batchReport(const std::vector<ReportEntry>& entries, BlockMode mode) {
-    std::string out = "# f77cxx-batch report\n\n";
+    std::string out = std::string(reportTitle) + "\n\n";
     std::map<int, KindCount> totals;
     long long allStatements = 0;
     long long allKept = 0;

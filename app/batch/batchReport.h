@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The report's first line; a file that begins with it is an earlier report, which a new one may
+// replace.
+inline constexpr char reportTitle[] = "# f77cxx-batch report";
+
 struct ReportEntry {
     std::string path; // bytes as given or found; printed with non-printable bytes escaped
     std::vector<StatementRecord> records;

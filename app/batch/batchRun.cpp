@@ -10,6 +10,7 @@
 #include "app/batch/batchReportCheck.h"
 #include "app/batch/threadPool.h"
 #include "io/fileIo.h"
+#include "io/reportPath.h"
 
 #include <algorithm>
 #include <sys/resource.h>
@@ -25,13 +26,30 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
         return 2;
     }
     if (!options.reportFile.empty() && options.reportFile != "-") {
+        // Only an earlier report or nothing is replaced: a source named by mistake
+        // (--report *.f) is never lost, also not with --dry-run.
+        std::string why;
+        switch (checkReportPath(options.reportFile, reportTitle, &why)) {
+        case ReportPathCheck::New:
+        case ReportPathCheck::EarlierReport:
+        case ReportPathCheck::SymbolicLink: // refused below, as a link
+            break;
+        case ReportPathCheck::NotAReport:
+            writeMessage(streams, "f77cxx-batch: report path " + printableName(options.reportFile) +
+                                      " exists and is not a report");
+            return 2;
+        case ReportPathCheck::Unreadable:
+            writeMessage(streams,
+                         message(options.reportFile, "cannot read the report path: " + why));
+            return 2;
+        }
         const std::string refusal = checkReport(options, items);
         if (!refusal.empty()) {
             writeMessage(streams, refusal);
             return 2;
         }
     }
-    RunContext context{options, streams, !options.reportFile.empty(), {}, {}};
+    RunContext context(options, streams, !options.reportFile.empty(), defaultInputBudget());
     std::size_t workers = options.jobs > 0 ? std::size_t(options.jobs)
                                            : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min(workers, std::max<std::size_t>(count, 1));

@@ -64,5 +64,5 @@ bool finishStreams(BatchStreams& streams) {
                      "f77cxx-batch: standard output: " + systemReason(streams.outputError));
         return false;
     }
-    return !streams.errorFailed;
+    return true;
 }

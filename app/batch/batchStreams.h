@@ -23,8 +23,9 @@ BatchStreams standardStreams();
 // Writes results to the output; false once any write failed.
 bool writeResult(BatchStreams& streams, const char* data, std::size_t size);
 bool writeResult(BatchStreams& streams, const std::string& text);
-// Writes one message line to the error stream; a failure is remembered.
+// Writes one message line to the error stream; a failure is remembered, but changes no exit
+// status: nothing that failed to be said was a failure of the run.
 void writeMessage(BatchStreams& streams, const std::string& line);
 // Closes the output when results were written to it and reports the first output failure as
-// "f77cxx-batch: standard output: REASON". False when the output or the messages failed.
+// "f77cxx-batch: standard output: REASON". False when the output failed.
 bool finishStreams(BatchStreams& streams);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Tests the display the way the toolkit would reach it: the local X socket (abstract, then in
-// the file system) or TCP port 6000 + n, then one X connection setup request. Any reply, even a
-// refusal, means a server is there; silence or a closed connection means nobody is.
+// the file system) or TCP port 6000 + n, then one X connection setup request. Any complete
+// reply, even a refusal, means a server is there; silence, a reply cut short or a closed
+// connection means nobody is.
 #include "app/desktop/displayCheck.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -73,7 +75,10 @@ bool connectWithin(int socket, const sockaddr* address, socklen_t length,
     return ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
-// Sends the setup request of protocol 11.0 without authorisation and waits for its first byte.
+// Sends the setup request of protocol 11.0 without authorisation and reads the whole reply: a
+// header of 8 bytes whose last two give the length of the rest in 4-byte units. Only a server
+// that completes its reply in time counts; one that sends a byte and stops would hang the
+// toolkit later.
 bool serverReplies(int socket, Clock::time_point deadline) {
     const unsigned char request[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::size_t sent = 0;
@@ -87,15 +92,28 @@ bool serverReplies(int socket, Clock::time_point deadline) {
             return false;
         sent += std::size_t(n);
     }
-    for (;;) {
+    unsigned char header[8];
+    std::size_t received = 0;
+    std::size_t total = sizeof header;
+    while (received < total) {
         if (!waitFor(socket, POLLIN, deadline))
             return false;
-        unsigned char status;
-        const ssize_t n = ::recv(socket, &status, 1, 0);
+        unsigned char buffer[4096];
+        unsigned char* target = received < sizeof header ? header + received : buffer;
+        const std::size_t room = received < sizeof header
+                                     ? sizeof header - received
+                                     : std::min(sizeof buffer, total - received);
+        const ssize_t n = ::recv(socket, target, room, 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        return n == 1;
+        if (n <= 0)
+            return false;
+        const bool hadHeader = received >= sizeof header;
+        received += std::size_t(n);
+        if (!hadHeader && received >= sizeof header) // little-endian, as the request asked
+            total += 4 * (std::size_t(header[6]) | std::size_t(header[7]) << 8);
     }
+    return true;
 }
 
 bool answersAt(int family, const sockaddr* address, socklen_t length, Clock::time_point deadline) {

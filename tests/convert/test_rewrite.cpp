@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Operator, logical-constant and type-name rewriting, and DO headers.
-#include "convert/doHeader.h"
+#include "convert/loopHead.h"
 #include "convert/rewriteTables.h"
 #include "coreSupport.h"
 
@@ -21,9 +21,7 @@ std::string typesDeleted(std::string text) {
     return text;
 }
 std::string doHeader(std::string text, const ConversionOptions& options = ConversionOptions()) {
-    std::string scratch = "stale";
-    convertDoHeader(text, scratch, options);
-    return text;
+    return doLoopHead(text, loopIndexing(options), options.EndOfStatement);
 }
 
 struct RewriteCase {
@@ -40,11 +38,14 @@ TEST(ConvertLogicalOperators, Table) {
         {"X.and..true.", "X&&TRUE"},
         {"X.Or.Y.ne.Z.gt.W.ge.V.lt.U", "X||Y!=Z>W>=V<U"},
         {"X.GE.1.E5", "X>=1.E5"},
+        // The masked text holds no constant; a quote here stands for code.
         {"'X.OR.Y'", "'X||Y'"},
         {"A.EQ.NE.B", "A==NE.B"},
-        // Rows apply one after another: .EQ. (row 2) takes the shared dot before .NE. (row 4).
-        {"A.NE.EQ.B", "A.NE==B"},
-        {"A.EQV.B.NEQV.C.XOR.D", "A.EQV.B.NEQV.C.XOR.D"},
+        // Operator words are read left to right, each ending at its closing dot (was "A.NE==B",
+        // row by row).
+        {"A.NE.EQ.B", "A!=EQ.B"},
+        // .EQV. and .NEQV. are operators (were left as written).
+        {"A.EQV.B.NEQV.C.XOR.D", "A==B!=C.XOR.D"},
         {"F = .FALSE.", "F = FALSE"},
         {"", ""},
         {"NO DOTS", "NO DOTS"},
@@ -69,10 +70,12 @@ TEST(ConvertTypeNames, ToC) {
         {"INTEGER*8 K", "int*8 K"},
         {"REAL*10 X", "float*10 X"},
         {"CHARACTER*20 NAME", "char*20 NAME"},
-        {"REAL*8 PRECISION", "double"},
+        // Type names change only as whole words, and what was inserted is not read again (were
+        // "double", "floatPART = 1" and "NcharS = 2").
+        {"REAL*8 PRECISION", "double PRECISION"},
         {"X = REAL(I)", "X = float(I)"},
-        {"REALPART = 1", "floatPART = 1"},
-        {"NBYTES = 2", "NcharS = 2"},
+        {"REALPART = 1", "REALPART = 1"},
+        {"NBYTES = 2", "NBYTES = 2"},
         {"", ""},
     };
     for (const RewriteCase& c : cases)
@@ -103,22 +106,28 @@ TEST(ConvertDoHeader, BothIndexModes) {
         {"do i=1,n", "for ( i = 0; i < n; i++ )", "for ( i = 1; i <= n; i++ )"},
         {"DO I = 1, N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
         {"DO 10, I = 1, N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
-        {"DO 10 I = 1, N, 2", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
-        {"DO 10 I = N, 1, -1", "for ( I = -1; I < 1; I++ )", "for ( I = N; I <= 1; I++ )"},
-        {"DO 20 J = K, M", "for ( J = -1; J < M; J++ )", "for ( J = K; J <= M; J++ )"},
+        // The step is kept, and a start that is not an integer is moved down as text (were
+        // "I++" with the step lost, and a name read as 0).
+        {"DO 10 I = 1, N, 2", "for ( I = 0; I < N; I += 2 )", "for ( I = 1; I <= N; I += 2 )"},
+        {"DO 10 I = N, 1, -1", "for ( I = N - 1; I >= 0; I-- )", "for ( I = N; I >= 1; I-- )"},
+        {"DO 20 J = K, M", "for ( J = K - 1; J < M; J++ )", "for ( J = K; J <= M; J++ )"},
         {"DO 10 I = 0, N", "for ( I = -1; I < N; I++ )", "for ( I = 0; I <= N; I++ )"},
         {"DO 10 I = +3, N", "for ( I = 2; I < N; I++ )", "for ( I = +3; I <= N; I++ )"},
-        {"DO 30 IDO = 1, NDO", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
-        {"DO10I=1,N", "for ( 10I = 0; 10I < N; 10I++ )", "for ( 10I = 1; 10I <= N; 10I++ )"},
-        {"DO 10 I = 1, MIN(N, M)", "for ( I = 0; I < MIN(N; I++ )",
-         "for ( I = 1; I <= MIN(N; I++ )"},
-        {"DO 10 I = 1, SIZE(A, DIM=1)", "for ( )", "for ( )"},
+        // Only the leading DO and its label go, and bounds split at commas outside parentheses
+        // (were "I"/"N" with every "do" deleted, "10I", "MIN(N" and the fixed "for ( )").
+        {"DO 30 IDO = 1, NDO", "for ( IDO = 0; IDO < NDO; IDO++ )",
+         "for ( IDO = 1; IDO <= NDO; IDO++ )"},
+        {"DO10I=1,N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
+        {"DO 10 I = 1, MIN(N, M)", "for ( I = 0; I < MIN(N, M); I++ )",
+         "for ( I = 1; I <= MIN(N, M); I++ )"},
+        {"DO 10 I = 1, SIZE(A, DIM=1)", "for ( I = 0; I < SIZE(A, DIM=1); I++ )",
+         "for ( I = 1; I <= SIZE(A, DIM=1); I++ )"},
         {"DO 10 I = 1", "for ( I = 0; I < ; I++ )", "for ( I = 1; I <= ; I++ )"},
         {"DO", "for (  = -1;  < ; ++ )", "for (  = ;  <= ; ++ )"},
         // The smallest 32-bit start value is computed in 64 bits.
         {"DO 10 I = -2147483648, N", "for ( I = -2147483649; I < N; I++ )",
          "for ( I = -2147483648; I <= N; I++ )"},
-        // The loop variable is simplified before the label is dropped.
+        // A head that does not read as a loop keeps the plain reading of its pieces.
         {"DO 10 \t I\t = 1, N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
         {"DO  10  I J = 1, N", "for ( I J = 0; I J < N; I J++ )",
          "for ( I J = 1; I J <= N; I J++ )"},

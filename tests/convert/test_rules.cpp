@@ -78,15 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{K::End, "END", 0, 0, "}", -1, 0, false, {}},
         RuleCase{K::If, "IF (A .EQ. B) THEN", 1, 0, "if (A == B) ", 1, 0, true, {}},
         RuleCase{K::If, "IF (X .GT. 0) Y = 1", 1, 0, "if (X > 0) Y = 1", 1, 0, false, {}},
-        RuleCase{K::If, "IF (DIFF .GT. 0) THEN", 0, 0, "if (DifF > 0) ", 0, 0, true, {}},
-        RuleCase{K::If, "IF (X) ATHENA = 1", 0, 0, "if (X) AA = 1", 0, 0, true, {}},
+        // Only the leading IF changes, and only a THEN right after the condition opens a block
+        // (were "DifF", and "AA" with a brace).
+        RuleCase{K::If, "IF (DIFF .GT. 0) THEN", 0, 0, "if (DIFF > 0) ", 0, 0, true, {}},
+        RuleCase{K::If, "IF (X) ATHENA = 1", 0, 0, "if (X) ATHENA = 1", 0, 0, false, {}},
         RuleCase{K::If, "if (x) then", 0, 0, "if (x) ", 0, 0, true, {}},
         RuleCase{K::ElseIf, "ELSEIF (A .LT. B) THEN", 2, 1, "else if (A < B)", 1, 1, true, {"  }"}},
         RuleCase{
             K::ElseIf, "ELSE IF (A .GT. B) THEN", 2, 0, "else if (A > B)", 1, 0, true, {"  }"}},
         RuleCase{K::ElseIf, "else if (a) then", 1, 0, "else if (a)", 0, 0, true, {"}"}},
         RuleCase{K::Else, "ELSE", 2, 0, "else", 1, 0, true, {"  }"}},
-        RuleCase{K::Else, "Else", 1, 0, "Else", 0, 0, true, {"}"}},
+        // The statement's keyword changes in any letter case (was left as "Else").
+        RuleCase{K::Else, "Else", 1, 0, "else", 0, 0, true, {"}"}},
         RuleCase{K::EndIf, "END IF", 2, 1, "}", 1, 1, false, {}},
         RuleCase{K::EndDo, "ENDDO", 2, 1, "}", 1, 1, false, {}},
         RuleCase{K::Do, "DO 10 I = 1, N", 1, 0, "for ( I = 0; I < N; I++ )", 1, 1, true, {}},
@@ -94,26 +97,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "DOUBLE PRECISION X",
                  0,
                  0,
-                 "for ( PRECISION X = -1; PRECISION X < ; PRECISION X++ )",
+                 // Only the leading DO is removed (was every "do" of the text).
+                 "for ( UBLE PRECISION X = -1; UBLE PRECISION X < ; UBLE PRECISION X++ )",
                  0,
                  1,
                  true,
                  {}},
-        RuleCase{K::DoWhile, "DO WHILE (I .LT. N)", 1, 3, "DO while (I < N)", 1, 3, true, {}},
+        // DO WHILE becomes "while", its DO dropped (was kept).
+        RuleCase{K::DoWhile, "DO WHILE (I .LT. N)", 1, 3, "while (I < N)", 1, 3, true, {}},
+        RuleCase{K::DoWhile, "DO 10, WHILE (IWHILE)", 1, 0, "while (IWHILE)", 1, 0, true, {}},
         RuleCase{K::Continue, "CONTINUE", 2, 1, "}", 1, 0, false, {}},
         RuleCase{K::Continue, "CONTINUE", 2, 0, "//CONTINUE", 2, 0, false, {}},
         RuleCase{K::Continue, "continue", 1, -1, "//continue", 1, -1, false, {}},
         RuleCase{K::Return, "RETURN", 1, 0, "return;", 1, 0, false, {}},
-        RuleCase{K::Return, "Return", 1, 0, "Return;", 1, 0, false, {}},
+        // The statement's keyword changes in any letter case (was left as "Return").
+        RuleCase{K::Return, "Return", 1, 0, "return;", 1, 0, false, {}},
         RuleCase{K::Call, "CALL FOO(A,B)", 1, 0, "FOO(A,B);", 1, 0, false, {}},
         RuleCase{K::Call, "CALL BAR", 1, 0, "BAR();", 1, 0, false, {}},
-        RuleCase{K::Call, "CALL RECALL(X)", 1, 0, "RE(X);", 1, 0, false, {}},
+        // Only the leading CALL is removed (was every "call", leaving "RE(X);").
+        RuleCase{K::Call, "CALL RECALL(X)", 1, 0, "RECALL(X);", 1, 0, false, {}},
         RuleCase{K::Goto, "GO TO 100", 1, 0, "goto cont100;", 1, 0, false, {}},
         RuleCase{K::Goto, "GOTO 5", 1, 0, "goto cont5;", 1, 0, false, {}},
+        RuleCase{K::Goto, "GO  TO 5", 1, 0, "goto cont5;", 1, 0, false, {}},
         RuleCase{K::Goto, "GO TO (10,20), K", 1, 0, "goto cont(10,20), K;", 1, 0, false, {}},
         RuleCase{K::Other, "X = Y .AND. Z", 1, 0, "X = Y && Z;", 1, 0, false, {}},
         RuleCase{K::Other, "X = REAL(I)", 1, 0, "X = float(I);", 1, 0, false, {}},
-        RuleCase{K::Other, "Y = new + int", 1, 0, "Y = NEW + int;", 1, 0, false, {}}));
+        // Reserved words are escaped wherever they stand as whole words (was only between
+        // blanks), and type names change only as whole words.
+        RuleCase{K::Other, "Y = new + int", 1, 0, "Y = NEW + INT;", 1, 0, false, {}},
+        RuleCase{K::Other, "X = REAL (I)", 1, 0, "X = float (I);", 1, 0, false, {}},
+        RuleCase{K::Other, "REALPART = NBYTES", 1, 0, "REALPART = NBYTES;", 1, 0, false, {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Declarations, RuleTest,
@@ -181,7 +194,9 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
         {"DOUBLE PRECISION D(N, 2)", "double D[N, 2];"},
         {"INTEGER, INTENT(IN) :: N", "int,   INTENT[IN] N;"},
         {"LOGICAL new , x", "int    NEW , x;"},
-        {"LOGICAL new", "int    new;"},
+        // Reserved words are escaped as whole words wherever they stand (was only between
+        // blanks).
+        {"LOGICAL new", "int    NEW;"},
         {"REAL*16 Q", "long   double Q;"},
     };
     for (const auto& c : cases) {
@@ -246,7 +261,8 @@ TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
     EXPECT_TRUE(state.writes.noWrap);
     EXPECT_EQ(state.pendingDeclarations.size(), 2u);
     std::string buffer;
-    EXPECT_EQ(finishStatement(K::Common, state.statementText, indentation(options, 1), buffer),
+    EXPECT_EQ(finishStatement(K::Common, state.statementText, state.constants,
+                              indentation(options, 1), buffer),
               "  //COMMON /BLK/ A, N, Q");
 }
 

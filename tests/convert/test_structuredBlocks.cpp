@@ -246,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"not a block IF", {"      IF (X) ATHENA = 1"}, {"if ( X ) ATHENA = 1;"}},
         PassCase{"quoted parenthesis in the condition",
                  {"      IF (S .EQ. ')') THEN"},
-                 {"if ( S == \" )\" ) ", "{", "}"}},
+                 // No spacing inside constants (was "\" )\"").
+                 {"if ( S == \")\" ) ", "{", "}"}},
         PassCase{"CALL",
                  {"      IF (N .LT. 0) CALL XERBLA('X', 1)"},
                  {"if ( N < 0 ) XERBLA( \"X\", 1 );"}},
@@ -291,10 +292,11 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"comma after the label",
                  {"      DO 10, I = 1, N", "   10 CONTINUE"},
                  {"for ( I = 0; I < N; I++ )", "{", "cont10:", "}"}},
-        // The header is translated as without the mode; only the label matters here.
+        // The header is translated as without the mode; only the label matters here. The label
+        // is taken from the head (was kept in the variable as "10I").
         PassCase{"no blanks",
                  {"      DO10I=1,N", "   10 CONTINUE"},
-                 {"for ( 10I = 0; 10I < N; 10I++ )", "{", "cont10:", "}"}},
+                 {"for ( I = 0; I < N; I++ )", "{", "cont10:", "}"}},
         PassCase{"leading zeros",
                  {"      DO 010 I = 1, N", "   10 CONTINUE"},
                  {"for ( I = 0; I < N; I++ )", "{", "cont10:", "}"}},
@@ -311,19 +313,22 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"labelled statement of another label",
                  {"      DO 10 I = 1, N", "   20 X = 1"},
                  {"for ( I = 0; I < N; I++ )", "{", "cont20:", "  X = 1;", "}"}},
-        PassCase{"END DO",
-                 {"      DO I = 1, N", "      DO WHILE (X .LT. 1)", "      END DO", "      END DO",
-                  "      END DO"},
-                 {"for ( I = 0; I < N; I++ )", "{", "  DO while ( X < 1 )", "  {", "  }", "}",
-                  "//END DO"}},
+        PassCase{
+            "END DO",
+            {"      DO I = 1, N", "      DO WHILE (X .LT. 1)", "      END DO", "      END DO",
+             "      END DO"},
+            // DO WHILE loses its DO (was "DO while").
+            {"for ( I = 0; I < N; I++ )", "{", "  while ( X < 1 )", "  {", "  }", "}", "//END DO"}},
         PassCase{"END DO does not close an IF",
                  {"      IF (A) THEN", "      END DO", "      END IF"},
                  {"if ( A ) ", "{", "  //END DO", "}"}}));
 
-TEST(StructuredSetting, ZeroKeepsTheOldBlocks) {
+// Only a THEN right after the condition opens a block, in both modes (was a brace and "AA"
+// without StructuredBlocks).
+TEST(StructuredSetting, ZeroReadsTheIfAlike) {
     ConversionOptions options;
     EXPECT_EQ(convertLines({"      IF (X) ATHENA = 1", "      END"}, options),
-              std::vector<std::string>({"if ( X ) AA = 1", "{", "}"}));
+              std::vector<std::string>({"if ( X ) ATHENA = 1", "}"}));
 }
 
 TEST(StructuredLabels, EqualByValueWhenAllDigits) {

@@ -37,12 +37,12 @@ cont100:
     {
       OLD = U( I, J );
       U( I, J ) = 0.25D0 * ( U( I-1, J ) + U( I+1, J ) + U( I, J-1 ) + U( I, J+1 ) );
-      if ( ABS( U( I, J ) - OLD ) > DifF ) DifF = ABS( U( I, J ) - OLD )
+      if ( ABS( U( I, J ) - OLD ) > DIFF ) DIFF = ABS( U( I, J ) - OLD )
 cont10:
     }
 cont20:
   }
-  if ( DifF < TOL || ITER >= MAXIT ) 
+  if ( DIFF < TOL || ITER >= MAXIT ) 
   {
     DONE = TRUE;
   }
@@ -55,6 +55,6 @@ cont20:
     TICK();
   }
   if ( ! DONE ) GO TO 100
-  if ( ITER >= MAXIT ) ifLAG = 1
+  if ( ITER >= MAXIT ) IFLAG = 1
   return;
 }

@@ -1,5 +1,5 @@
 /*
-** Index of the element of largest magnitude, scanning a strided vector.
+**> Index of the element of largest magnitude, scanning a strided vector.
 */
 int IAMAXS( N, DX, INCX )
 {
@@ -33,7 +33,7 @@ cont10:
   else if( INCX>N )
   {
     IX = 1;
-    DO while( IX<=N )
+    while( IX<=N )
     {
       IX = IX + INCX;
     }
@@ -45,7 +45,7 @@ cont10:
     IX = IX + INCX;
     for ( I = 1; I < N; I++ )
     {
-      for ( IX = -1; IX < IX; IX++ )
+      for ( IX = IX - 1; IX < IX; IX++ )
       {
         if( DABS( DX( IX ) )>DMAX ) IAMAXS = I;
 cont20:

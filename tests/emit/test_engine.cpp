@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Line finishing and the conversion pass on lines in memory.
 #include "convert/passState.h"
+#include "convert/reservedWords.h"
 #include "coreSupport.h"
 #include "emit/conversionPass.h"
+#include "emit/lineCut.h"
 #include "emit/lineFinishing.h"
 #include "emit/passOutput.h"
 #include "source/sourceLines.h"
@@ -74,12 +76,15 @@ TEST(EscapeReservedWords, Table) {
         const char* input;
         const char* expected;
     } cases[] = {
-        {"  x = new + renew ", "  x = NEW + reNEW "},
-        {" signed unsigned ", " SIGNED unSIGNED "},
-        {"int x", "int x"},
-        {"x = int", "x = int"},
+        // Reserved words are escaped as whole words wherever they stand, and never inside a
+        // longer name (were "reNEW", "unSIGNED", "CHARt", and "int" left alone without blanks
+        // around it).
+        {"  x = new + renew ", "  x = NEW + renew "},
+        {" signed unsigned ", " SIGNED UNSIGNED "},
+        {"int x", "INT x"},
+        {"x = int", "x = INT"},
         {" int  float ", " INT  FLOAT "},
-        {"a char b; chart", "a CHAR b; CHARt"},
+        {"a char b; chart", "a CHAR b; chart"},
         {"NEW = 1", "NEW = 1"},
         {"", ""},
     };
@@ -88,6 +93,19 @@ TEST(EscapeReservedWords, Table) {
         escapeReservedWords(text);
         EXPECT_EQ(text, c.expected) << c.input;
     }
+}
+
+// The head of a long line as the pass writes it, and the trimmed remainder; the whole text as
+// head when it is not cut.
+std::string splitLongLine(const ConversionOptions& options, const std::string& text,
+                          std::string& rest) {
+    const std::size_t p = cutPosition({}, text, options.MaxLineLength);
+    if (p == noCut) {
+        rest.clear();
+        return text;
+    }
+    rest = std::string(trimmedView(std::string_view(text).substr(p + 1)));
+    return text.substr(0, p + 1);
 }
 
 TEST(SplitLongLine, BreakPositionsAtTheBoundaries) {
@@ -99,11 +117,14 @@ TEST(SplitLongLine, BreakPositionsAtTheBoundaries) {
         {lineWith(100, {{80, ')'}}), 81},
         {lineWith(100, {{85, ')'}}), 86},
         {lineWith(100, {{86, ')'}, {85, ','}}), 86},
-        {lineWith(100, {{86, ')'}, {86, ','}}), 81},
+        // With no break character in reach the cut falls after a blank, never inside a name
+        // (were cut after position 80).
+        {lineWith(100, {{86, ')'}, {86, ','}}), 100},
         {lineWith(100, {{69, ')'}, {70, ' '}}), 71},
         {lineWith(100, {{90, ')'}, {72, ','}, {71, ' '}}), 73},
-        {lineWith(100, {}), 81},
-        {lineWith(100, {{86, ' '}}), 81},
+        {lineWith(100, {}), 100},
+        {lineWith(100, {{86, ' '}}), 87},
+        {lineWith(100, {{40, ' '}, {60, ' '}}), 61},
     };
     for (const auto& c : cases) {
         std::string rest;
@@ -111,8 +132,8 @@ TEST(SplitLongLine, BreakPositionsAtTheBoundaries) {
         EXPECT_EQ(head.size(), c.headLength) << c.text;
         EXPECT_EQ(head + rest, c.text);
     }
-    EXPECT_EQ(findBreakChar(options, ')', lineWith(100, {{10, ')'}, {95, ')'}})), 95u);
-    EXPECT_EQ(findBreakChar(options, ')', "short)"), std::string_view::npos);
+    // A ")" before the search start or after MaxLineLength is no break.
+    EXPECT_EQ(cutPosition({}, lineWith(100, {{10, ')'}, {95, ')'}}), options.MaxLineLength), noCut);
 }
 
 TEST(SplitLongLine, RemainderIsTrimmed) {
@@ -192,8 +213,10 @@ TEST(ConversionPass, DeclarationsPendingAtTheEndAreWritten) {
         {{"      SUBROUTINE S", "      INTEGER I"}, {"S()", "{", "", "int    I;", ""}},
         // An open comment block is closed first.
         {{"      INTEGER I", "C     NOTE"}, {"/*", "**    NOTE", "*/", "", "int    I;", ""}},
+        // Reserved words are escaped as whole words wherever they stand (was "double", which
+        // stood between no two blanks).
         {{"      double  precision ddot", "      DOUBLE COMPLEX Z(2)"},
-         {"", "double precision ddot;", "DOUBLE COMPLEX Z[2];", ""}},
+         {"", "DOUBLE precision ddot;", "DOUBLE COMPLEX Z[2];", ""}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(convertLines(c.input, options), c.output) << c.input.front();

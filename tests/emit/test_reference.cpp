@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The fast text operations against plain reference forms written straight from their rules,
 // on many random texts over a small alphabet that makes matches, seams and overlaps common.
+#include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
+#include "convert/statementFinishing.h"
 #include "coreSupport.h"
 #include "emit/lineFinishing.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
+#include "syntax/maskedText.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -82,15 +85,74 @@ std::string referenceSpacing(const std::string& text) {
     return referenceReplace(result, "(  )", "()", false);
 }
 
+bool referenceNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$';
+}
+
+// Every name (a run of letters, digits, "_" and "$") that is a reserved word is written in upper
+// case. Reserved words are escaped as whole words wherever they stand (were: only in a text where
+// one stood between blanks, and then inside longer words too).
 void referenceEscape(std::string& text) {
-    for (std::string_view view : reservedWordTable) {
-        const std::string word(view);
-        std::string upper = word;
-        for (char& c : upper)
-            c = char(c - 32);
-        if (text.find(" " + word + " ") != std::string::npos)
-            text = referenceReplace(text, word, upper, false);
+    for (std::size_t i = 0; i < text.size();) {
+        if (!referenceNameByte(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && referenceNameByte(text[end]))
+            ++end;
+        const std::string name = text.substr(i, end - i);
+        for (std::string_view word : reservedWordTable) {
+            if (name == word) {
+                for (std::size_t k = i; k < end; ++k)
+                    text[k] = char(text[k] - 32);
+            }
+        }
+        i = end;
     }
+}
+
+// The constants of a text as FORTRAN reads them, each written back as a C++ literal, and the
+// text with each one as constantMark.
+struct ReferenceMasked {
+    std::string code;
+    std::vector<std::string> literals;
+};
+ReferenceMasked referenceMask(const std::string& text) {
+    ReferenceMasked masked;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char quote = text[i];
+        if (quote == constantMark) {
+            masked.code += constantMark;
+            masked.literals.push_back(std::string(1, constantMark));
+            continue;
+        }
+        if (quote != '\'' && quote != '"') {
+            masked.code += quote;
+            continue;
+        }
+        std::string literal = "\"";
+        for (++i; i < text.size(); ++i) {
+            if (text[i] == quote && (i + 1 >= text.size() || text[i + 1] != quote))
+                break;
+            if (text[i] == quote)
+                ++i;
+            if (text[i] == '"' || text[i] == '\\')
+                literal += '\\';
+            literal += text[i];
+        }
+        masked.code += constantMark;
+        masked.literals.push_back(literal + "\"");
+    }
+    return masked;
+}
+std::string referenceUnmask(const std::string& code, const std::vector<std::string>& literals) {
+    std::string text;
+    std::size_t next = 0;
+    for (char c : code)
+        text += c == constantMark && next < literals.size() ? literals[next++] : std::string(1, c);
+    return text;
 }
 
 bool referenceWhiteSpace(char c) {
@@ -169,21 +231,27 @@ TEST(Reference, ReplaceAllOverLongTexts) {
     }
 }
 
-// The finished statement line: indentation and text spaced as one, "(  )" closed up, quotes
-// replaced, reserved words escaped.
+// The finished statement line: the constants taken out, reserved words escaped and the
+// indentation and text spaced as one outside them, "(  )" closed up, and each constant written
+// back as a C++ literal (were: spaced, escaped and quote-replaced inside constants too).
 TEST(Reference, FinishedStatementLine) {
     std::mt19937 random(37);
-    const std::vector<std::string> pieces = {"(",    ")",    ",",    " ",     "  ",     "'",
-                                             "x",    "AB",   "int",  " new ", "signed", "unsigned",
-                                             "\xa9", "\xe9", "(  )", "()"};
+    const std::vector<std::string> pieces = {
+        "(",   ")",     ",",      " ",        "  ",   "'",    "\"",   "''", "x",  "AB",
+        "int", " new ", "signed", "unsigned", "\xa9", "\xe9", "(  )", "()", "\\", "\x01"};
     std::string buffer;
+    MaskedConstants constants;
     for (int round = 0; round < 20000; ++round) {
         const std::string indent = randomText(random, " (", 4);
         const std::string text = randomPieces(random, pieces, round % 40);
-        std::string expected = referenceSpacing(indent + text);
-        std::replace(expected.begin(), expected.end(), '\'', '"');
-        referenceEscape(expected);
-        ASSERT_EQ(finishStatement(StatementKind::Call, text, indent, buffer), expected)
+        const ReferenceMasked reference = referenceMask(text);
+        std::string code = reference.code;
+        referenceEscape(code);
+        const std::string expected =
+            referenceUnmask(referenceSpacing(indent + code), reference.literals);
+        std::string masked = text;
+        maskConstants(masked, constants);
+        ASSERT_EQ(finishStatement(StatementKind::Call, masked, constants, indent, buffer), expected)
             << '"' << indent << "\" + \"" << text << '"';
     }
 }
@@ -284,8 +352,10 @@ TEST(Reference, KeywordsIgnoreLetterCaseAcrossTheEighthByte) {
         EXPECT_EQ(statementTextKind(text, LineDialect()), kind) << text;
 }
 
-// The type rows applied one after another with the plain replacement, as the rules say.
-std::string referenceTypes(std::string text, bool toC) {
+// Type names read left to right as whole words, the first row in table order that matches at a
+// place winning, and what was inserted not read again (were: the rows applied one after
+// another as plain replacements, inside longer names too).
+std::string referenceTypes(const std::string& text, bool toC) {
     static const char* const fortran[] = {
         "CHARACTER", "BYTE",      "LOGICAL*4", "LOGICAL*2",       "LOGICAL*1",
         "LOGICAL",   "INTEGER*4", "INTEGER*2", "INTEGER",         "REAL*16",
@@ -293,9 +363,23 @@ std::string referenceTypes(std::string text, bool toC) {
     static const char* const c[] = {"char",   "char",  "int",   "short",  "char",
                                     "int",    "int",   "short", "int",    "long double",
                                     "double", "float", "float", "double", "double"};
-    for (int row = 0; row < 15; ++row)
-        text = referenceReplace(text, fortran[row], toC ? c[row] : "", true);
-    return text;
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (int row = 0; row < 15 && !replaced; ++row) {
+            const std::string name = fortran[row];
+            const std::size_t end = i + name.size();
+            if (matchesAt(text, i, name, true) && (i == 0 || !referenceNameByte(text[i - 1])) &&
+                (end >= text.size() || !referenceNameByte(text[end]))) {
+                result += toC ? c[row] : "";
+                i = end;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            result += text[i++];
+    }
+    return result;
 }
 
 TEST(Reference, TypeNames) {
@@ -315,18 +399,31 @@ TEST(Reference, TypeNames) {
 }
 
 TEST(Reference, LogicalOperators) {
-    static const char* const fortran[] = {".AND.", ".EQ.", ".OR.",  ".NE.",   ".LT.",   ".LE.",
-                                          ".GT.",  ".GE.", ".NOT.", ".TRUE.", ".FALSE."};
-    static const char* const c[] = {
-        "&&", "==", "||", "!=", "<", "<=", ">", ">=", "!", "TRUE", "FALSE"};
+    // Operator words are read left to right, each from a dot to its closing dot, and .EQV. and
+    // .NEQV. are among them (were: the rows applied one after another, without those two).
+    static const char* const fortran[] = {".AND.",   ".EQ.",  ".OR.",  ".NE.",  ".LT.",
+                                          ".LE.",    ".GT.",  ".GE.",  ".NOT.", ".TRUE.",
+                                          ".FALSE.", ".EQV.", ".NEQV."};
+    static const char* const c[] = {"&&", "==", "||",   "!=",    "<",  "<=", ">",
+                                    ">=", "!",  "TRUE", "FALSE", "==", "!="};
     std::mt19937 random(29);
-    const std::vector<std::string> pieces = {".",     "EQ", "ne", "AND", "TRUE", "false",
-                                             ".NOT.", "x",  "GE", "Lt",  "OR"};
+    const std::vector<std::string> pieces = {".", "EQ", "ne", "AND", "TRUE", "false", ".NOT.",
+                                             "x", "GE", "Lt", "OR",  "eqv",  "NEQV"};
     for (int round = 0; round < 20000; ++round) {
         const std::string text = randomPieces(random, pieces, round % 9);
-        std::string expected = text;
-        for (int row = 0; row < 11; ++row)
-            expected = referenceReplace(expected, fortran[row], c[row], true);
+        std::string expected;
+        for (std::size_t i = 0; i < text.size();) {
+            bool replaced = false;
+            for (int row = 0; row < 13 && !replaced; ++row) {
+                if (matchesAt(text, i, fortran[row], true)) {
+                    expected += c[row];
+                    i += std::string(fortran[row]).size();
+                    replaced = true;
+                }
+            }
+            if (!replaced)
+                expected += text[i++];
+        }
         std::string actual = text;
         convertLogicalOperators(actual);
         ASSERT_EQ(actual, expected) << text;

@@ -4,12 +4,17 @@
 // links to files, folders, the outside world and nowhere, FIFOs, existing outputs, hidden
 // files, odd permissions), runs the batch on it in-process with random options, and checks what
 // must always hold:
-// - no file outside the tree changes, no input and no link changes;
+// - no file outside the tree changes, no input and no link changes, and nothing is written
+//   through a link planted in the output tree;
+// - no file the run did not write itself changes (outputs left by an earlier hand carry no
+//   record of being written by f77cxx);
 // - no temporary file is left behind;
 // - every output that changed holds exactly the conversion of an input that maps to it, and
 //   has no set-user-ID, set-group-ID or sticky bit;
 // - the exit status is 1 exactly when an input failed, 2 only for a refused report, and then
-//   nothing was converted.
+//   nothing was converted;
+// - a second run, after some outputs were edited by hand, keeps every edited output byte for
+//   byte, names each one, and ends with status 1.
 #include "app/batch/batchOptions.h"
 #include "app/batch/batchRun.h"
 #include "emit/conversionPass.h"
@@ -206,6 +211,87 @@ bool hiddenAnywhere(const std::string& relative) {
     return false;
 }
 
+struct RunResult {
+    int status = 0;
+    std::string messages;
+};
+
+RunResult runOnce(const BatchOptions& options) {
+    // Messages go to a file that is read back; results to /dev/null.
+    char messagesPath[] = "/tmp/fuzzBatchFiles-messages.XXXXXX";
+    const int messages = ::mkstemp(messagesPath);
+    ::unlink(messagesPath);
+    BatchStreams streams;
+    streams.input = ::open("/dev/null", O_RDONLY);
+    streams.output = ::open("/dev/null", O_WRONLY);
+    streams.error = messages;
+    RunResult result;
+    result.status = runBatch(options, streams);
+    ::close(streams.input);
+    ::close(streams.output);
+    ::lseek(messages, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(messages, buffer, sizeof buffer)) > 0)
+        result.messages.append(buffer, std::size_t(got));
+    ::close(messages);
+    return result;
+}
+
+// Edits some of the outputs the first run wrote, as a person finishing them would, and runs
+// again: every edited output must be kept byte for byte and named, and the status must be 1.
+void secondRunAfterHandEdits(FuzzedDataProvider& data, BatchOptions options,
+                             const std::string& base, const std::string& root,
+                             const std::map<std::string, Entry>& writtenUnderOut,
+                             const std::map<std::string, Entry>& treeBefore,
+                             const std::map<std::string, Entry>& treeAfter) {
+    options.noClobber = false;
+    std::vector<std::string> outputs;
+    for (const auto& [relative, entry] : writtenUnderOut) {
+        if (entry.type == 'f' && !hiddenAnywhere(relative))
+            outputs.push_back(base + "/out/" + relative);
+    }
+    // Only what the first run wrote: the tree's own files were never f77cxx's.
+    for (const auto& [relative, entry] : treeAfter) {
+        if (entry.type == 'f' && !treeBefore.count(relative) && !hiddenAnywhere(relative))
+            outputs.push_back(root + '/' + relative);
+    }
+    std::map<std::string, std::string> edited;
+    for (const std::string& output : outputs) {
+        if (!data.ConsumeBool())
+            continue;
+        // In place (the record stays and no longer matches) or as a new file (no record).
+        std::string bytes = readFile(output);
+        bytes += "// finished by hand\n";
+        if (data.ConsumeBool()) {
+            const int descriptor = ::open(output.c_str(), O_WRONLY | O_APPEND);
+            if (descriptor < 0)
+                continue;
+            writeAll(descriptor, "// finished by hand\n", 20);
+            ::close(descriptor);
+        } else {
+            const std::string moved = output + ".new";
+            if (!writeFile(moved, bytes) || std::rename(moved.c_str(), output.c_str()) != 0)
+                continue;
+        }
+        edited[output] = bytes;
+    }
+    const RunResult second = runOnce(options);
+    context += "second run, status " + std::to_string(second.status) + ", edited:";
+    for (const auto& [path, bytes] : edited)
+        context += " " + printableName(path);
+    context += "\nmessages:\n" + second.messages;
+    for (const auto& [path, bytes] : edited) {
+        if (readFile(path) != bytes)
+            failure("an output finished by hand was replaced: " + printableName(path));
+        if (second.messages.find(printableName(path) + ": changed since it was written") ==
+            std::string::npos)
+            failure("an output finished by hand was kept without a word: " + printableName(path));
+    }
+    if (!edited.empty() && second.status != 1)
+        failure("hand-finished outputs were kept with status " + std::to_string(second.status));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -291,6 +377,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
     }
 
+    // An outside folder that a link planted in the output tree points to: nothing may appear
+    // in it or change.
+    const std::string outsideFolder = base + "/outside";
+    if (::mkdir(outsideFolder.c_str(), 0755) != 0 ||
+        !writeFile(outsideFolder + "/a.cpp", outsideText))
+        failure("cannot set up the outside folder");
+
     BatchOptions options;
     options.paths.push_back(root);
     if (!made.empty() && data.ConsumeBool())
@@ -298,8 +391,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     options.jobs = data.ConsumeIntegralInRange<int>(1, 4);
     options.quiet = data.ConsumeBool();
     const bool toFolder = data.ConsumeBool();
-    if (toFolder)
+    std::vector<std::string> planted; // links planted in the output tree
+    if (toFolder) {
         options.outputDirectory = base + "/out";
+        const int links = data.ConsumeIntegralInRange<int>(0, 3);
+        if (links > 0 && ::mkdir(options.outputDirectory.c_str(), 0755) != 0)
+            failure("cannot make the output folder");
+        for (int i = 0; i < links; ++i) {
+            // A link where a folder of the tree (or a file's output) will be written.
+            const std::string& folder =
+                folders[data.ConsumeIntegralInRange<std::size_t>(0, folders.size() - 1)];
+            std::string relative = folder;
+            if (relative.empty() && !made.empty())
+                relative =
+                    outputFileName(
+                        "./" + made[data.ConsumeIntegralInRange<std::size_t>(0, made.size() - 1)])
+                        .substr(2);
+            if (relative.empty())
+                continue;
+            // Its parents are real folders, so the link is met where the walk expects a folder.
+            for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+                 slash = relative.find('/', slash + 1))
+                ::mkdir((options.outputDirectory + '/' + relative.substr(0, slash)).c_str(), 0755);
+            if (::symlink(outsideFolder.c_str(),
+                          (options.outputDirectory + '/' + relative).c_str()) == 0)
+                planted.push_back(relative);
+        }
+    }
     options.noClobber = data.ConsumeIntegralInRange<int>(0, 3) == 0;
     options.dryRun = data.ConsumeIntegralInRange<int>(0, 5) == 0;
     if (data.ConsumeBool())
@@ -321,6 +439,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     std::map<std::string, Entry> before;
     snapshot(root, std::string(), before);
+    std::map<std::string, Entry> outsideBefore;
+    snapshot(outsideFolder, std::string(), outsideBefore);
+    std::map<std::string, Entry> writtenBefore;
+    snapshot(base + "/out", std::string(), writtenBefore);
 
     // Messages go to a file that is read back; results to /dev/null.
     char messagesPath[] = "/tmp/fuzzBatchFiles-messages.XXXXXX";
@@ -357,6 +479,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                    std::to_string(entry.mode) + ")\n";
     if (readFile(outside) != outsideText)
         failure("a file outside the tree changed");
+    std::map<std::string, Entry> outsideAfter;
+    snapshot(outsideFolder, std::string(), outsideAfter);
+    if (outsideAfter.size() != outsideBefore.size() ||
+        readFile(outsideFolder + "/a.cpp") != outsideText)
+        failure("something was written through a link in the output tree");
     std::map<std::string, Entry> after;
     snapshot(root, std::string(), after);
     std::map<std::string, std::set<std::string>> expected; // output path -> allowed contents
@@ -397,13 +524,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             failure("an entry changed its type: " + printableName(relative));
         if (entry.type == 'l' && entry.content != now->second.content)
             failure("a link changed: " + printableName(relative));
-        if (entry.type == 'f' && entry.content != now->second.content) {
-            const auto allowed = expected.find(root + '/' + relative);
-            if (allowed == expected.end() || !allowed->second.count(now->second.content))
-                failure("a file changed to something unexpected: " + printableName(relative));
-            if (now->second.mode & 07000)
-                failure("set-ID or sticky bits carried over: " + printableName(relative));
-        }
+        // Every file of the tree was made here, not by f77cxx: none has a record, none may
+        // be replaced.
+        if (entry.type == 'f' && entry.content != now->second.content)
+            failure("a file not written by f77cxx changed: " + printableName(relative));
     }
     for (const auto& [relative, entry] : after) {
         if (before.count(relative))
@@ -429,7 +553,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::map<std::string, Entry> written;
     snapshot(base + "/out", std::string(), written);
     for (const auto& [relative, entry] : written) {
-        if (hiddenAnywhere(relative))
+        if (hiddenAnywhere(relative) && lastName(relative) != ".f77cxx-sums")
             failure("a temporary file was left in the output folder: " + printableName(relative));
         if (entry.type == 'f') {
             const auto allowed = expected.find(base + "/out/" + relative);
@@ -446,7 +570,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                         text.find("not a regular file") != std::string::npos ||
                         text.find("would replace") != std::string::npos ||
                         text.find("is also the output of") != std::string::npos ||
-                        text.find("in this run; nothing converted") != std::string::npos;
+                        text.find("in this run; nothing converted") != std::string::npos ||
+                        text.find("changed since it was written") != std::string::npos ||
+                        text.find("changed while being compared") != std::string::npos ||
+                        text.find("output larger than") != std::string::npos ||
+                        text.find("out of memory") != std::string::npos;
     if (status == 0 && failed)
         failure("a failure was reported with status 0:\n" + text);
     if (status == 1 && !failed)
@@ -458,6 +586,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f)
             failure("a message holds a raw control byte");
     }
+    if (status != 2 && !options.dryRun && data.ConsumeBool())
+        secondRunAfterHandEdits(data, options, base, root, written, before, after);
     removeTree(base);
     return 0;
 }

@@ -222,14 +222,16 @@ TEST_F(FileTest, BadInputsConvertOrFailCleanly) {
     // A CR is white space: the line is an empty continuation line and gives nothing.
     EXPECT_EQ(readRawBytes(path("crs.cpp")), std::string());
 
-    // One line of 1 MB without a break character is cut into pieces of 81 characters.
+    // One line of 1 MB without a break character is cut after its last blank and never inside
+    // the name (was cut into pieces of 81 characters).
     std::string longLine("      X = ");
     longLine += std::string(1 << 20, 'A');
     ASSERT_TRUE(writeRawBytes(path("long.f"), longLine));
     ASSERT_TRUE(convertFile(path("long.f"), options));
     const std::string longOutput = readRawBytes(path("long.cpp"));
     EXPECT_EQ(std::count(longOutput.begin(), longOutput.end(), 'A'), 1 << 20);
-    EXPECT_EQ(longOutput.substr(0, 81), "X = " + std::string(77, 'A'));
+    EXPECT_EQ(std::count(longOutput.begin(), longOutput.end(), '\n'), 2);
+    EXPECT_EQ(longOutput.substr(0, 7), "X = \n  ");
 
     // A statement of 10,000 continuation lines is one statement.
     std::string continued("      X = 1\n");

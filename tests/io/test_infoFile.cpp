@@ -189,10 +189,15 @@ TEST_F(InfoFileTest, UnreadableSettingsFileIsNamed) {
                   Lines({"Info file: cannot read " + big + ": input larger than 1 KiB"}));
         EXPECT_EQ(options.GotoLabel, "cont");
     }
-    // An endless file: what was read up to the limit still applies.
+    // A device or a FIFO is no settings file and is not read at all (a device was read up to
+    // the limit before settings files had to be plain files; a FIFO without a writer hung).
     std::string reason;
     EXPECT_FALSE(readInfoFile("/dev/zero", options, 4096, &reason));
-    EXPECT_EQ(reason, "input larger than 4 KiB");
+    EXPECT_EQ(reason, "not a regular file");
+    const std::string fifo = dir.file("fifo.info");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(readInfoFile(fifo, options, 4096, &reason));
+    EXPECT_EQ(reason, "not a regular file");
     // The reason for the caller, without a debug line.
     {
         ErrorCapture messages;

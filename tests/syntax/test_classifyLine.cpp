@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"", K::Blank, "", "", false}, ClassifyCase{"\t", K::Blank, "", "", false},
         ClassifyCase{"       ", K::Blank, "", "", false},
         ClassifyCase{"   ", K::Other, "", "", true},
-        ClassifyCase{"   10", K::Other, "10", "10", true},
+        // A short line of digits is a label line of its own (was a continuation line).
+        ClassifyCase{"   10", K::LabelOnly, "", "10", false},
         ClassifyCase{"   10 ", K::LabelOnly, "", "10", false},
         ClassifyCase{"   10 CONTINUE", K::Continue, "CONTINUE", "10", false},
         ClassifyCase{"   100X = 1", K::Other, "X = 1", "10", false},
@@ -62,10 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
             "X = 1                                                           00010", "", false},
         ClassifyCase{"C", K::Comment, "", "", false}, ClassifyCase{"C ", K::Comment, "", "", false},
         ClassifyCase{"C HELLO", K::Comment, "HELLO", "", false},
-        ClassifyCase{"CHELLO", K::Comment, "ELLO", "", false},
+        // Column 2 of a comment is dropped only when it is blank (was always dropped).
+        ClassifyCase{"CHELLO", K::Comment, "HELLO", "", false},
         ClassifyCase{"c\tNOTE", K::Comment, "     NOTE", "", false},
         ClassifyCase{"* NOTE  ", K::Comment, "NOTE  ", "", false},
-        ClassifyCase{"CALL X", K::Comment, "LL X", "", false},
+        ClassifyCase{"CALL X", K::Comment, "ALL X", "", false},
         ClassifyCase{"!     X = 1", K::Other, "X = 1", "!", false},
         ClassifyCase{"#include <x.h>", K::PpInclude, "#include <x.h>", "", false},
         ClassifyCase{"#INCLUDE 'A'", K::PpInclude, "#INCLUDE 'A'", "", false},
@@ -106,10 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"      ELSE", K::Else, "ELSE", "", false},
         ClassifyCase{"      ENDIF", K::EndIf, "ENDIF", "", false},
         ClassifyCase{"      END IF", K::EndIf, "END IF", "", false},
-        ClassifyCase{"      END  IF", K::End, "END  IF", "", false},
+        // Two-word keywords are read with any white space between the words (were End,
+        // Do, Do, Other and Else).
+        ClassifyCase{"      END  IF", K::EndIf, "END  IF", "", false},
         ClassifyCase{"      DO WHILE (X)", K::DoWhile, "DO WHILE (X)", "", false},
-        ClassifyCase{"      DOWHILE (X)", K::Do, "DOWHILE (X)", "", false},
-        ClassifyCase{"      DO  WHILE (X)", K::Do, "DO  WHILE (X)", "", false},
+        ClassifyCase{"      DOWHILE (X)", K::DoWhile, "DOWHILE (X)", "", false},
+        ClassifyCase{"      DO  WHILE (X)", K::DoWhile, "DO  WHILE (X)", "", false},
+        ClassifyCase{"      DO 10 WHILE (X)", K::DoWhile, "DO 10 WHILE (X)", "", false},
         ClassifyCase{"      DO 10 I = 1, N", K::Do, "DO 10 I = 1, N", "", false},
         ClassifyCase{"      ENDDO", K::EndDo, "ENDDO", "", false},
         ClassifyCase{"      end do", K::EndDo, "end do", "", false},
@@ -118,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"      CALL FOO", K::Call, "CALL FOO", "", false},
         ClassifyCase{"      GOTO 10", K::Goto, "GOTO 10", "", false},
         ClassifyCase{"      GO TO 10", K::Goto, "GO TO 10", "", false},
-        ClassifyCase{"      GO  TO 10", K::Other, "GO  TO 10", "", false},
+        ClassifyCase{"      GO  TO 10", K::Goto, "GO  TO 10", "", false},
         ClassifyCase{"      END", K::End, "END", "", false},
         ClassifyCase{"      END SUBROUTINE", K::End, "END SUBROUTINE", "", false},
         ClassifyCase{"      REAL*8 X", K::Declaration, "REAL*8 X", "", false},
@@ -166,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"      doubleprecision x", K::Declaration, "doubleprecision x", "", false},
         ClassifyCase{"      DOUBLE  PRECISION X", K::Declaration, "DOUBLE  PRECISION X", "", false},
         ClassifyCase{"      ELSE IF (A) THEN", K::ElseIf, "ELSE IF (A) THEN", "", false},
-        ClassifyCase{"      ELSE  IF (A) THEN", K::Else, "ELSE  IF (A) THEN", "", false}));
+        ClassifyCase{"      ELSE  IF (A) THEN", K::ElseIf, "ELSE  IF (A) THEN", "", false}));
 
 // COMPLEX and DOUBLE with any spacing declare; ENDFILE is an I/O statement, not the unit's END.
 // The assignments and DO statements around them keep their kinds.

@@ -38,10 +38,15 @@ TEST_F(BatchTest, StandardStreamErrorsAreFailures) {
     run = runShell(root, QStringLiteral("\"$B\" - < src/b/x.f"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardOutput, readBytes(testDataPath(QStringLiteral("sum.cpp"))));
-    // Messages that cannot be written make the status 1, never 0.
+    // A message that cannot be written changes no status: the run did what it was asked (the
+    // status was 1 before, also with -q and standard error closed when nothing failed).
     run = runShell(root, QStringLiteral("\"$B\" -q src/b/x.f && \"$B\" -q -n src/b/x.f"));
     EXPECT_EQ(run.exitCode, 0);
     run = runShell(root, QStringLiteral("\"$B\" -q -n src/b/x.f 2>/dev/full"));
+    EXPECT_EQ(run.exitCode, 0);
+    run = runShell(root, QStringLiteral("\"$B\" -q src/b/x.f 2>&-"));
+    EXPECT_EQ(run.exitCode, 0);
+    run = runShell(root, QStringLiteral("\"$B\" -q absent.f 2>&-"));
     EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -109,7 +114,8 @@ TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
     // Exactly at the limit is allowed.
     EXPECT_EQ(runBatch(root, {"-q", "--max-input-size", "2049", "big.f"}).exitCode, 0);
 
-    // Endless inputs: a device, a pipe, and a settings file that is a link to /dev/zero.
+    // Endless inputs: a device, a pipe, and a settings file that is a link to /dev/zero (which,
+    // being no plain file, is not read at all: settings files must be plain files).
     run = runShell(root, QStringLiteral("\"$B\" -q -o out --max-input-size 1M /dev/zero"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError,
@@ -122,10 +128,10 @@ TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
     run = runShell(root, QStringLiteral("\"$B\" -q --max-input-size 1M src/b/x.f"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardError,
-              QStringLiteral("Info file: cannot read convert.info: input larger than 1 MiB\n"));
+              QStringLiteral("Info file: cannot read convert.info: not a regular file\n"));
     run = runBatch(root, {"-q", "--max-input-size", "1M", "--info", "convert.info", "src"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.standardError.contains(QStringLiteral("input larger than 1 MiB")));
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("not a regular file")));
 
     for (const char* bad : {"", "x", "1Q", "-1", "99999999999999999999"})
         EXPECT_EQ(runBatch(root, {"--max-input-size", bad, "src"}).exitCode, 2) << bad;
@@ -135,7 +141,8 @@ TEST_F(BatchTest, LargeOutputsAreStreamedNotHeld) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory hides the program's";
 #endif
-    // Two outputs of 300 MB each: the peak memory of the run stays far below one of them.
+    // Two outputs of 300 MB each: the peak memory of the run stays far below one of them. They
+    // are a thousand times their inputs, so the output limit is raised for them.
     const QByteArray source = nestedLoops(10000);
     ASSERT_TRUE(writeBytes(path("d1.f"), source));
     ASSERT_TRUE(writeBytes(path("d2.f"), source));
@@ -146,6 +153,8 @@ TEST_F(BatchTest, LargeOutputsAreStreamedNotHeld) {
                                const_cast<char*>("-q"),
                                const_cast<char*>("-j"),
                                const_cast<char*>("2"),
+                               const_cast<char*>("--max-output-size"),
+                               const_cast<char*>("1G"),
                                const_cast<char*>(d1.c_str()),
                                const_cast<char*>(d2.c_str()),
                                nullptr};
@@ -216,23 +225,29 @@ TEST_F(BatchTest, SymbolicLinkOutputsAreRefused) {
 TEST_F(BatchTest, ReplacedOutputsLoseSetIdAndStickyBits) {
     ASSERT_TRUE(writeBytes(path("src/b/x.cpp"), "earlier\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(path("src/b/x.cpp")).constData(), 07755), 0);
-    ASSERT_EQ(runBatch(root, {"-q", "src/b/x.f"}).exitCode, 0);
+    // Not written by f77cxx, so replaced only when asked to.
+    ASSERT_EQ(runBatch(root, {"-q", "--overwrite", "src/b/x.f"}).exitCode, 0);
     struct stat info;
     ASSERT_EQ(::stat(QFile::encodeName(path("src/b/x.cpp")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     EXPECT_EQ(readBytes(path("src/b/x.cpp")), readBytes(testDataPath(QStringLiteral("sum.cpp"))));
 }
 
-// Point 7: SIGINT, SIGTERM and SIGHUP remove the temporary files being written and end the
-// process with the signal; earlier outputs stay intact.
+// Point 7: SIGINT, SIGTERM, SIGHUP and SIGQUIT, and SIGPIPE and SIGXFSZ sent by another
+// process, remove the temporary files being written and end the process with the signal;
+// earlier outputs stay intact.
 TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
     ASSERT_TRUE(writeBytes(path("deep.f"), nestedLoops(10000)));
     ASSERT_EQ(runBatch(root, {"-q", "src"}).exitCode, 0);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ}) {
         ASSERT_TRUE(writeBytes(path("deep.cpp"), "earlier\n"));
         QProcess process;
         process.setWorkingDirectory(root);
-        process.start(QStringLiteral(F77CXX_BATCH_PROGRAM), {"-q", "src", "deep.f"});
+        // No core file for SIGQUIT and SIGXFSZ; exec keeps the process the one signalled.
+        process.start(QStringLiteral("/bin/sh"),
+                      {"-c",
+                       "ulimit -c 0; exec \"$0\" -q --overwrite --max-output-size 1G src deep.f",
+                       QStringLiteral(F77CXX_BATCH_PROGRAM)});
         ASSERT_TRUE(process.waitForStarted());
         // The temporary file of deep.cpp, the last output, lies in the top folder: once it
         // grows, the outputs of src/ are complete.

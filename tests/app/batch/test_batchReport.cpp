@@ -28,11 +28,11 @@ TEST_F(BatchTest, ReportCountsWhatWasKeptAsComments) {
 // is converted, is written through a temporary file, and a write error is an error.
 TEST_F(BatchTest, ReportIsCheckedLikeAnOutput) {
     const QByteArray source = readBytes(path("src/a/x.f"));
+    // An input is no earlier report: refused as such, before its being an input is looked at.
     BatchRun run = runBatch(root, {"-q", "--report", "src/a/x.f", "src/a/x.f", "src/b/x.f"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.standardError,
-              QStringLiteral("f77cxx-batch: src/a/x.f: the report would replace the input "
-                             "src/a/x.f; nothing converted\n"));
+    EXPECT_EQ(run.standardError, QStringLiteral("f77cxx-batch: report path src/a/x.f exists and is "
+                                                "not a report\n"));
     EXPECT_EQ(readBytes(path("src/a/x.f")), source);
     EXPECT_FALSE(QFile::exists(path("src/b/x.cpp")));
 

@@ -70,10 +70,14 @@ TEST_F(BatchTest, NoClobberAndDryRunLeaveFilesAlone) {
 
 // An output that already holds the new bytes is left alone (file and time stamps), so make
 // rebuilds nothing; any difference, before, inside or after the first chunk of about 1 MB,
-// rewrites it; --force-write rewrites it anyway.
+// rewrites it; --force-write rewrites it anyway. The earlier bytes are planted by hand, so they
+// no longer match the record of what was written: --overwrite lets the compare decide (without
+// it they are kept, see HandFinishedOutputsAreKept). The deep nest's output is a hundred times
+// its input, beyond the default output limit.
 TEST_F(BatchTest, UnchangedOutputsAreLeftAloneAndChangedOnesRewritten) {
     ASSERT_TRUE(writeBytes(path("deep.f"), nestedLoops(1000)));
-    ASSERT_EQ(runBatch(root, {"-q", "deep.f", "src/b/x.f"}).exitCode, 0);
+    const QStringList common = {"-q", "--overwrite", "--max-output-size", "1G"};
+    ASSERT_EQ(runBatch(root, common + QStringList{"deep.f", "src/b/x.f"}).exitCode, 0);
     const QByteArray small = readBytes(path("src/b/x.cpp"));
     const QByteArray large = readBytes(path("deep.cpp"));
     ASSERT_GT(large.size(), 2 << 20);
@@ -112,7 +116,7 @@ TEST_F(BatchTest, UnchangedOutputsAreLeftAloneAndChangedOnesRewritten) {
         struct stat before;
         ASSERT_EQ(::stat(output.c_str(), &before), 0);
         const BatchRun run =
-            runBatch(root, QStringList{"-q"} + c.options + QStringList{"deep.f", "src/b/x.f"});
+            runBatch(root, common + c.options + QStringList{"deep.f", "src/b/x.f"});
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         EXPECT_EQ(run.standardError, QString());
         EXPECT_EQ(readBytes(path(c.output)), QByteArray(c.output[0] == 'd' ? large : small));

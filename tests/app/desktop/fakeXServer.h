@@ -52,8 +52,10 @@ class FakeXServer {
                             break;
                         got += std::size_t(n);
                     }
-                    const char refused = 0; // "Failed": a server, if an unfriendly one
-                    [[maybe_unused]] ssize_t n = ::write(client, &refused, 1);
+                    // "Failed" without a reason: a server, if an unfriendly one. The whole
+                    // reply, since a server that sends less is taken for none.
+                    const char refused[8] = {0, 0, 11, 0, 0, 0, 0, 0};
+                    [[maybe_unused]] ssize_t n = ::write(client, refused, sizeof refused);
                     ::close(client);
                 }
             });

@@ -4,11 +4,17 @@
 #include "app/desktop/displayCheck.h"
 #include "arguments.h"
 #include "fakeXServer.h"
+#include "testFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,3 +95,84 @@ TEST(DisplayCheck, OnlyAnXDisplayThatAnswersIsUsable) {
 }
 
 } // namespace
+
+// A server on a socket in the file system that answers the setup request with the given bytes
+// and then keeps the connection open, as a fake server that answered one byte did.
+namespace {
+
+// Listens on a socket in the folder, answers one connection's request with reply and keeps the
+// connection open until the client closes it.
+class PartialXServer {
+  public:
+    PartialXServer(const std::string& path, std::string reply) : reply_(std::move(reply)) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        bound_ =
+            ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener_, 1) == 0;
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~PartialXServer() {
+        thread_.join();
+        ::close(listener_);
+    }
+    bool bound() const { return bound_; }
+
+  private:
+    void serve() {
+        const int connection = ::accept(listener_, nullptr, nullptr);
+        if (connection < 0)
+            return;
+        char request[12];
+        std::size_t got = 0;
+        while (got < sizeof request) {
+            const ssize_t n = ::recv(connection, request + got, sizeof request - got, 0);
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        ::send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        char rest;
+        while (::recv(connection, &rest, 1, 0) > 0) {
+        }
+        ::close(connection);
+    }
+    std::string reply_;
+    int listener_ = -1;
+    bool bound_ = false;
+    std::thread thread_;
+};
+
+std::string header(unsigned char status, unsigned extraUnits) {
+    return std::string{char(status), 0, 11, 0, 0, 0, char(extraUnits & 255), char(extraUnits >> 8)};
+}
+
+} // namespace
+
+TEST(DisplayCheck, OnlyACompleteSetupReplyCountsAsADisplay) {
+    const struct {
+        const char* name;
+        std::string reply;
+        bool answers;
+    } cases[] = {
+        {"refusal without reason", header(0, 0), true},
+        {"success with its data", header(1, 3) + std::string(12, 'x'), true},
+        {"one byte", std::string(1, '\1'), false},
+        {"header without the data it announces", header(1, 3) + std::string(8, 'x'), false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        TemporaryFolder dir;
+        ASSERT_TRUE(dir.valid());
+        const std::string socketPath = dir.file("X0");
+        PartialXServer server(socketPath, entry.reply);
+        ASSERT_TRUE(server.bound());
+        XDisplayAddress address;
+        address.host = socketPath;
+        address.number = 0;
+        address.valid = true;
+        EXPECT_EQ(xDisplayAnswers(address), entry.answers);
+    }
+}
