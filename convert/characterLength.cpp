@@ -5,16 +5,12 @@
 #include "source/textOps.h"
 #include "syntax/listItems.h"
 #include "syntax/unitHeader.h"
+#include "syntax/wholeWords.h"
 
 namespace {
 
 constexpr std::string_view characterKeyword = "CHARACTER";
 constexpr std::size_t none = std::string_view::npos;
-
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '$';
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -65,7 +61,7 @@ void appendBounds(std::string& out, std::string_view bounds) {
 bool appendDeclarator(std::string_view item, const Length& statementLength, std::string& out,
                       bool& anyLength) {
     std::size_t i = 0;
-    while (i < item.size() && isNameCharacter(item[i]))
+    while (i < item.size() && isNameByte(item[i]))
         ++i;
     if (i == 0)
         return false;

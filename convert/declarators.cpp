@@ -3,16 +3,11 @@
 #include "convert/declarators.h"
 
 #include "source/textOps.h"
+#include "syntax/wholeWords.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '$';
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -42,33 +37,6 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool holdsWord(std::string_view text, std::string_view name) {
-    if (name.empty() || name.size() > text.size())
-        return false;
-    const char upper = foldAscii(name[0]);
-    const char lower = upper >= 'A' && upper <= 'Z' ? char(upper + ('a' - 'A')) : upper;
-    const char* const begin = text.data();
-    const std::size_t last = text.size() - name.size();
-    // Both letter cases of the first character are found with memchr, which passes over the
-    // bytes that cannot begin the word much faster than a loop.
-    const char firsts[2] = {upper, lower};
-    for (std::size_t k = 0; k < (lower == upper ? 1u : 2u); ++k) {
-        const char c = firsts[k];
-        for (std::size_t p = 0; p <= last;) {
-            const void* hit = std::memchr(begin + p, c, last + 1 - p);
-            if (!hit)
-                break;
-            p = std::size_t(static_cast<const char*>(hit) - begin);
-            if ((p == 0 || !isNameCharacter(text[p - 1])) &&
-                (p + name.size() == text.size() || !isNameCharacter(text[p + name.size()])) &&
-                sameName(text.substr(p, name.size()), name))
-                return true;
-            ++p;
-        }
-    }
-    return false;
-}
-
 bool Declarators::next(Declarator& declarator) {
     std::string_view item;
     while (items_.next(item)) {
@@ -80,7 +48,7 @@ bool Declarators::next(Declarator& declarator) {
         const std::size_t headEnd = std::min(item.find_first_of("[/="), item.size());
         const std::string_view head = trimmedRightView(item.substr(0, headEnd));
         std::size_t nameBegin = head.size();
-        while (nameBegin > 0 && isNameCharacter(head[nameBegin - 1]))
+        while (nameBegin > 0 && isNameByte(head[nameBegin - 1]))
             --nameBegin;
         if (nameBegin == head.size() || isDigit(head[nameBegin]))
             continue;

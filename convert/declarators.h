@@ -46,11 +46,6 @@ class NameSet {
 
 bool sameName(std::string_view a, std::string_view b);
 
-// True when the text holds name as a whole word (no letter, digit, "_" or "$" on either side),
-// letter case ignored. A declaration that declares a name holds it so; most that hold it
-// declare it.
-bool holdsWord(std::string_view text, std::string_view name);
-
 // True when a declarator of the declaration is named in names.
 bool declaresAnyOf(std::string_view declaration, const NameSet& names);
 

@@ -4,6 +4,7 @@
 
 #include "source/textOps.h"
 #include "syntax/listItems.h"
+#include "syntax/wholeWords.h"
 
 namespace {
 
@@ -13,15 +14,11 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isNameCharacter(char c) {
-    return isLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
-
 bool isName(std::string_view text) {
     if (text.empty() || !isLetter(text[0]))
         return false;
     for (char c : text) {
-        if (!isNameCharacter(c))
+        if (!isNameByte(c))
             return false;
     }
     return true;

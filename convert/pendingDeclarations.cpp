@@ -2,6 +2,8 @@
 // Pending declarations in one buffer.
 #include "convert/pendingDeclarations.h"
 
+#include "syntax/wholeWords.h"
+
 PendingDeclarations::PendingDeclarations(std::initializer_list<std::string_view> entries) {
     for (std::string_view entry : entries)
         append(entry);
@@ -39,7 +41,7 @@ void PendingDeclarations::removeNames(const NameSet& names, std::size_t endSize)
     // read declarator by declarator.
     const auto mayDeclare = [&](std::string_view entry) {
         for (const std::string& name : names.names()) {
-            if (holdsWord(entry, name))
+            if (findWholeWord(entry, name, LetterCase::Ignored) != std::string_view::npos)
                 return true;
         }
         return false;

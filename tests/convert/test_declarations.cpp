@@ -172,21 +172,6 @@ TEST(Declarators, NameSetIgnoresLetterCaseOnly) {
     EXPECT_FALSE(NameSet().contains("A"));
 }
 
-TEST(Declarators, WholeWordsLetterCaseIgnored) {
-    EXPECT_TRUE(holdsWord("int    I, NMAX;", "nmax"));
-    EXPECT_TRUE(holdsWord("NMAX", "NMAX"));
-    EXPECT_TRUE(holdsWord("float  X[N]", "n"));
-    EXPECT_TRUE(holdsWord("int    A$B, AB", "ab"));
-    EXPECT_FALSE(holdsWord("int    NMAX2;", "NMAX"));
-    EXPECT_FALSE(holdsWord("int    XNMAX;", "NMAX"));
-    EXPECT_FALSE(holdsWord("int    A$B;", "A"));
-    EXPECT_FALSE(holdsWord("int    A_B;", "B"));
-    EXPECT_FALSE(holdsWord("int", "INTEGER"));
-    EXPECT_FALSE(holdsWord("int    N;", ""));
-    EXPECT_TRUE(holdsWord("double Z1, z1;", "Z1"));
-    EXPECT_TRUE(holdsWord("char   _X, *Y", "_x"));
-}
-
 struct RemovalCase {
     const char* entry;
     std::initializer_list<std::string_view> names;
