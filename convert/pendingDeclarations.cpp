@@ -9,14 +9,16 @@ PendingDeclarations::PendingDeclarations(std::initializer_list<std::string_view>
         append(entry);
 }
 
-void PendingDeclarations::append(std::string_view entry) {
+void PendingDeclarations::append(std::string_view entry, std::int64_t line) {
     text_.append(entry);
     ends_.push_back(text_.size());
+    lines_.push_back(line);
 }
 
 void PendingDeclarations::clear() {
     text_.clear();
     ends_.clear();
+    lines_.clear();
 }
 
 std::string_view PendingDeclarations::operator[](std::size_t i) const {
@@ -55,6 +57,7 @@ void PendingDeclarations::removeNames(const NameSet& names, std::size_t endSize)
     // The entries before the first that declares a name stay as they are.
     std::string kept(text_, 0, first == 0 ? 0 : ends_[first - 1]);
     std::vector<std::size_t> keptEnds(ends_.begin(), ends_.begin() + std::ptrdiff_t(first));
+    std::vector<std::int64_t> keptLines(lines_.begin(), lines_.begin() + std::ptrdiff_t(first));
     std::string entry;
     for (std::size_t i = first; i < size(); ++i) {
         const std::string_view original = (*this)[i];
@@ -67,7 +70,9 @@ void PendingDeclarations::removeNames(const NameSet& names, std::size_t endSize)
             continue;
         kept.append(removal == Removal::Some ? std::string_view(entry) : original);
         keptEnds.push_back(kept.size());
+        keptLines.push_back(lines_[i]);
     }
     text_.swap(kept);
     ends_.swap(keptEnds);
+    lines_.swap(keptLines);
 }

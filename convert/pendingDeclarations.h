@@ -6,6 +6,7 @@
 #include "convert/declarators.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,11 +17,14 @@ class PendingDeclarations {
     PendingDeclarations() = default;
     PendingDeclarations(std::initializer_list<std::string_view> entries);
 
-    void append(std::string_view entry);
+    // line: the 1-based source line of the statement it comes from, kept for the record of
+    // where output lines came from; 0 for none.
+    void append(std::string_view entry, std::int64_t line = 0);
     void clear();
     bool empty() const { return ends_.empty(); }
     std::size_t size() const { return ends_.size(); }
     std::string_view operator[](std::size_t i) const;
+    std::int64_t lineOf(std::size_t i) const { return lines_[i]; }
     std::vector<std::string> toVector() const;
 
     // Takes the declarators named in names out of every entry, each of which ends in an end of
@@ -30,4 +34,5 @@ class PendingDeclarations {
   private:
     std::string text_;
     std::vector<std::size_t> ends_;
+    std::vector<std::int64_t> lines_;
 };

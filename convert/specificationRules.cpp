@@ -48,7 +48,8 @@ void declarationRule(PassState& state) {
     entry.append(text, typeLength, std::string::npos);
     entry += state.options.EndOfStatement;
     // Kept as it will be written: the statement's constants go with it.
-    state.pendingDeclarations.append(unmasked(entry, state.constants));
+    state.pendingDeclarations.append(unmasked(entry, state.constants),
+                                     std::int64_t(state.current) + 1);
     state.writes.withheld = true;
 }
 

@@ -122,8 +122,6 @@ bool runPass(PassState& state, PassOutput& out) {
         if (!state.trailingComments.empty())
             writeTrailingComments(state, out);
         state.policy.applyRule(state);
-        if (recorder)
-            recorder->notePendingDeclarations(state.pendingDeclarations.size());
         if (!state.writes.lines.empty())
             writeAnsweredLines(state, out);
         if (state.currentKind != StatementKind::Blank)

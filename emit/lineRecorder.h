@@ -8,7 +8,6 @@
 #include "emit/lineSink.h"
 
 #include <cstdint>
-#include <vector>
 
 class LineRecorder : public LineSink {
   public:
@@ -42,14 +41,6 @@ class LineRecorder : public LineSink {
     // The last comment line, to which the line that closes its comment block belongs.
     std::int64_t lastCommentLine() const { return lastCommentLine_; }
 
-    // The pending declarations now number count; those added come from the current line.
-    void notePendingDeclarations(std::size_t count) { pendingSources_.resize(count, source_); }
-    // The source line of pending declaration i, until they are written.
-    std::int64_t pendingSource(std::size_t i) const {
-        return i < pendingSources_.size() ? pendingSources_[i] : source_;
-    }
-    void pendingDeclarationsWritten() { pendingSources_.clear(); }
-
     std::int64_t outputLines() const { return origins_.outputLines; }
     // The lines written after output line `after` keep a statement as "//".
     void markKeptAfter(std::int64_t after) {
@@ -62,5 +53,4 @@ class LineRecorder : public LineSink {
     LineOrigins& origins_;
     std::int64_t source_ = 0;
     std::int64_t lastCommentLine_ = 0;
-    std::vector<std::int64_t> pendingSources_;
 };

@@ -113,7 +113,7 @@ TEST(ReviewAlignment, TheRecordOfThePassAlignsByStatement) {
     struct Case {
         const char* name;
         const char* source;
-        const char* rows;
+        std::string rows;
     };
     const Case cases[] = {
         {"a statement with continuation lines", "      X = A +\n     $    B\n      END\n",
@@ -137,6 +137,17 @@ TEST(ReviewAlignment, TheRecordOfThePassAlignsByStatement) {
          "--\nF       SUBROUTINE S(N)\nC S( N )\nC {\n-- later 6\nF       INTEGER N\n"
          "--\nF C     a note\nC /*\nC **    a note\nC */\n--\nC \nC int    N;\n"
          "--\nF       REAL X\nC float  X;\nC \n--\nF       X = N\nC   X = N;\n"},
+        // PARAMETER takes N out of the pending declarations; X stays pending past it and
+        // is written at the next executable statement, beside no statement of its own.
+        {"a declaration taken out by PARAMETER",
+         "      SUBROUTINE S\n      INTEGER N\n      REAL X\n      PARAMETER (N = 3)\n"
+         "      INTEGER K\n      X = 1\n",
+         "--\nF       SUBROUTINE S\nC S()\nC {\n--\nF       INTEGER N\n-- later 5\nF       REAL X\n"
+         "--\nF       PARAMETER (N = 3)\nC #define  N" +
+             std::string(33, ' ') +
+             "( 3 )\n"
+             "C   //PARAMETER ( N = 3 )\n--\nC \nC float  X;\n--\nF       INTEGER K\nC int    K;\n"
+             "C \n--\nF       X = 1\nC   X = 1;\nkept 4\n"},
         {"a statement kept as //", "      WRITE(*,*) X\n      END\n",
          "--\nF       WRITE(*,*) X\nC //WRITE( *, * ) X\n--\nF       END\nC }\nkept 1\n"},
     };
