@@ -148,6 +148,14 @@ int main(int argc, char** argv) {
         std::printf("  %-44s %10.3f s  ratio to the default %.2f   goal <= 1.10: %s\n",
                     "whole corpus with StructuredBlocks", structured, structured / convert,
                     verdict(structured / convert <= 1.10));
+    const double reviewed = time("corpusConvertWithReview/repeats:5");
+    // The review's own part (recording, keeping the output, making the pages) against the
+    // conversion it reviews.
+    if (convert > 0 && reviewed > 0)
+        std::printf("  %-44s %10.3f s  the review's part %.3f s: %.2f x the conversion   goal <= "
+                    "2: %s\n",
+                    "whole corpus with its review pages", reviewed, reviewed - convert,
+                    (reviewed - convert) / convert, verdict((reviewed - convert) / convert <= 2));
     for (const char* stage : {"stageClassify", "stageOperators", "stageTypes", "stageEscape",
                               "stageSpacing", "stageSplit"})
         std::printf("  %-44s %10.3f s per pass over the corpus\n", stage,

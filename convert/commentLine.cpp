@@ -19,7 +19,7 @@ bool commentLineIsPlain(std::string_view text) {
     // Most comments hold no "/" at all: one vectorised search settles them.
     for (const char* slash = static_cast<const char*>(std::memchr(text.data(), '/', text.size()));
          slash; slash = static_cast<const char*>(std::memchr(
-                     slash + 1, '/', text.size() - std::size_t(slash + 1 - text.data())))) {
+                    slash + 1, '/', text.size() - std::size_t(slash + 1 - text.data())))) {
         if (slash == text.data() || slash[-1] == '*')
             return false;
     }

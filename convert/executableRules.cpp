@@ -46,6 +46,8 @@ void subroutineRule(PassState& state) {
 }
 
 void endRule(PassState& state) {
+    // Declarations after the declaration section belong to this unit, not the next one.
+    state.writes.pendingDeclarations();
     state.statementText = "}";
     --state.indentLevel;
 }

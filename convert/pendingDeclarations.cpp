@@ -1,27 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Pending declarations in one buffer, with the indexed search of the COMMON rule.
+// Pending declarations in one buffer.
 #include "convert/pendingDeclarations.h"
 
-namespace {
-// Up to this many entries a plain search costs less than building an index.
-constexpr std::size_t indexThreshold = 64;
-} // namespace
+#include "syntax/wholeWords.h"
 
 PendingDeclarations::PendingDeclarations(std::initializer_list<std::string_view> entries) {
     for (std::string_view entry : entries)
         append(entry);
 }
 
-void PendingDeclarations::append(std::string_view entry) {
+void PendingDeclarations::append(std::string_view entry, std::int64_t line) {
     text_.append(entry);
     ends_.push_back(text_.size());
+    lines_.push_back(line);
 }
 
 void PendingDeclarations::clear() {
     text_.clear();
     ends_.clear();
-    index_.clear();
-    indexedBuffer_ = nullptr;
+    lines_.clear();
 }
 
 std::string_view PendingDeclarations::operator[](std::size_t i) const {
@@ -36,37 +33,46 @@ std::vector<std::string> PendingDeclarations::toVector() const {
     return entries;
 }
 
-std::size_t PendingDeclarations::firstContaining(std::string_view key) {
-    if (size() <= indexThreshold || key.empty() || key[0] != ' ') {
-        for (std::size_t i = 0; i < size(); ++i) {
-            if ((*this)[i].find(key) != std::string_view::npos)
-                return i;
+void PendingDeclarations::removeNames(const NameSet& names, std::size_t endSize) {
+    if (names.empty())
+        return;
+    const auto declaration = [&](std::string_view entry) {
+        return entry.substr(0, entry.size() >= endSize ? entry.size() - endSize : 0);
+    };
+    // Only an entry that holds one of the names as a word can declare it: the others are not
+    // read declarator by declarator.
+    const auto mayDeclare = [&](std::string_view entry) {
+        for (const std::string& name : names.names()) {
+            if (findWholeWord(entry, name, LetterCase::Ignored) != std::string_view::npos)
+                return true;
         }
-        return none;
+        return false;
+    };
+    std::size_t first = 0;
+    while (first < size() &&
+           !(mayDeclare((*this)[first]) && declaresAnyOf(declaration((*this)[first]), names)))
+        ++first;
+    if (first == size())
+        return;
+    // The entries before the first that declares a name stay as they are.
+    std::string kept(text_, 0, first == 0 ? 0 : ends_[first - 1]);
+    std::vector<std::size_t> keptEnds(ends_.begin(), ends_.begin() + std::ptrdiff_t(first));
+    std::vector<std::int64_t> keptLines(lines_.begin(), lines_.begin() + std::ptrdiff_t(first));
+    std::string entry;
+    for (std::size_t i = first; i < size(); ++i) {
+        const std::string_view original = (*this)[i];
+        Removal removal = Removal::None;
+        if (mayDeclare(original)) {
+            entry.assign(original);
+            removal = removeDeclarators(entry, declaration(original).size(), names);
+        }
+        if (removal == Removal::All)
+            continue;
+        kept.append(removal == Removal::Some ? std::string_view(entry) : original);
+        keptEnds.push_back(kept.size());
+        keptLines.push_back(lines_[i]);
     }
-    if (indexedBuffer_ != text_.data()) {
-        // The buffer moved: the views of the index no longer point into it.
-        index_.clear();
-        indexedBuffer_ = text_.data();
-    }
-    LengthIndex* found = nullptr;
-    for (LengthIndex& byLength : index_) {
-        if (byLength.length == key.size())
-            found = &byLength;
-    }
-    if (!found) {
-        found = &index_.emplace_back();
-        found->length = key.size();
-    }
-    // Entries appended since the last search join the index; earlier entries keep their claim.
-    for (std::size_t i = found->indexedEntries; i < size(); ++i) {
-        const std::string_view entry = (*this)[i];
-        for (std::size_t p = entry.find(' ');
-             p != std::string_view::npos && p + key.size() <= entry.size();
-             p = entry.find(' ', p + 1))
-            found->first.emplace(entry.substr(p, key.size()), std::uint32_t(i));
-    }
-    found->indexedEntries = size();
-    const auto hit = found->first.find(key);
-    return hit == found->first.end() ? none : hit->second;
+    text_.swap(kept);
+    ends_.swap(keptEnds);
+    lines_.swap(keptLines);
 }

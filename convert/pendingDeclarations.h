@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The converted declarations of a unit that are not written yet, held in one buffer, and the
-// search of the COMMON rule over them.
+// names that PARAMETER statements take out of them.
 #pragma once
 
+#include "convert/declarators.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class PendingDeclarations {
@@ -15,30 +17,22 @@ class PendingDeclarations {
     PendingDeclarations() = default;
     PendingDeclarations(std::initializer_list<std::string_view> entries);
 
-    void append(std::string_view entry);
+    // line: the 1-based source line of the statement it comes from, kept for the record of
+    // where output lines came from; 0 for none.
+    void append(std::string_view entry, std::int64_t line = 0);
     void clear();
     bool empty() const { return ends_.empty(); }
     std::size_t size() const { return ends_.size(); }
     std::string_view operator[](std::size_t i) const;
+    std::int64_t lineOf(std::size_t i) const { return lines_[i]; }
     std::vector<std::string> toVector() const;
 
-    static constexpr std::size_t none = std::size_t(-1);
-    // The first entry, in list order, that contains key (case-sensitive); none when there is
-    // none. Keys begin with a blank, so the search only looks where entries have one; long lists
-    // are searched through an index, so a COMMON of many names stays near-linear.
-    std::size_t firstContaining(std::string_view key);
+    // Takes the declarators named in names out of every entry, each of which ends in an end of
+    // statement of endSize characters; an entry left with none is dropped.
+    void removeNames(const NameSet& names, std::size_t endSize);
 
   private:
     std::string text_;
     std::vector<std::size_t> ends_;
-
-    // For one key length: each text of that length that starts at a blank of an entry, with the
-    // first entry holding it. Views point into text_ as it was when they were made.
-    struct LengthIndex {
-        std::size_t length = 0;
-        std::size_t indexedEntries = 0;
-        std::unordered_map<std::string_view, std::uint32_t> first;
-    };
-    std::vector<LengthIndex> index_;
-    const char* indexedBuffer_ = nullptr;
+    std::vector<std::int64_t> lines_;
 };

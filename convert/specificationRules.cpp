@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Rules for declarations (gathered at the top of a unit, or "#define" when a PARAMETER follows),
+// Rules for declarations (gathered at the top of a unit), PARAMETER constants ("#define" lines),
 // named COMMON blocks, include lines and BLOCK DATA.
+#include "convert/characterLength.h"
+#include "convert/commonMembers.h"
 #include "convert/options.h"
+#include "convert/parameterStatement.h"
 #include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
 #include "convert/statementFinishing.h"
@@ -9,54 +12,30 @@
 #include "source/textOps.h"
 #include "syntax/maskedText.h"
 #include "syntax/statementKeyword.h"
-#include "syntax/statementReader.h"
 
 #include <algorithm>
 
 namespace {
 
-// Blanks between a "#define" name and its parenthesized value.
-constexpr std::size_t defineValueGap = 33;
 // The type field of a pending declaration is padded to this width.
 constexpr std::size_t typeFieldWidth = 6;
 
-// The "#define" form of a declaration that a PARAMETER statement follows.
-void defineRule(PassState& state, std::string_view parameterText) {
-    std::string& text = state.statementText;
-    toLatin1Upper(text);
-    std::string_view pieces[2];
-    splitNonEmpty(parameterText, '=', pieces, 2);
-    text.append(defineValueGap, ' ');
-    text += '(';
-    // The value's constants join the statement's own, in their order.
-    appendMasked(text, pieces[1], state.constants);
-    state.scratch.clear();
-    spacePunctuationAfter({}, text, state.scratch);
-    text.swap(state.scratch);
-    escapeReservedWords(text);
-    deleteTypeNames(text);
-    prependText(text, "#define ");
+// Bounds in brackets, and no "::".
+void convertBounds(std::string& text) {
+    std::replace(text.begin(), text.end(), '(', '[');
+    std::replace(text.begin(), text.end(), ')', ']');
+    replaceAll(text, "::", "", LetterCase::Exact);
 }
 
 } // namespace
 
 void declarationRule(PassState& state) {
     std::string& text = state.statementText;
-    std::replace(text.begin(), text.end(), '(', '[');
-    std::replace(text.begin(), text.end(), ')', ']');
-    replaceAll(text, "::", "", LetterCase::Exact);
-
-    // A PARAMETER statement right after the declaration turns it into a "#define" with the
-    // PARAMETER's value. Only the very next line counts, read as one line: a PARAMETER after a
-    // comment line, or after this declaration's own continuation lines, keeps the declaration as it
-    // is, and only the PARAMETER's first line gives the value. Converted files have always been
-    // written so; reading the next whole statement instead would change them.
-    const LineClass nextClass =
-        readLineAt(state.sourceLines, state.current + 1, state.expansion, state.policy.dialect);
-    if (nextClass.kind == StatementKind::Parameter) {
-        defineRule(state, nextClass.text);
-        return;
-    }
+    // A CHARACTER length moves into the last bound, where C++ reads it; its own parentheses stay.
+    if (!characterLengthsAsBounds(text, state.scratch))
+        convertBounds(text);
+    else
+        text.swap(state.scratch);
 
     escapeReservedWords(text);
     convertTypeNamesToC(text);
@@ -69,8 +48,34 @@ void declarationRule(PassState& state) {
     entry.append(text, typeLength, std::string::npos);
     entry += state.options.EndOfStatement;
     // Kept as it will be written: the statement's constants go with it.
-    state.pendingDeclarations.append(unmasked(entry, state.constants));
+    state.pendingDeclarations.append(unmasked(entry, state.constants),
+                                     std::int64_t(state.current) + 1);
     state.writes.withheld = true;
+}
+
+void parameterRule(PassState& state) {
+    std::vector<ParameterAssignment> assignments;
+    const std::string_view text = state.statementText;
+    if (readParameterAssignments(text, assignments)) {
+        NameSet defined;
+        std::string& line = state.scratch;
+        std::string finished;
+        for (const ParameterAssignment& assignment : assignments) {
+            defineLine(assignment, line);
+            escapeReservedWords(line);
+            // The value's constants are the statement's pieces from the first mark in it on.
+            const std::size_t firstPiece =
+                countMarks(text.substr(0, std::size_t(assignment.value.data() - text.data())));
+            finished.clear();
+            appendSpacedUnmasked(finished, {}, line, state.constants, firstPiece);
+            state.writes.line(finished);
+            defined.add(assignment.name);
+        }
+        // A name that is a constant now is no variable: its declaration goes.
+        state.pendingDeclarations.removeNames(defined, state.options.EndOfStatement.size());
+    }
+    // The statement stays for the person as its "//" line, after its defines.
+    keepAsCommentRule(state);
 }
 
 void commonRule(PassState& state) {
@@ -92,36 +97,21 @@ void commonRule(PassState& state) {
     std::string& line = state.scratch;
     line.assign("extern struct ");
     const std::size_t nameStart = line.size();
-    line.append(pieces[1]);
+    line.append(commonBlockName(pieces[1]));
     std::transform(line.begin() + std::ptrdiff_t(nameStart), line.end(),
                    line.begin() + std::ptrdiff_t(nameStart), latin1Upper);
     state.writes.indentedLine(level, line);
     state.writes.indentedLine(level, "{");
     ++level;
 
-    // A declaration names the variable after a blank, so the blank is part of what is sought.
-    std::string key;
-    const auto writeMatching = [&](std::string_view variable) {
-        key.assign(1, ' ');
-        key.append(trimmedView(variable));
-        const std::size_t entry = state.pendingDeclarations.firstContaining(key);
-        if (entry != PendingDeclarations::none)
-            state.writes.indentedLine(level, state.pendingDeclarations[entry]);
-    };
-    const std::string_view variables = pieces[2];
-    bool anyVariable = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= variables.size(); ++i) {
-        if (i == variables.size() || variables[i] == ',') {
-            if (i > start) {
-                anyVariable = true;
-                writeMatching(variables.substr(start, i - start));
-            }
-            start = i + 1;
-        }
+    NameSet members;
+    commonMemberNames(pieces[2], members);
+    const std::size_t endSize = end.size();
+    for (std::size_t i = 0; i < state.pendingDeclarations.size(); ++i) {
+        const std::string_view entry = state.pendingDeclarations[i];
+        if (declaresAnyOf(entry.substr(0, entry.size() - endSize), members))
+            state.writes.indentedLine(level, entry);
     }
-    if (!anyVariable)
-        writeMatching(variables);
 
     --level;
     // The closing line names the block in lower case, with "_" appended.

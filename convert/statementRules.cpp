@@ -79,6 +79,9 @@ void applyStatementRule(PassState& state) {
     case K::Declaration:
         declarationRule(state);
         break;
+    case K::Parameter:
+        parameterRule(state);
+        break;
     case K::Common:
         commonRule(state);
         break;

@@ -31,8 +31,9 @@ void gotoRule(PassState& state);
 // Other: an assignment, or a statement that no keyword names; written as a C statement.
 void assignmentRule(PassState& state);
 
-// Declarations, COMMON blocks, include lines and BLOCK DATA.
+// Declarations, PARAMETER constants, COMMON blocks, include lines and BLOCK DATA.
 void declarationRule(PassState& state);
+void parameterRule(PassState& state);
 void commonRule(PassState& state);
 void ppIncludeRule(PassState& state);
 void blockDataRule(PassState& state);

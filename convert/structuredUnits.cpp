@@ -90,8 +90,6 @@ void closeUnitRule(PassState& state) {
         return;
     }
     forceCloseDownTo(state, unit, CloseCause::End);
-    // Declarations after the declaration section belong to this unit, not the next one.
-    state.writes.pendingDeclarations();
     state.openBlocks.pop_back();
     endRule(state);
 }

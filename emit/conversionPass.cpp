@@ -43,16 +43,25 @@ bool runPass(PassState& state, PassOutput& out) {
     const std::size_t count = state.sourceLines.size();
     // Index of the last line joined to a statement, or of the statement itself.
     std::int64_t lastJoined = -1;
+    LineRecorder* const recorder = out.recorder;
     for (std::size_t i = 0; i < count; ++i) {
         state.current = i;
         state.writes.reset();
+        const std::int64_t lineNumber = std::int64_t(i) + 1;
+        if (recorder)
+            recorder->setSource(lineNumber);
         const LineClass line = classifyLine(state.sourceLines[i], state.expansion, dialect);
         state.currentKind = line.kind;
         if (line.continuation) {
             // A continuation line with nothing to join to is kept as a comment, never lost.
             if (std::int64_t(i) > lastJoined && hasNonWhiteSpace(state.sourceLines[i])) {
                 closeCommentBlock(state, out);
+                if (recorder)
+                    recorder->startStatement(lineNumber);
+                const std::int64_t before = recorder ? recorder->outputLines() : 0;
                 out.writeLine("//", trimmedRightView(state.sourceLines[i]));
+                if (recorder)
+                    recorder->markKeptAfter(before);
                 state.writes.statementConverted = false;
                 record(state, out);
             }
@@ -62,6 +71,11 @@ bool runPass(PassState& state, PassOutput& out) {
             // The steps below, as they fall out for a comment line: it joins no line, keeps
             // the comment block and the declaration section, and has no label.
             state.statementLabel = {};
+            if (recorder)
+                recorder->commentLine(lineNumber,
+                                      std::int64_t(i) <= lastJoined
+                                          ? LineRecorder::CommentPlace::AmongContinuationLines
+                                          : LineRecorder::CommentPlace::OwnStatement);
             if (!state.trailingComments.empty())
                 writeTrailingComments(state, out);
             writeCommentLine(state, out, line.text);
@@ -84,6 +98,8 @@ bool runPass(PassState& state, PassOutput& out) {
         }
         if (line.trailingComment)
             keepTrailingComment(state.trailingComments, *line.trailingComment);
+        if (recorder)
+            recorder->startStatement(lineNumber);
         if (line.kind != StatementKind::Blank) {
             const std::size_t last =
                 joinContinuationLines(state.sourceLines, i, state.expansion, dialect,
@@ -131,7 +147,10 @@ bool runPass(PassState& state, PassOutput& out) {
                             state.writes.reservedWordsEscaped ? ReservedWords::EscapedByTheRule
                                                               : ReservedWords::AsTheKindAsks,
                             state.options.CxxForms != 0 ? &state.unitNames : nullptr);
+        const std::int64_t before = recorder ? recorder->outputLines() : 0;
         writeStatementLine(out, state, finished);
+        if (recorder && !state.writes.statementConverted)
+            recorder->markKeptAfter(before);
         if (state.writes.openBraceAfter) {
             out.writeLine(out.indentation(state.indentLevel), "{");
             ++state.indentLevel;
@@ -147,6 +166,9 @@ bool runPass(PassState& state, PassOutput& out) {
             return false;
     }
     closeCommentBlock(state, out);
+    // What the end of the input closes belongs to the last line.
+    if (recorder)
+        recorder->setSource(std::int64_t(count));
     state.policy.atEndOfInput(state);
     writeAnsweredLines(state, out);
     // Declarations that no later statement flushed (an include file of declarations, a unit
@@ -156,11 +178,20 @@ bool runPass(PassState& state, PassOutput& out) {
 }
 
 bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
-                 std::vector<StatementRecord>* records, std::vector<ForcedClose>* forcedCloses) {
+                 std::vector<StatementRecord>* records, std::vector<ForcedClose>* forcedCloses,
+                 LineOrigins* origins) {
     PassState state(options);
     state.sourceLines = splitSourceLines(bytes);
     state.forcedCloses = forcedCloses;
-    PassOutput out(options, sink);
+    if (!origins) {
+        PassOutput out(options, sink);
+        out.records = records;
+        return runPass(state, out);
+    }
+    origins->sourceLines = std::int64_t(state.sourceLines.size());
+    LineRecorder recorder(sink, *origins);
+    PassOutput out(options, recorder);
     out.records = records;
+    out.recorder = &recorder;
     return runPass(state, out);
 }

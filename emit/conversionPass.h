@@ -4,6 +4,7 @@
 
 #include "convert/blockStack.h"
 #include "convert/options.h"
+#include "emit/lineOrigins.h"
 #include "emit/lineSink.h"
 #include "emit/statementRecord.h"
 
@@ -21,7 +22,7 @@ bool runPass(PassState& state, PassOutput& out);
 
 // The pass on the bytes of a file under options; writes to sink. False as for runPass. records
 // and forcedCloses, when given, receive what became of every statement and the blocks closed
-// where the source does not close them.
+// where the source does not close them; origins, where each output line came from.
 bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
                  std::vector<StatementRecord>* records = nullptr,
-                 std::vector<ForcedClose>* forcedCloses = nullptr);
+                 std::vector<ForcedClose>* forcedCloses = nullptr, LineOrigins* origins = nullptr);

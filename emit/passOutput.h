@@ -4,6 +4,7 @@
 #pragma once
 
 #include "convert/options.h"
+#include "emit/lineRecorder.h"
 #include "emit/lineSink.h"
 #include "emit/statementRecord.h"
 
@@ -45,6 +46,8 @@ struct PassOutput {
 
     LineSink& sink;
     std::vector<StatementRecord>* records = nullptr; // optional, for reports
+    // Optional: where each output line came from; when set, it is the sink as well.
+    LineRecorder* recorder = nullptr;
     IndentationCache indentationCache;
     std::string finished; // the finished statement line
 

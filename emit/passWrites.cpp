@@ -26,10 +26,26 @@ void writeAnsweredLines(PassState& state, PassOutput& out) {
 void flushPendingDeclarations(PassState& state, PassOutput& out) {
     if (state.pendingDeclarations.empty())
         return;
+    // For the record, each declaration comes from its statement, and the empty lines around
+    // them from the first and the last.
+    LineRecorder* recorder = out.recorder;
+    const PendingDeclarations& pending = state.pendingDeclarations;
+    const std::size_t count = pending.size();
+    const std::int64_t source = recorder ? recorder->source() : 0;
+    const auto lineOf = [&](std::size_t i) {
+        return pending.lineOf(i) != 0 ? pending.lineOf(i) : source;
+    };
+    if (recorder)
+        recorder->setSource(lineOf(0));
     out.writeLine("");
-    for (std::size_t i = 0; i < state.pendingDeclarations.size(); ++i)
-        out.writeLine(state.pendingDeclarations[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (recorder)
+            recorder->setSource(lineOf(i));
+        out.writeLine(pending[i]);
+    }
     out.writeLine("");
+    if (recorder)
+        recorder->setSource(source);
     state.pendingDeclarations.clear();
 }
 

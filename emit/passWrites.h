@@ -30,7 +30,12 @@ inline void writeCommentLine(PassState& state, PassOutput& out, std::string_view
 }
 inline void closeCommentBlock(PassState& state, PassOutput& out) {
     if (state.commentBlockOpen) {
+        // The "*/" belongs to the block's last line, whichever line it is written for.
+        LineRecorder* recorder = out.recorder;
+        const std::int64_t source = recorder ? recorder->setSource(recorder->lastCommentLine()) : 0;
         out.writeLine("*/");
+        if (recorder)
+            recorder->setSource(source);
         state.commentBlockOpen = false;
     }
 }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
+#include "convert/parameterStatement.h"
 #include "convert/blockPolicy.h"
 #include "convert/cxxFormsIntrinsics.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
+#include "corpusFiles.h"
 #include "emit/conversionPass.h"
 #include "keptText.h"
 #include "source/sourceLines.h"
@@ -21,58 +23,28 @@
 
 namespace {
 
-// The folder that the fixture which fetched the corpus left in its file; run alone, the suite
-// asks for a corpus already on the machine. Empty when there is none.
-std::string corpusFolder() {
-    std::string folder;
-    if (existsAt(F77CXX_CORPUS_FOLDER_FILE)) {
-        folder = readRawBytes(F77CXX_CORPUS_FOLDER_FILE);
-    } else if (FILE* pipe = ::popen(F77CXX_SHARED_DIR "/corpus/get-lapack", "r")) {
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            folder.append(buffer, read);
-        if (::pclose(pipe) != 0)
-            folder.clear();
-    }
-    while (!folder.empty() && (folder.back() == '\n' || folder.back() == ' '))
-        folder.pop_back();
-    return folder;
-}
-
-// Every .f and .F file under the corpus folder, hidden ones left out, sorted.
-std::vector<std::string> corpusFiles() {
-    std::vector<std::string> files;
-    const std::string folder = corpusFolder();
-    std::error_code error;
-    if (folder.empty() || !std::filesystem::is_directory(folder, error))
-        return files;
-    namespace fs = std::filesystem;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.empty() && name[0] == '.') {
-            if (it->is_directory(error))
-                it.disable_recursion_pending();
-            continue;
-        }
-        const std::string extension = it->path().extension().string();
-        if ((extension == ".f" || extension == ".F") && it->is_regular_file(error))
-            files.push_back(it->path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// The converted form of every ordinary declaration of the input (one not followed by
-// PARAMETER), built the way the declaration rule builds it from the joined statement.
+// The converted form of every declaration of the input, built the way the declaration rule
+// builds it from the joined statement, without the names that a PARAMETER statement of its unit
+// defines (a declaration left with none is expected nowhere).
 std::vector<std::string> expectedDeclarations(const std::vector<std::string_view>& lines,
                                               const ConversionOptions& options) {
     std::vector<std::string> expected;
+    std::vector<std::string> unit;
+    NameSet defined;
+    std::vector<ParameterAssignment> assignments;
+    const auto endUnit = [&] {
+        for (std::string& entry : unit) {
+            const std::size_t end = entry.size() - options.EndOfStatement.size();
+            if (removeDeclarators(entry, end, defined) != Removal::All)
+                expected.push_back(std::move(entry));
+        }
+        unit.clear();
+        defined.clear();
+    };
     std::string expansion;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineClass line = classifyLine(lines[i], expansion);
-        if (line.kind != StatementKind::Declaration || line.continuation)
+        if (line.continuation)
             continue;
         std::string text(line.text);
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
@@ -84,6 +56,14 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
             text += ' ';
             text.append(more.text);
         }
+        if (line.kind == StatementKind::End)
+            endUnit();
+        if (line.kind == StatementKind::Parameter && readParameterAssignments(text, assignments)) {
+            for (const ParameterAssignment& assignment : assignments)
+                defined.add(assignment.name);
+        }
+        if (line.kind != StatementKind::Declaration)
+            continue;
         PassState state(options);
         state.sourceLines = lines;
         state.current = i;
@@ -91,8 +71,9 @@ std::vector<std::string> expectedDeclarations(const std::vector<std::string_view
         state.statementText = text;
         declarationRule(state);
         if (state.writes.withheld)
-            expected.emplace_back(state.pendingDeclarations[state.pendingDeclarations.size() - 1]);
+            unit.emplace_back(state.pendingDeclarations[state.pendingDeclarations.size() - 1]);
     }
+    endUnit();
     return expected;
 }
 

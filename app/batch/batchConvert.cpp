@@ -3,13 +3,16 @@
 // (--dry-run), or through the one-file ladder into its output.
 #include "app/batch/batchConvert.h"
 
+#include "app/batch/review/fileReview.h"
 #include "emit/conversionPass.h"
 #include "io/chunkSink.h"
 #include "io/convertOneFile.h"
 #include "io/fileIo.h"
 
 #include <cstdint>
+#include <functional>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 
 std::string message(const std::string& path, const std::string& reason) {
@@ -93,18 +96,34 @@ std::string outcomeMessage(const BatchItem& item, const FileResult& result) {
     return message(name, tooLargeLine);
 }
 
-// Converts without keeping the output: for --dry-run, and for the report of a file left alone.
-// Also an output that would be too large is found out: tooLarge then says so.
-bool convertDiscarding(std::string&& bytes, const ConversionOptions& conversion,
-                       std::uint64_t limit, std::vector<StatementRecord>* records,
-                       std::vector<ForcedClose>* forcedCloses, bool* tooLarge = nullptr) {
+// The pass over the text into sink; with a review, through it, so that it keeps the output
+// and the record for the file's page.
+using Conversion = std::function<bool(std::string_view text, LineSink& sink)>;
+
+// Converts without keeping the output: for --dry-run, and for the report or the review of a
+// file left alone. Also an output that would be too large is found out: tooLarge then says so.
+bool convertDiscarding(std::string_view text, const Conversion& convert, std::uint64_t limit,
+                       bool* tooLarge = nullptr) {
     ChunkSink sink([](const char*, std::size_t) { return true; }, limit);
-    const std::string text = std::move(bytes);
-    const bool converted = convertText(text, conversion, sink, records, forcedCloses);
+    const bool converted = convert(text, sink);
     sink.finish();
     if (tooLarge)
         *tooLarge = sink.tooLarge();
     return converted && !sink.tooLarge();
+}
+
+// Writes the page of a converted item while its input is still held.
+void writeItemPage(BatchItem& item, FileReview& review, std::string_view text,
+                   const std::vector<ForcedClose>& forcedCloses) {
+    const std::string path = item.standardInput ? std::string("-") : item.path;
+    std::string reason;
+    if (!review.writePage(path, text, forcedCloses, &reason)) {
+        item.messages.push_back(message(displayName(item), "cannot write its review page " +
+                                                               printableName(item.reviewPage) +
+                                                               ": " + reason));
+        item.reviewFailed = true;
+    }
+    item.review = review.indexEntry(path);
 }
 
 ReadResult readItem(RunContext& context, const BatchItem& item, std::string& bytes) {
@@ -127,6 +146,20 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
     const std::uint64_t limit = outputLimit(options, bytes.size());
     std::vector<StatementRecord>* records = context.wantRecords ? &item.records : nullptr;
     std::vector<ForcedClose>* forcedCloses = context.wantRecords ? &item.forcedCloses : nullptr;
+    // With --html the page needs the record, the output and the repaired blocks.
+    std::optional<FileReview> review;
+    std::vector<ForcedClose> repairs;
+    if (!options.reviewFolder.empty()) {
+        review.emplace(options.reviewFolder, item.reviewPage);
+        if (!forcedCloses)
+            forcedCloses = &repairs;
+    }
+    const Conversion convert = [&](std::string_view text, LineSink& sink) {
+        if (!review)
+            return convertText(text, options.conversion, sink, records, forcedCloses);
+        return convertText(text, options.conversion, review->sinkBefore(sink, text.size()), records,
+                           forcedCloses, &review->origins());
+    };
 
     if (options.toStdout) {
         // The one input of the run, converted on the main thread straight to the output.
@@ -144,19 +177,22 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
     }
     if (options.dryRun) {
         bool tooLarge = false;
-        item.ok = convertDiscarding(std::move(bytes), options.conversion, limit, records,
-                                    forcedCloses, &tooLarge);
+        item.ok = convertDiscarding(bytes, convert, limit, &tooLarge);
         if (!item.ok)
             item.messages.push_back(
                 message(name, tooLarge ? "output larger than " + formatSize(limit) : tooLargeLine));
+        else if (review)
+            writeItemPage(item, *review, bytes, *forcedCloses);
         return;
     }
     struct stat existing;
     if (options.noClobber && ::lstat(item.outputPath.c_str(), &existing) == 0) {
         item.messages.push_back(
             message(name, printableName(item.outputPath) + " exists, left alone"));
-        item.ok = !context.wantRecords || convertDiscarding(std::move(bytes), options.conversion,
-                                                            UINT64_MAX, records, forcedCloses);
+        item.ok =
+            (!context.wantRecords && !review) || convertDiscarding(bytes, convert, UINT64_MAX);
+        if (item.ok && review)
+            writeItemPage(item, *review, bytes, *forcedCloses);
         return;
     }
     FolderHandle folder;
@@ -173,11 +209,17 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
     target.folder = folder.get();
     target.widest = mode_t(read.permissions);
     target.maxOutputSize = limit;
+    // The input, kept after the pass only for the review's page.
+    std::string held;
     const FileResult result =
         convertOneFile(std::move(bytes), target, [&](std::string&& input, LineSink& sink) {
             // The pass reads views into the bytes; they are released as soon as it ends.
+            if (review) {
+                held = std::move(input);
+                return convert(held, sink);
+            }
             const std::string text = std::move(input);
-            return convertText(text, options.conversion, sink, records, forcedCloses);
+            return convert(text, sink);
         });
     if (result.outcome != FileOutcome::Converted) {
         item.messages.push_back(outcomeMessage(item, result));
@@ -186,6 +228,8 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
     item.ok = true;
     item.unchanged = result.unchanged;
     item.replacedFile = result.replacedFile;
+    if (review)
+        writeItemPage(item, *review, held, *forcedCloses);
 }
 
 } // namespace

@@ -106,6 +106,11 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
         QStringLiteral("Write a Markdown summary of what is left to finish by hand "
                        "to FILE (\"-\": standard output)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption html(
+        QStringLiteral("html"),
+        QStringLiteral("Also write an HTML review of the run into DIR: an index of the files by "
+                       "the lines left to finish, and per file the source beside the output."),
+        QStringLiteral("DIR"));
     const QCommandLineOption maxInputSize(
         QStringLiteral("max-input-size"),
         QStringLiteral("Fail inputs and settings files larger than SIZE bytes (suffixes K, M, "
@@ -127,8 +132,8 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
                        "lines, .TRUE., D exponents, powers, intrinsics, arithmetic IF, computed "
                        "GO TO); overrides CxxForms in the settings file."));
     parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, forceWrite, overwrite,
-                       info, noInfo, jobs, quiet, report, maxInputSize, maxOutputSize, structured,
-                       cxxForms});
+                       info, noInfo, jobs, quiet, report, html, maxInputSize, maxOutputSize,
+                       structured, cxxForms});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
@@ -159,10 +164,11 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
     options.structured = parser.isSet(structured);
     options.cxxForms = parser.isSet(cxxForms);
     options.reportFile = bytesOf(parser.value(report));
+    options.reviewFolder = bytesOf(parser.value(html));
     const struct {
         const QCommandLineOption& option;
         const char* name;
-    } named[] = {{outputDir, "-o"}, {report, "--report"}, {info, "--info"}};
+    } named[] = {{outputDir, "-o"}, {report, "--report"}, {html, "--html"}, {info, "--info"}};
     for (const auto& entry : named) {
         if (parser.isSet(entry.option) && parser.value(entry.option).isEmpty()) {
             text = std::string(entry.name) + " needs a non-empty argument";
@@ -205,6 +211,10 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
             return ParseOutcome::UsageError;
         }
         options.toStdout = true;
+    }
+    if (options.toStdout && !options.reviewFolder.empty()) {
+        text = "--html and --stdout exclude each other";
+        return ParseOutcome::UsageError;
     }
     if (options.toStdout && !options.outputDirectory.empty()) {
         text = "--stdout and --output-dir exclude each other";

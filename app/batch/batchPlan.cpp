@@ -104,6 +104,7 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
         item.path = path;
         if (path == "-") {
             item.standardInput = true;
+            item.relative = "standard input";
             items.push_back(std::move(item));
             continue;
         }
@@ -119,7 +120,8 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
             continue;
         }
         if (!S_ISDIR(info.st_mode)) {
-            item.outputPath = outputFor(options, path, lastComponent(path));
+            item.relative = lastComponent(path);
+            item.outputPath = outputFor(options, path, item.relative);
             if (options.outputDirectory.empty()) {
                 const std::size_t slash = path.rfind('/');
                 item.outputRoot = slash == std::string::npos ? std::string(".")
@@ -146,6 +148,7 @@ std::vector<BatchItem> planBatch(const BatchOptions& options) {
             const std::size_t slash = file.relative.rfind('/');
             if (slash != std::string::npos)
                 inner.outputFolder = file.relative.substr(0, slash);
+            inner.relative = std::move(file.relative);
             items.push_back(std::move(inner));
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/batch/batchOptions.h"
+#include "app/batch/review/reviewIndex.h"
 #include "convert/blockStack.h"
 #include "emit/statementRecord.h"
 
@@ -26,6 +27,14 @@ struct BatchItem {
     int replacedFile = -1;             // the replaced output, open until the main thread closes it
     std::vector<StatementRecord> records;
     std::vector<ForcedClose> forcedCloses;
+    // The path below the PATH it was found under (the last component of a named file); it
+    // names the output under -o and the page of the review.
+    std::string relative;
+    // With --html: the item's page under files/, its row of the index, and whether the page
+    // could not be written.
+    std::string reviewPage;
+    ReviewIndexEntry review;
+    bool reviewFailed = false;
 };
 
 // Expands the PATHs into the list of inputs, in order, with their outputs. Folders are walked

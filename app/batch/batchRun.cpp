@@ -8,6 +8,8 @@
 #include "app/batch/batchProgress.h"
 #include "app/batch/batchReport.h"
 #include "app/batch/batchReportCheck.h"
+#include "app/batch/review/reviewFolder.h"
+#include "app/batch/review/reviewRun.h"
 #include "app/batch/threadPool.h"
 #include "io/fileIo.h"
 #include "io/reportPath.h"
@@ -16,6 +18,26 @@
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+
+namespace {
+
+// An item's row of the review's index; a failed one gives the reason of its first message.
+ReviewIndexEntry reviewEntryOf(BatchItem& item) {
+    const std::string path = item.standardInput ? std::string("-") : item.path;
+    if (item.ok) {
+        ReviewIndexEntry entry = std::move(item.review);
+        entry.path = path;
+        return entry;
+    }
+    ReviewIndexEntry entry;
+    entry.path = path;
+    const std::string prefix = message(displayName(item), "");
+    const std::string first = item.messages.empty() ? std::string("failed") : item.messages.front();
+    entry.reason = first.rfind(prefix, 0) == 0 ? first.substr(prefix.size()) : first;
+    return entry;
+}
+
+} // namespace
 
 int runBatch(const BatchOptions& options, BatchStreams& streams) {
     std::vector<BatchItem> items = planBatch(options);
@@ -49,6 +71,22 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
             return 2;
         }
     }
+    const bool review = !options.reviewFolder.empty();
+    if (review) {
+        const std::string refusal = prepareReview(options.reviewFolder);
+        if (!refusal.empty()) {
+            writeMessage(streams, "f77cxx-batch: " + refusal);
+            return 2;
+        }
+        std::vector<std::string> relatives;
+        relatives.reserve(count);
+        for (const BatchItem& item : items)
+            relatives.push_back(item.relative);
+        std::vector<std::string> pages = reviewPageNames(relatives);
+        for (std::size_t i = 0; i < count; ++i)
+            items[i].reviewPage = std::move(pages[i]);
+    }
+    std::vector<ReviewIndexEntry> reviewEntries;
     RunContext context(options, streams, !options.reportFile.empty(), defaultInputBudget());
     std::size_t workers = options.jobs > 0 ? std::size_t(options.jobs)
                                            : std::max(1u, std::thread::hardware_concurrency());
@@ -81,7 +119,9 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
             for (const std::string& line : item.messages)
                 writeMessage(streams, line);
         }
-        allOk = allOk && item.ok;
+        allOk = allOk && item.ok && !item.reviewFailed;
+        if (review)
+            reviewEntries.push_back(reviewEntryOf(item));
         if (item.ok && context.wantRecords)
             report.push_back({item.standardInput ? std::string("-") : item.path,
                               std::move(item.records), std::move(item.forcedCloses)});
@@ -90,6 +130,15 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
     }
     progress.clear();
 
+    if (review) {
+        const ReviewRun run{reviewSettings(options.conversion), reviewDate()};
+        std::string reason;
+        if (!finishReview(options.reviewFolder, run, reviewEntries, &reason)) {
+            writeMessage(streams,
+                         message(options.reviewFolder, "cannot write the review: " + reason));
+            allOk = false;
+        }
+    }
     if (!options.reportFile.empty()) {
         const std::string markdown =
             batchReport(report, options.conversion.StructuredBlocks != 0 ? BlockMode::Structured

@@ -189,7 +189,8 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
         {"INTEGER I, J", "int    I, J;"},
         {"REAL A(10)", "float  A[10];"},
         {"REAL*8 X", "double X;"},
-        {"CHARACTER*8 S", "char*8 S;"},
+        // Was «char*8 S;»: a CHARACTER length is the last bound now.
+        {"CHARACTER*8 S", "char   S[8];"},
         {"DOUBLE PRECISION D(N, 2)", "double D[N, 2];"},
         {"INTEGER, INTENT(IN) :: N", "int,   INTENT[IN] N;"},
         {"LOGICAL new , x", "int    NEW , x;"},
@@ -212,7 +213,7 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
     }
 }
 
-TEST(Rules, DeclarationFollowedByParameterBecomesADefine) {
+TEST(Rules, ParameterStatementsBecomeDefines) {
     ConversionOptions options;
     const std::string blanks(33, ' ');
     EXPECT_EQ(
@@ -220,21 +221,27 @@ TEST(Rules, DeclarationFollowedByParameterBecomesADefine) {
                      options),
         Lines({std::string("#define  N") + blanks + std::string("( 10 )"),
                "//PARAMETER ( N = 10 )"}));
+    // Was «cont5:» and one «#define  M ( 10, M» made of the declaration: each assignment is a
+    // define of its own now, and the declaration keeps its usual form (its label goes with it).
     EXPECT_EQ(convertLines(
                   {std::string("   5  integer m"), std::string("      PARAMETER (N = 10, M = 20)")},
                   options),
-              Lines({"cont5:", std::string("#define  M") + blanks + std::string("( 10, M "),
+              Lines({std::string("#define  N") + blanks + std::string("( 10 )"),
+                     std::string("#define  M") + blanks + std::string("( 20 )"),
                      "//PARAMETER ( N = 10, M = 20 )"}));
-    // Only the very next line counts: a comment between them makes an ordinary declaration.
+    // Was no define at all when a comment stood between them: the PARAMETER statement itself
+    // makes the define, and the declaration of its name goes.
     EXPECT_EQ(convertLines({std::string("      SUBROUTINE S"), std::string("      INTEGER N"),
                             std::string("C"), std::string("      PARAMETER (N = 10)"),
                             std::string("      N = 1")},
                            options),
-              Lines({"S()", "{", "/*", "**", "*/", "  //PARAMETER ( N = 10 )", "", "int    N;", "",
-                     "  N = 1;"}));
+              Lines({"S()", "{", "/*", "**", "*/", std::string("#define  N") + blanks + "( 10 )",
+                     "  //PARAMETER ( N = 10 )", "  N = 1;"}));
+    // Was «#define  N ( » with an empty value: a PARAMETER that does not read defines nothing
+    // and leaves the declaration as it was.
     EXPECT_EQ(
         convertLines({std::string("      INTEGER N"), std::string("      PARAMETER N")}, options),
-        Lines({std::string("#define  N") + blanks + std::string("( "), "//PARAMETER N"}));
+        Lines({"//PARAMETER N", "", "int    N;", ""}));
 }
 
 TEST(Rules, CommonBlockCopiesMatchingPendingDeclarations) {
@@ -272,17 +279,25 @@ TEST(Rules, CommonBlockEdgeCases) {
         writeAnsweredLines(state, out);
         return sink.lines;
     };
+    // Was written twice, once for each member it declares: an entry is written once.
     EXPECT_EQ(directLines("COMMON /BLK/ A, B", {"float  A, B;"}),
               Lines({"extern \"C\"", "{", "  extern struct BLK", "  {", "    float  A, B;",
-                     "    float  A, B;", "  } blk_;", "}"}));
-    EXPECT_EQ(directLines("COMMON /BLK/ A", {"float  AB;", "float  A;"}),
-              Lines({"extern \"C\"", "{", "  extern struct BLK", "  {", "    float  AB;",
                      "  } blk_;", "}"}));
+    // Was «float  AB;», found by text: members are found by declarator name.
+    EXPECT_EQ(directLines("COMMON /BLK/ A", {"float  AB;", "float  A;"}),
+              Lines({"extern \"C\"", "{", "  extern struct BLK", "  {", "    float  A;",
+                     "  } blk_;", "}"}));
+    // Was «extern struct  BLK » and «}  blk _;»: the block name is trimmed.
     EXPECT_EQ(directLines("COMMON / BLK / A", {}),
-              Lines({"extern \"C\"", "{", "  extern struct  BLK ", "  {", "  }  blk _;", "}"}));
+              Lines({"extern \"C\"", "{", "  extern struct BLK", "  {", "  } blk_;", "}"}));
+    // Was «int    ,,;», found by the text of the list: a list of commas names no member.
     EXPECT_EQ(directLines("COMMON /stra\xdf\xe9/ ,,", {"int    ,,;"}),
               Lines({"extern \"C\"", "{", std::string("  extern struct STRA\xdf\xc9"), "  {",
-                     "    int    ,,;", std::string("  } stra\xdf\xe9_;"), "}"}));
+                     std::string("  } stra\xdf\xe9_;"), "}"}));
+    // Was left out: a member given with its dimensions is found by its name.
+    EXPECT_EQ(directLines("COMMON /B/ A(10), N", {"float  A[10];", "int    N;"}),
+              Lines({"extern \"C\"", "{", "  extern struct B", "  {", "    float  A[10];",
+                     "    int    N;", "  } b_;", "}"}));
 }
 
 TEST(Rules, LongCommonCommentIsNotCut) {
@@ -299,47 +314,64 @@ TEST(Rules, BlockDataOpensABraceButNoDeclarationSection) {
                             std::string("      COMMON /C/ X"), std::string("      END")},
                            options),
               Lines({"BLOCK DATA INIT", "{", "  extern \"C\"", "  {", "    extern struct C",
-                     "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X", "}", "",
-                     "float  X;", ""}));
+                     "    {", "      float  X;", "    } c_;", "  }", "  //COMMON /C/ X",
+                     // Was after the closing brace: END writes what its unit left pending.
+                     "", "float  X;", "", "}"}));
 }
 
-// Past a few entries the search runs through an index; it must find what the plain search in
-// list order finds, also for keys that are only the start of a name, and after more entries
-// were appended between two COMMON statements.
+// Was a search by text through an index: members are found by declarator name, each entry
+// that declares one written once, in list order, also after more entries were appended between
+// two COMMON statements.
 TEST(Rules, ManyPendingDeclarationsAreSearchedInListOrder) {
     ConversionOptions options;
     PassState state(options);
     ListSink sink;
     PassOutput out(options, sink);
     std::vector<std::string> entries;
-    for (int i = 0; i < 300; ++i)
-        entries.push_back((i % 3 ? "int    V" : "float  V") + std::to_string(i * 7 % 500) +
-                          (i % 5 ? ", W" : " ,X") + std::to_string(i) + ";");
-    const auto reference = [&](const std::string& key) -> std::string {
-        for (const std::string& entry : entries) {
-            if (entry.find(key) != std::string::npos)
-                return entry;
-        }
-        return "";
+    std::vector<std::vector<std::string>> declared;
+    const auto add = [&](std::string type, std::vector<std::string> names) {
+        std::string entry = type;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            entry += (i ? ", " : "") + names[i] + (i % 2 ? "[N]" : "");
+        entries.push_back(entry + ";");
+        declared.push_back(std::move(names));
     };
-    const std::string names[] = {"V1", "V14", "W2", "W299", "X5", "V", "V499", "Q", "W1", "7"};
+    for (int i = 0; i < 300; ++i)
+        add(i % 3 ? "int    " : "float  ",
+            {"V" + std::to_string(i * 7 % 500), (i % 5 ? "W" : "X") + std::to_string(i)});
+    const auto reference = [&](const std::vector<std::string>& members) {
+        Lines lines;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            bool holds = false;
+            for (const std::string& name : declared[e]) {
+                for (const std::string& member : members)
+                    holds = holds || sameName(name, member);
+            }
+            if (holds)
+                lines.push_back("    " + entries[e]);
+        }
+        return lines;
+    };
+    const std::vector<std::vector<std::string>> lists = {
+        {"V1"}, {"v14", "W2"}, {"W299", "X5", "V"}, {"V499"}, {"Q"}, {"N"}, {"W1", "w1"}, {"7"}};
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = state.pendingDeclarations.size(); i < entries.size(); ++i)
             state.pendingDeclarations.append(entries[i]);
-        for (const std::string& name : names) {
+        for (const std::vector<std::string>& members : lists) {
             sink.lines.clear();
             state.currentKind = K::Common;
-            state.statementText = "COMMON /B/ " + name;
+            state.statementText = "COMMON /B/ ";
+            for (const std::string& member : members)
+                state.statementText += member + ",";
             applyStatementRule(state);
             writeAnsweredLines(state, out);
             ASSERT_GE(sink.lines.size(), 6u);
-            const std::string expected = reference(" " + name);
-            if (expected.empty())
-                EXPECT_EQ(sink.lines.size(), 6u) << name;
-            else
-                EXPECT_EQ(sink.lines[4], "    " + expected) << name;
+            const Lines body(sink.lines.begin() + 4, sink.lines.end() - 2);
+            EXPECT_EQ(body, reference(members)) << state.statementText;
         }
-        entries.insert(entries.end(), {"int    Q;", "int    V1;", "char   W2Z;"});
+        add("int    ", {"Q"});
+        add("int    ", {"V1"});
+        add("char   ", {"W2Z", "X5"});
     }
 }
 

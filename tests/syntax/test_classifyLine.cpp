@@ -130,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"      CHARACTER*8 S", K::Declaration, "CHARACTER*8 S", "", false},
         ClassifyCase{"      INTEGER FUNCTION F(X)", K::Declaration, "INTEGER FUNCTION F(X)", "",
                      false},
-        ClassifyCase{"      DIMENSION A(10)", K::Other, "DIMENSION A(10)", "", false},
+        // Was Other: DIMENSION, SAVE and NAMELIST now keep the declaration section open.
+        ClassifyCase{"      DIMENSION A(10)", K::Dimension, "DIMENSION A(10)", "", false},
+        ClassifyCase{"      SAVE", K::Save, "SAVE", "", false},
+        ClassifyCase{"      save /blk/", K::Save, "save /blk/", "", false},
+        ClassifyCase{"      NAMELIST /NL/ A, B", K::Namelist, "NAMELIST /NL/ A, B", "", false},
+        ClassifyCase{"      SAVEX = 1", K::Other, "SAVEX = 1", "", false},
+        ClassifyCase{"      DIMENSIONS(2) = 1", K::Other, "DIMENSIONS(2) = 1", "", false},
         ClassifyCase{"      FUNCTION F(X)", K::Other, "FUNCTION F(X)", "", false},
         ClassifyCase{"      STOP", K::Other, "STOP", "", false}));
 
