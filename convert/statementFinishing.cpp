@@ -107,13 +107,11 @@ std::string spacePunctuation(std::string_view text) {
 namespace {
 
 // A statement written as code under CxxForms: the forms go to its finished masked text before
-// its constants come back. A declaration (a "#define" line) is finished unspaced.
+// its constants come back. A declaration is finished unspaced.
 std::string_view finishWithForms(StatementKind kind, std::string& text,
                                  const MaskedConstants& constants, std::string_view indent,
                                  std::string& buffer, const UnitNames& names) {
     if (kind == StatementKind::Declaration) {
-        // Its value comes from the line after it, which the pass did not read as a statement.
-        convertLogicalConstants(text);
         convertFinishedForms(text, names);
     } else {
         const std::size_t size = spaceUnmaskedAt(buffer, 0, indent, text, MaskedConstants());

@@ -1,7 +1,7 @@
 /*
 **> Scaled norm with a switch on its kind; FORTRAN-only syntax throughout.
 */
-#define    EPS                                 ( 1.0e-10 )
+#define  EPS                                 ( 1.0e-10 )
 //PARAMETER          ( EPS = 1.0D-10 )
 //INTRINSIC          ABS, DBLE, MAX, SQRT
 S = 0.0e0;
@@ -34,7 +34,6 @@ cont60: ;
 SNORM = S;
 REPORT( "MAX(1,2)**2 .TRUE. 1.0D0", DONE );
 return;
-}
 
 double FUNCTION SNORM[ KIND, N, X, SIGN ];
 int    KIND, N;
@@ -43,3 +42,4 @@ int    I;
 int    DONE;
 double S, T;
 
+}

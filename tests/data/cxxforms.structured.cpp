@@ -3,7 +3,7 @@
 */
 double SNORM( KIND, N, X, SIGN )
 {
-#define    EPS                                 ( 1.0e-10 )
+#define  EPS                                 ( 1.0e-10 )
   //PARAMETER          ( EPS = 1.0D-10 )
   //INTRINSIC          ABS, DBLE, MAX, SQRT
 
