@@ -181,7 +181,9 @@ void applyReplacements(std::string& text, const Replacements& parts) {
         for (std::size_t k = 0; k < count; ++k) {
             std::memmove(data + write, data + read, parts[k].begin - read);
             write += parts[k].begin - read;
-            std::memcpy(data + write, parts[k].text.data(), parts[k].text.size());
+            // A deletion's text may be a view with no storage at all.
+            if (!parts[k].text.empty())
+                std::memcpy(data + write, parts[k].text.data(), parts[k].text.size());
             write += parts[k].text.size();
             read = parts[k].begin + parts[k].length;
         }
@@ -199,7 +201,8 @@ void applyReplacements(std::string& text, const Replacements& parts) {
             writeEnd -= readEnd - partEnd;
             std::memmove(data + writeEnd, data + partEnd, readEnd - partEnd);
             writeEnd -= parts[k].text.size();
-            std::memcpy(data + writeEnd, parts[k].text.data(), parts[k].text.size());
+            if (!parts[k].text.empty())
+                std::memcpy(data + writeEnd, parts[k].text.data(), parts[k].text.size());
             readEnd = parts[k].begin;
         }
         return;

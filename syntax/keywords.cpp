@@ -21,7 +21,8 @@ namespace {
 // end; no keyword holds a zero byte, so a keyword longer than the text never matches.
 ByteWord foldedHead(std::string_view text) {
     char head[byteWordSize] = {};
-    std::memcpy(head, text.data(), std::min(text.size(), byteWordSize));
+    if (!text.empty())
+        std::memcpy(head, text.data(), std::min(text.size(), byteWordSize));
     const ByteWord w = loadByteWord(head);
     // 'a' to 'z' differ from their capitals in the bit 0x20 alone.
     return w ^ (lowerCaseLetterMarks(w) >> 2);
