@@ -90,19 +90,42 @@ constexpr bool typeInitialsAreContiguous() {
 }
 static_assert(typeInitialsAreContiguous(), "the type rows of one initial are not together");
 
-// The type row that matches as a whole word at p, which holds a type name's initial; npos if
-// none.
-std::size_t typeRowAt(std::string_view text, std::size_t p) {
+// The length of the type spelling at the start of text, letter case ignored, a blank in it
+// standing for any run of white space or none; npos when text does not begin with it.
+std::size_t typeSpellingLength(std::string_view text, std::string_view spelling) {
+    std::size_t t = 0;
+    for (const char c : spelling) {
+        if (c == ' ') {
+            while (t < text.size() && isWhiteSpace(text[t]))
+                ++t;
+            continue;
+        }
+        if (t >= text.size() || foldAscii(text[t]) != c)
+            return std::string_view::npos;
+        ++t;
+    }
+    return t;
+}
+
+// A type row that matches as a whole word, and the length of the text it matches.
+struct TypeMatch {
+    std::size_t row = std::string_view::npos;
+    std::size_t length = 0;
+};
+
+// The type row that matches as a whole word at p, which holds a type name's initial; its row is
+// npos if none.
+TypeMatch typeRowAt(std::string_view text, std::size_t p) {
     const std::string_view rest = text.substr(p);
     const TypeInitial& initial = typeInitials[std::size_t(foldAscii(rest[0]) - 'A')];
-    if (!startsWithFold(rest, initial.head))
-        return std::string_view::npos;
+    if (typeSpellingLength(rest, initial.head) == std::string_view::npos)
+        return {};
     for (std::size_t row = initial.first; row <= initial.last; ++row) {
-        const std::string_view name = fortranTypeTable[row];
-        if (startsWithFold(rest, name) && standsAsWord(text, p, p + name.size()))
-            return row;
+        const std::size_t length = typeSpellingLength(rest, fortranTypeTable[row]);
+        if (length != std::string_view::npos && standsAsWord(text, p, p + length))
+            return {row, length};
     }
-    return std::string_view::npos;
+    return {};
 }
 
 } // namespace
@@ -235,12 +258,12 @@ void convertTypeNames(std::string& text, TypeNames to) {
         if (!typeInitialBytes[static_cast<unsigned char>(data[i])] ||
             (i > 0 && isNameByte(data[i - 1])))
             continue;
-        const std::size_t row = typeRowAt(text, i);
-        if (row == std::string_view::npos)
+        const TypeMatch match = typeRowAt(text, i);
+        if (match.row == std::string_view::npos)
             continue;
-        parts.add(i, fortranTypeTable[row].size(),
-                  to == TypeNames::ToC ? cTypeTable[row] : std::string_view());
-        i += fortranTypeTable[row].size() - 1;
+        parts.add(i, match.length,
+                  to == TypeNames::ToC ? cTypeTable[match.row] : std::string_view());
+        i += match.length - 1;
     }
     applyReplacements(text, parts);
 }

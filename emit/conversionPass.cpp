@@ -33,9 +33,11 @@ bool isUnitHeader(StatementKind kind) {
            kind == StatementKind::Function;
 }
 
-} // namespace
+enum class Recording { Off, On };
 
-bool runPass(PassState& state, PassOutput& out) {
+// The pass, made twice: a conversion that records nothing does no step of recording, not even
+// a test.
+template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
     for (const std::string& line : state.options.FileHeader)
         out.writeLine(line);
 
@@ -43,12 +45,13 @@ bool runPass(PassState& state, PassOutput& out) {
     const std::size_t count = state.sourceLines.size();
     // Index of the last line joined to a statement, or of the statement itself.
     std::int64_t lastJoined = -1;
+    constexpr bool recording = mode == Recording::On;
     LineRecorder* const recorder = out.recorder;
     for (std::size_t i = 0; i < count; ++i) {
         state.current = i;
         state.writes.reset();
         const std::int64_t lineNumber = std::int64_t(i) + 1;
-        if (recorder)
+        if constexpr (recording)
             recorder->setSource(lineNumber);
         const LineClass line = classifyLine(state.sourceLines[i], state.expansion, dialect);
         state.currentKind = line.kind;
@@ -56,11 +59,13 @@ bool runPass(PassState& state, PassOutput& out) {
             // A continuation line with nothing to join to is kept as a comment, never lost.
             if (std::int64_t(i) > lastJoined && hasNonWhiteSpace(state.sourceLines[i])) {
                 closeCommentBlock(state, out);
-                if (recorder)
+                std::int64_t before = 0;
+                if constexpr (recording) {
                     recorder->startStatement(lineNumber);
-                const std::int64_t before = recorder ? recorder->outputLines() : 0;
+                    before = recorder->outputLines();
+                }
                 out.writeLine("//", trimmedRightView(state.sourceLines[i]));
-                if (recorder)
+                if constexpr (recording)
                     recorder->markKeptAfter(before);
                 state.writes.statementConverted = false;
                 record(state, out);
@@ -71,7 +76,7 @@ bool runPass(PassState& state, PassOutput& out) {
             // The steps below, as they fall out for a comment line: it joins no line, keeps
             // the comment block and the declaration section, and has no label.
             state.statementLabel = {};
-            if (recorder)
+            if constexpr (recording)
                 recorder->commentLine(lineNumber,
                                       std::int64_t(i) <= lastJoined
                                           ? LineRecorder::CommentPlace::AmongContinuationLines
@@ -98,7 +103,7 @@ bool runPass(PassState& state, PassOutput& out) {
         }
         if (line.trailingComment)
             keepTrailingComment(state.trailingComments, *line.trailingComment);
-        if (recorder)
+        if constexpr (recording)
             recorder->startStatement(lineNumber);
         if (line.kind != StatementKind::Blank) {
             const std::size_t last =
@@ -147,10 +152,14 @@ bool runPass(PassState& state, PassOutput& out) {
                             state.writes.reservedWordsEscaped ? ReservedWords::EscapedByTheRule
                                                               : ReservedWords::AsTheKindAsks,
                             state.options.CxxForms != 0 ? &state.unitNames : nullptr);
-        const std::int64_t before = recorder ? recorder->outputLines() : 0;
+        std::int64_t before = 0;
+        if constexpr (recording)
+            before = recorder->outputLines();
         writeStatementLine(out, state, finished);
-        if (recorder && !state.writes.statementConverted)
-            recorder->markKeptAfter(before);
+        if constexpr (recording) {
+            if (!state.writes.statementConverted)
+                recorder->markKeptAfter(before);
+        }
         if (state.writes.openBraceAfter) {
             out.writeLine(out.indentation(state.indentLevel), "{");
             ++state.indentLevel;
@@ -167,7 +176,7 @@ bool runPass(PassState& state, PassOutput& out) {
     }
     closeCommentBlock(state, out);
     // What the end of the input closes belongs to the last line.
-    if (recorder)
+    if constexpr (recording)
         recorder->setSource(std::int64_t(count));
     state.policy.atEndOfInput(state);
     writeAnsweredLines(state, out);
@@ -175,6 +184,13 @@ bool runPass(PassState& state, PassOutput& out) {
     // that ends in its declaration section) still belong in the output.
     flushPendingDeclarations(state, out);
     return true;
+}
+
+} // namespace
+
+bool runPass(PassState& state, PassOutput& out) {
+    return out.recorder ? passOver<Recording::On>(state, out)
+                        : passOver<Recording::Off>(state, out);
 }
 
 bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,

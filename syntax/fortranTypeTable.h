@@ -9,9 +9,13 @@
 #include <string_view>
 
 struct FortranTypeRow {
-    // As the type rewriting finds it, letter case ignored; rows in the order it replaces them.
+    // As the type rewriting finds it, letter case ignored, a blank standing for any white space
+    // or none (DOUBLE PRECISION is also DOUBLE  PRECISION and DoublePrecision); rows in the order
+    // it replaces them.
     std::string_view spelling;
-    // Its C name; empty for a type the rewriting leaves as written.
+    // Its C name; empty for a type the rewriting leaves as written. DOUBLE COMPLEX, which has no
+    // C name, is written in its one upper-case spelling: reserved-word escaping would otherwise
+    // leave «double complex» half in upper case.
     std::string_view cSpelling;
     // The lower-case words that begin a statement of the type; the second, when there is one,
     // after any white space (DOUBLEPRECISION too). A length (*8, *(*)) may follow.
@@ -33,10 +37,9 @@ inline constexpr FortranTypeRow fortranTypes[] = {
     {"REAL*8", "double", "real", {}},
     {"REAL*4", "float", "real", {}},
     {"REAL", "float", "real", {}},
-    {"DOUBLEPRECISION", "double", "double", "precision"},
     {"DOUBLE PRECISION", "double", "double", "precision"},
+    {"DOUBLE COMPLEX", "DOUBLE COMPLEX", "double", "complex"},
     {"COMPLEX", {}, "complex", {}},
-    {"DOUBLE COMPLEX", {}, "double", "complex"},
 };
 
 constexpr std::size_t rewrittenTypeCount() {

@@ -33,17 +33,17 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? clean : clean.substr(slash + 1);
 }
 
-// The absolute path with ".", ".." and repeated slashes resolved as text.
-std::string cleanAbsolute(const std::string& path) {
-    static const std::string workingDirectory = [] {
-        std::string buffer(4096, '\0');
-        while (!::getcwd(buffer.data(), buffer.size())) {
-            if (errno != ERANGE)
-                return std::string();
-            buffer.resize(buffer.size() * 2);
-        }
-        return std::string(buffer.c_str());
-    }();
+std::string currentDirectory() {
+    std::string buffer(4096, '\0');
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.c_str());
+}
+
+std::string cleanAbsolute(const std::string& path, const std::string& workingDirectory) {
     const std::string full = !path.empty() && path[0] == '/' ? path : workingDirectory + '/' + path;
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -13,5 +13,8 @@ std::string join(const std::string& directory, const std::string& name);
 std::string withoutTrailingSlashes(std::string path);
 // The last component of the path, trailing slashes aside.
 std::string lastComponent(const std::string& path);
-// The absolute path with ".", ".." and repeated slashes resolved as text.
-std::string cleanAbsolute(const std::string& path);
+// The working directory, read once per run; empty when it cannot be read.
+std::string currentDirectory();
+// The absolute path with ".", ".." and repeated slashes resolved as text; a relative path is
+// taken from the working directory given.
+std::string cleanAbsolute(const std::string& path, const std::string& workingDirectory);

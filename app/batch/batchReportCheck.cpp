@@ -10,7 +10,8 @@
 
 // The report file is checked like an output before anything is converted: never an input or
 // an output of the run, never a link, never a folder. Empty when it may be written.
-std::string checkReport(const BatchOptions& options, const std::vector<BatchItem>& items) {
+std::string checkReport(const BatchOptions& options, const std::vector<BatchItem>& items,
+                        const std::string& workingDirectory) {
     const std::string& report = options.reportFile;
     std::string detail;
     const OutputCheck check = checkOutput(std::string(), report, &detail);
@@ -18,10 +19,10 @@ std::string checkReport(const BatchOptions& options, const std::vector<BatchItem
         return message(report, "cannot write the report: " + outputCheckReason(check, detail));
     struct stat reportInfo;
     const bool exists = ::stat(report.c_str(), &reportInfo) == 0;
-    const std::string key = cleanAbsolute(report);
+    const std::string key = cleanAbsolute(report, workingDirectory);
     const bool outputsWritten = !options.toStdout && !options.dryRun;
     const auto same = [&](const std::string& path) {
-        if (cleanAbsolute(path) == key)
+        if (cleanAbsolute(path, workingDirectory) == key)
             return true;
         struct stat info;
         return exists && ::stat(path.c_str(), &info) == 0 && info.st_dev == reportInfo.st_dev &&

@@ -5,6 +5,7 @@
 #include "app/batch/batchRun.h"
 
 #include "app/batch/batchConvert.h"
+#include "app/batch/batchPaths.h"
 #include "app/batch/batchProgress.h"
 #include "app/batch/batchReport.h"
 #include "app/batch/batchReportCheck.h"
@@ -41,6 +42,8 @@ ReviewIndexEntry reviewEntryOf(BatchItem& item) {
 
 int runBatch(const BatchOptions& options, BatchStreams& streams) {
     std::vector<BatchItem> items = planBatch(options);
+    // The paths of the plan are read from this folder for the whole run.
+    const std::string workingDirectory = currentDirectory();
     const std::size_t count = items.size();
     if (options.toStdout && count != 1) {
         writeMessage(streams, "f77cxx-batch: --stdout needs exactly one input, not " +
@@ -65,7 +68,7 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
                          message(options.reportFile, "cannot read the report path: " + why));
             return 2;
         }
-        const std::string refusal = checkReport(options, items);
+        const std::string refusal = checkReport(options, items, workingDirectory);
         if (!refusal.empty()) {
             writeMessage(streams, refusal);
             return 2;

@@ -66,7 +66,8 @@ TEST(ConvertTypeNames, ToC) {
         {"REAL*4 X", "float X"},
         {"DOUBLE PRECISION D", "double D"},
         {"DOUBLEPRECISION D", "double D"},
-        {"DOUBLE  PRECISION D", "DOUBLE  PRECISION D"},
+        // Any white space between the words (was left as written with two blanks).
+        {"DOUBLE  PRECISION D", "double D"},
         {"INTEGER*8 K", "int*8 K"},
         {"REAL*10 X", "float*10 X"},
         {"CHARACTER*20 NAME", "char*20 NAME"},

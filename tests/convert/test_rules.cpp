@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using K = StatementKind;
@@ -210,6 +212,39 @@ TEST(Rules, OrdinaryDeclarationsBecomePendingEntries) {
         writeAnsweredLines(state, out);
         EXPECT_TRUE(state.writes.withheld);
         EXPECT_EQ(state.pendingDeclarations.toVector(), Lines({c.entry})) << c.declaration;
+    }
+}
+
+// The words of a type are read with any white space between them and in any letter case, in
+// declarations and unit headers, whatever the block mode (were «DOUBLE precision» with two
+// blanks, «DOUBLE complex» in lower case).
+TEST(Rules, TypeWordsWithAnySpacingAndLetterCase) {
+    const struct {
+        const char* type;
+        const char* cType;
+    } cases[] = {
+        {"DOUBLE PRECISION", "double"},       {"double  precision", "double"},
+        {"DOUBLE\tPRECISION", "double"},      {"Double Precision", "double"},
+        {"doubleprecision", "double"},        {"DOUBLE COMPLEX", "DOUBLE COMPLEX"},
+        {"double complex", "DOUBLE COMPLEX"}, {"Double \t Complex", "DOUBLE COMPLEX"},
+    };
+    for (const int structured : {0, 1}) {
+        ConversionOptions options;
+        options.StructuredBlocks = structured;
+        for (const auto& c : cases) {
+            const std::string type = c.type;
+            const std::string cType = c.cType;
+            const Lines unit = convertLines(
+                {"      SUBROUTINE S", "      " + type + " ddot, x", "      END"}, options);
+            EXPECT_NE(std::find(unit.begin(), unit.end(), cType + " ddot, x;"), unit.end())
+                << structured << " " << type;
+            if (structured == 1) {
+                const Lines function =
+                    convertLines({"      " + type + " FUNCTION F(X)", "      END"}, options);
+                ASSERT_FALSE(function.empty()) << type;
+                EXPECT_EQ(function.front(), cType + " F( X )") << type;
+            }
+        }
     }
 }
 

@@ -149,6 +149,17 @@ TEST(WordRewriting, TypeNamesAsWholeWords) {
         {"REAL*8 X", "double X"},
         {"DOUBLE PRECISION D", "double D"},
         {"DOUBLEPRECISION D", "double D"},
+        // The words of a type with any white space between them and in any letter case (were
+        // left as written but with one blank in upper case).
+        {"double  precision ddot, x", "double ddot, x"},
+        {"DOUBLE\tPRECISION C", "double C"},
+        {"Double Precision A", "double A"},
+        {"DOUBLE \t PRECISION", "double"},
+        {"double complex b", "DOUBLE COMPLEX b"},
+        {"Double\t Complex Z", "DOUBLE COMPLEX Z"},
+        {"DOUBLECOMPLEX E", "DOUBLE COMPLEX E"},
+        {"DOUBLE PRECISIONS", "DOUBLE PRECISIONS"},
+        {"DOUBLE", "DOUBLE"},
         {"INTEGER*8 K", "int*8 K"},
         {"CHARACTER*20 NAME", "char*20 NAME"},
         {"X = REAL (I)", "X = float (I)"},

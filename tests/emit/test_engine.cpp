@@ -215,8 +215,11 @@ TEST(ConversionPass, DeclarationsPendingAtTheEndAreWritten) {
         {{"      INTEGER I", "C     NOTE"}, {"/*", "**    NOTE", "*/", "", "int    I;", ""}},
         // Reserved words are escaped as whole words wherever they stand (was "double", which
         // stood between no two blanks).
-        {{"      double  precision ddot", "      DOUBLE COMPLEX Z(2)"},
-         {"", "DOUBLE precision ddot;", "DOUBLE COMPLEX Z[2];", ""}},
+        {{"      INTEGER double,int", "      DOUBLE COMPLEX Z(2)"},
+         {"", "int    DOUBLE,INT;", "DOUBLE COMPLEX Z[2];", ""}},
+        // The words of a type are read with any white space between them (was «DOUBLE
+        // precision ddot;», escaped but not read as the type).
+        {{"      double  precision ddot"}, {"", "double ddot;", ""}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(convertLines(c.input, options), c.output) << c.input.front();

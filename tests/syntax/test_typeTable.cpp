@@ -9,10 +9,13 @@
 namespace {
 
 TEST(FortranTypeTable, OrderAndSpelling) {
+    // One DOUBLE PRECISION row now, its blank standing for any white space or none (were the
+    // rows DOUBLEPRECISION and DOUBLE PRECISION, with one blank only); DOUBLE COMPLEX is written
+    // in one spelling.
     ASSERT_EQ(fortranTypeTable.size(), 15u);
     EXPECT_EQ(fortranTypeTable[0], "CHARACTER");
-    EXPECT_EQ(fortranTypeTable[13], "DOUBLEPRECISION");
-    EXPECT_EQ(fortranTypeTable[14], "DOUBLE PRECISION");
+    EXPECT_EQ(fortranTypeTable[13], "DOUBLE PRECISION");
+    EXPECT_EQ(fortranTypeTable[14], "DOUBLE COMPLEX");
 }
 
 // The declaration test tries exactly the initial letters of the type names.
