@@ -113,11 +113,12 @@ bool convertDiscarding(std::string_view text, const Conversion& convert, std::ui
 }
 
 // Writes the page of a converted item while its input is still held.
+// The page shows the input's lines: it is no more readable than the input.
 void writeItemPage(BatchItem& item, FileReview& review, std::string_view text,
-                   const std::vector<ForcedClose>& forcedCloses) {
+                   const std::vector<ForcedClose>& forcedCloses, const ReadResult& read) {
     const std::string path = item.standardInput ? std::string("-") : item.path;
     std::string reason;
-    if (!review.writePage(path, text, forcedCloses, &reason)) {
+    if (!review.writePage(path, text, forcedCloses, mode_t(read.permissions), &reason)) {
         item.messages.push_back(message(displayName(item), "cannot write its review page " +
                                                                printableName(item.reviewPage) +
                                                                ": " + reason));
@@ -182,7 +183,7 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
             item.messages.push_back(
                 message(name, tooLarge ? "output larger than " + formatSize(limit) : tooLargeLine));
         else if (review)
-            writeItemPage(item, *review, bytes, *forcedCloses);
+            writeItemPage(item, *review, bytes, *forcedCloses, read);
         return;
     }
     struct stat existing;
@@ -192,7 +193,7 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
         item.ok =
             (!context.wantRecords && !review) || convertDiscarding(bytes, convert, UINT64_MAX);
         if (item.ok && review)
-            writeItemPage(item, *review, bytes, *forcedCloses);
+            writeItemPage(item, *review, bytes, *forcedCloses, read);
         return;
     }
     FolderHandle folder;
@@ -229,7 +230,7 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
     item.unchanged = result.unchanged;
     item.replacedFile = result.replacedFile;
     if (review)
-        writeItemPage(item, *review, held, *forcedCloses);
+        writeItemPage(item, *review, held, *forcedCloses, read);
 }
 
 } // namespace

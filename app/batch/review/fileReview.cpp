@@ -48,10 +48,12 @@ bool FileReview::writePageTo(HtmlStream& out, std::string_view path, std::string
 }
 
 bool FileReview::writePage(std::string_view path, std::string_view bytes,
-                           const std::vector<ForcedClose>& forcedCloses, std::string* reason) {
+                           const std::vector<ForcedClose>& forcedCloses, mode_t widest,
+                           std::string* reason) {
     written_ = writeReviewFile(
         folder_, pagesFolder + pageName_,
-        [&](HtmlStream& out) { return writePageTo(out, path, bytes, forcedCloses); }, reason);
+        [&](HtmlStream& out) { return writePageTo(out, path, bytes, forcedCloses); }, reason,
+        widest);
     if (!written_ && reason && !spool_.reason().empty())
         *reason = spool_.reason();
     return written_;

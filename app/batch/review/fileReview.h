@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 class FileReview {
@@ -29,9 +30,11 @@ class FileReview {
     LineOrigins& origins() { return origins_; }
 
     // Writes the page of the input at path (as given or found) from its bytes and the blocks the
-    // conversion closed where the source does not; false with the reason.
+    // conversion closed where the source does not; false with the reason. A new page gets none
+    // of the permission bits widest (the input's) lacks.
     bool writePage(std::string_view path, std::string_view bytes,
-                   const std::vector<ForcedClose>& forcedCloses, std::string* reason);
+                   const std::vector<ForcedClose>& forcedCloses, mode_t widest,
+                   std::string* reason);
 
     // The same page written to out instead of the review folder.
     bool writePageTo(HtmlStream& out, std::string_view path, std::string_view bytes,

@@ -203,20 +203,13 @@ std::string reviewRootHref(const std::string& pageName) {
     return href;
 }
 
-bool writeReviewFile(const std::string& folder, const std::string& name,
-                     const std::function<bool(HtmlStream&)>& fill, std::string* reason) {
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string::npos) {
-        const int inner = openPageFolder(folder, name);
-        if (inner < 0) {
-            if (reason)
-                *reason = systemReason(errno);
-            return false;
-        }
-        ::close(inner);
-    }
-    ReplacingFile file(join(folder, name));
-    if (!file.open()) {
+namespace {
+
+bool writeInFolder(int folder, const std::string& name, const std::string& path,
+                   const std::function<bool(HtmlStream&)>& fill, std::string* reason,
+                   mode_t widest) {
+    ReplacingFile file(folder, name, path);
+    if (!file.open(widest)) {
         if (reason)
             *reason = file.reason();
         return false;
@@ -230,4 +223,25 @@ bool writeReviewFile(const std::string& folder, const std::string& name,
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeReviewFile(const std::string& folder, const std::string& name,
+                     const std::function<bool(HtmlStream&)>& fill, std::string* reason,
+                     mode_t widest) {
+    // Named relative to its folder, opened without following links: a folder swapped for a
+    // link after this cannot lead the write elsewhere.
+    const int inner = openPageFolder(folder, name);
+    if (inner < 0) {
+        if (reason)
+            *reason = systemReason(errno);
+        return false;
+    }
+    const std::size_t slash = name.rfind('/');
+    const bool written =
+        writeInFolder(inner, slash == std::string::npos ? name : name.substr(slash + 1),
+                      join(folder, name), fill, reason, widest);
+    ::close(inner);
+    return written;
 }

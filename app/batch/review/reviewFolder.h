@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 enum class ReviewFolderState { Missing, Usable, NotAReview };
@@ -29,6 +30,9 @@ std::string reviewRootHref(const std::string& pageName);
 
 // Writes folder/name through a temporary file renamed into place, never through a link; the
 // folders between are made as needed and must not be links. fill writes the content; false
-// with the reason when anything failed, the earlier file (if any) then untouched.
+// with the reason when anything failed, the earlier file (if any) then untouched. A new file
+// gets none of the permission bits widest lacks (a page showing an input's lines is no more
+// readable than the input).
 bool writeReviewFile(const std::string& folder, const std::string& name,
-                     const std::function<bool(HtmlStream&)>& fill, std::string* reason);
+                     const std::function<bool(HtmlStream&)>& fill, std::string* reason,
+                     mode_t widest = 0777);

@@ -3,6 +3,7 @@
 // the outputs are the same bytes with or without it.
 #include "batchTestSupport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +93,29 @@ TEST_F(BatchTest, ReviewListsFailedFilesAndNeverWritesThroughALink) {
     // A file whose page could not be written has a row without a link.
     EXPECT_TRUE(index.contains("<tr><td>src/b/x.f</td>"));
     EXPECT_TRUE(index.contains("<a href=\"files/a/x.f.html\">src/a/x.f</a>"));
+}
+
+// A page shows the input's lines: a link to a file only its owner may read gives a page only
+// its owner may read, in every mode that writes pages.
+TEST_F(BatchTest, ReviewPagesAreNoMoreReadableThanTheirInputs) {
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("private")));
+    copy("sum.f", "private/secret.f");
+    ASSERT_EQ(::chmod(raw("private/secret.f").c_str(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("private/secret.f"), path("src/cfg.f")));
+    for (const char* mode : {"-q", "--dry-run", "--no-clobber"}) {
+        ASSERT_TRUE(QDir(path("review")).removeRecursively());
+        const BatchRun run = runShell(
+            root, QStringLiteral("umask 022; \"$B\" -q %1 --html review src/cfg.f src/b/x.f")
+                      .arg(QString::fromLatin1(mode)));
+        ASSERT_EQ(run.exitCode, 0) << mode << run.standardError.toStdString();
+        struct stat info;
+        ASSERT_EQ(::stat(raw("review/files/cfg.f.html").c_str(), &info), 0) << mode;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << mode;
+        ASSERT_EQ(::stat(raw("review/files/x.f.html").c_str(), &info), 0) << mode;
+        EXPECT_EQ(info.st_mode & 0777, 0644u) << mode;
+        ASSERT_EQ(::stat(raw("review/index.html").c_str(), &info), 0) << mode;
+        EXPECT_EQ(info.st_mode & 0777, 0644u) << mode;
+    }
 }
 
 // The record stands in front of the output's sink: an output past its limit still stops the
