@@ -29,10 +29,13 @@ TEST(InputBudget, SharesThatFitRunTogetherAndLargeOnesWaitTheirTurn) {
 
     std::mutex mutex;
     std::vector<int> order;
+    // Ninety-five, so that the ten cannot run beside it either: the order seen is the order
+    // served, whatever the threads' timing (with fifty both could run at once and record in
+    // either order).
     std::thread large([&] {
-        InputBudget::Share share = budget.take(50);
+        InputBudget::Share share = budget.take(95);
         std::lock_guard<std::mutex> lock(mutex);
-        order.push_back(50);
+        order.push_back(95);
     });
     waitUntil([&] { return budget.waiting() == 1; });
     // Ten bytes would fit beside the sixty, but the larger file asked first.
@@ -46,7 +49,7 @@ TEST(InputBudget, SharesThatFitRunTogetherAndLargeOnesWaitTheirTurn) {
     held.release();
     large.join();
     later.join();
-    EXPECT_EQ(order, (std::vector<int>{50, 10}));
+    EXPECT_EQ(order, (std::vector<int>{95, 10}));
     EXPECT_EQ(budget.inFlight(), 0u);
 }
 
