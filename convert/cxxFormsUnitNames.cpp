@@ -142,29 +142,13 @@ bool twoWordsLead(std::string_view text) {
     return nameEnd > name && i > nameEnd && i < text.size() && isLetter(text[i]);
 }
 
-struct ListStatement {
-    std::string_view keyword;
-    Slashes slashes;
-};
-// Statements the classifier leaves to the plain rule; they are lists of names after the keyword.
-constexpr ListStatement otherListStatements[] = {
-    {"dimension", Slashes::Divide},
-    {"save", Slashes::EncloseGroups},
-    {"namelist", Slashes::EncloseGroups},
-};
-
-void noteOtherStatement(UnitNames& names, std::string_view code) {
-    if (code.empty())
-        return;
-    const char initial = foldAscii(code[0]);
-    for (const ListStatement& statement : otherListStatements) {
-        if (initial != foldAscii(statement.keyword[0]))
-            continue;
-        if (startsWithFold(code, statement.keyword) && !isAssignment(code)) {
-            declareListNames(names, afterKeyword(code, statement.keyword), statement.slashes);
-            return;
-        }
-    }
+// DIMENSION, SAVE and NAMELIST list their names after the keyword that the classifier named them
+// by.
+void noteListStatement(UnitNames& names, StatementKind kind, std::string_view code) {
+    const std::string_view keyword =
+        statementKindTable[statementKindRows[std::size_t(kind)]].keywords[0];
+    const Slashes slashes = kind == K::Dimension ? Slashes::Divide : Slashes::EncloseGroups;
+    declareListNames(names, afterKeyword(code, keyword), slashes);
 }
 
 } // namespace
@@ -192,10 +176,13 @@ void noteDeclaredNames(UnitNames& names, StatementKind kind, std::string_view co
         }
         if (kind == K::Declaration)
             declareListNames(names, entities, Slashes::EncloseGroups);
-        else
-            noteOtherStatement(names, code);
         return;
     }
+    case K::Dimension:
+    case K::Save:
+    case K::Namelist:
+        noteListStatement(names, kind, code);
+        return;
     case K::Parameter: {
         const std::string_view rest = afterKeyword(code, "parameter");
         const std::string_view inside = firstGroupInside(rest, 0);

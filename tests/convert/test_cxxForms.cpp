@@ -215,9 +215,12 @@ TEST(CxxForms, UnitNames) {
         {{{K::Parameter, "PARAMETER ( SIN = 1.0, COS = SIN/2, TAN = MAX( 1, 2 ) )"}},
          "SIN COS TAN"},
         {{{K::External, "EXTERNAL TAN, ATAN"}}, "TAN ATAN"},
-        {{{K::Other, "DIMENSION DLOG( 10 ), CLOG( 2, 3 )"}}, "DLOG CLOG"},
-        {{{K::Other, "SAVE /ACOS/, ASIN"}}, "ASIN"},
-        {{{K::Other, "NAMELIST /MAX/ MIN, AMAX1 /INT/ IFIX"}}, "AMAX1 MIN IFIX"},
+        // These three come with the kinds the classifier gives them (they were read only as
+        // Other, which the classifier never makes of them).
+        {{{K::Dimension, "DIMENSION DLOG( 10 ), CLOG( 2, 3 )"}}, "DLOG CLOG"},
+        {{{K::Save, "SAVE /ACOS/, ASIN"}}, "ASIN"},
+        {{{K::Namelist, "NAMELIST /MAX/ MIN, AMAX1 /INT/ IFIX"}}, "AMAX1 MIN IFIX"},
+        {{{K::Namelist, "namelist /cos/ sin"}}, "SIN"},
         // Not declarations.
         {{{K::Other, "SAVEX = SQRT( 2.0 )"}}, ""},
         {{{K::Common, "COMMON /ABS/ SQRT"}}, ""},
