@@ -81,14 +81,14 @@ TEST_F(BatchTest, NamesThatAreNotUtf8AreConverted) {
     ASSERT_TRUE(writeRawBytes(raw("tree/plain\xff.F"), source));
     BatchRun run = runShell(root, QStringLiteral("\"$B\" -q tree"));
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_EQ(readRaw(folder + "/lat\xe9.cpp"), expected);
-    EXPECT_EQ(readRaw(raw("tree/plain\xff.cpp")), expected);
+    EXPECT_EQ(readRawBytes(folder + "/lat\xe9.cpp"), expected);
+    EXPECT_EQ(readRawBytes(raw("tree/plain\xff.cpp")), expected);
 
     // Named on the command line, and with an output folder.
     run = runShell(root, QStringLiteral("\"$B\" -q -o \"$(printf 'out\\351')\" "
                                         "\"$(printf 'tree/dir\\351/lat\\351.f')\""));
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_EQ(readRaw(raw("out\xe9/lat\xe9.cpp")), expected);
+    EXPECT_EQ(readRawBytes(raw("out\xe9/lat\xe9.cpp")), expected);
 
     // Messages escape the bytes that are not printable, control bytes included.
     ASSERT_TRUE(writeRawBytes(raw("tree/esc\x1b[31m\nx.f"), source));
@@ -279,7 +279,7 @@ TEST_F(BatchTest, LongestOutputNamesAreWritten) {
         ASSERT_TRUE(writeRawBytes(raw(base + ".f"), "      X = 1\n"));
         const BatchRun run = runBatch(root, {"-q", QString::fromStdString(base + ".f")});
         EXPECT_EQ(run.exitCode, 0) << length << run.standardError.toStdString();
-        EXPECT_EQ(readRaw(raw(base + ".cpp")), "X = 1;\n") << length;
+        EXPECT_EQ(readRawBytes(raw(base + ".cpp")), "X = 1;\n") << length;
     }
     EXPECT_EQ(hiddenFiles(), QStringList());
 }
