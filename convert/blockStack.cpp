@@ -36,15 +36,11 @@ namespace {
 
 constexpr std::size_t doKeywordLength = 2;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool allDigits(std::string_view text) {
     if (text.empty())
         return false;
     for (char c : text) {
-        if (!isDigit(c))
+        if (!isAsciiDigit(c))
             return false;
     }
     return true;
@@ -71,7 +67,7 @@ std::string_view doTerminalLabel(std::string_view text) {
     while (i < text.size() && isWhiteSpace(text[i]))
         ++i;
     const std::size_t begin = std::min(i, text.size());
-    while (i < text.size() && isDigit(text[i]))
+    while (i < text.size() && isAsciiDigit(text[i]))
         ++i;
     return text.substr(begin, i - begin);
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The row whose letters (between the dots) are exactly these, letter case ignored; npos if none.
 std::size_t operatorRow(std::string_view letters) {
     for (std::size_t row = 0; row < fortranOperatorTable.size(); ++row) {

@@ -4,19 +4,9 @@
 #include "syntax/assignment.h"
 
 #include "source/quotes.h"
+#include "source/textOps.h"
 
 #include <cstring>
-
-namespace {
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 bool isAssignment(std::string_view text) {
     // Without any "=" the scan must fail; most keyword statements (CALL, WRITE, END, RETURN,
