@@ -2,6 +2,7 @@
 // Rules for program-unit headers, block structure, loops, jumps, calls and plain statements.
 // Each works on the masked text: only the statement's own keyword is changed where it stands,
 // and words only as whole words.
+#include "convert/cxxFormsJumps.h"
 #include "convert/ifConditions.h"
 #include "convert/loopHead.h"
 #include "convert/options.h"
@@ -53,6 +54,12 @@ void endRule(PassState& state) {
 
 void ifRule(PassState& state) {
     std::string& text = state.statementText;
+    if (state.options.CxxForms != 0) {
+        if (std::optional<std::string> form = arithmeticIfForm(text, jumpSpelling(state.options))) {
+            text = std::move(*form);
+            return;
+        }
+    }
     convertCondition(text);
     // A block IF is one whose condition is followed by THEN alone.
     if (removeThenAfterGroup(text))
@@ -129,6 +136,14 @@ void callRule(PassState& state) {
 
 void gotoRule(PassState& state) {
     std::string& text = state.statementText;
+    if (state.options.CxxForms != 0 && computedGotoForm(text, jumpSpelling(state.options))) {
+        // The switch's own words are C++ and must not be escaped: the rule escapes the
+        // statement before it builds them.
+        escapeReservedWords(text);
+        text = *computedGotoForm(text, jumpSpelling(state.options));
+        state.writes.reservedWordsEscaped = true;
+        return;
+    }
     removeLeadingKeyword(text, "GO", "TO");
     const std::string& label = state.options.GotoLabel;
     constexpr std::string_view jump = "goto ";

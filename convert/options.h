@@ -16,6 +16,10 @@ struct ConversionOptions {
     int MaxLineLength = 85;
     // Non-zero: blocks follow the FORTRAN structure (units, DO labels, IF blocks).
     int StructuredBlocks = 0;
+    // Non-zero: FORTRAN-only syntax with one plain C++ form is written in C++ (labels followed
+    // by a statement, logical constants, D exponents, powers, intrinsics, arithmetic IF,
+    // computed GO TO).
+    int CxxForms = 0;
     std::vector<std::string> FileHeader;
     std::vector<std::string> ProgramHeader;
 };

@@ -5,6 +5,7 @@
 
 #include "convert/blockPolicy.h"
 #include "convert/blockStack.h"
+#include "convert/cxxFormsUnitNames.h"
 #include "convert/options.h"
 #include "convert/pendingDeclarations.h"
 #include "convert/statementWrites.h"
@@ -35,6 +36,8 @@ struct UnitState {
     bool commentBlockOpen = false;   // only the pass and the comment rule change it
     bool declarationSection = false; // only the pass changes it
     PendingDeclarations pendingDeclarations;
+    // CxxForms: the names the unit declares, which keep their FORTRAN form.
+    UnitNames unitNames;
 };
 
 // The structured policy's state: the blocks open, innermost last; optionally a record of every

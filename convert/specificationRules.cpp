@@ -3,6 +3,7 @@
 // named COMMON blocks, include lines and BLOCK DATA.
 #include "convert/characterLength.h"
 #include "convert/commonMembers.h"
+#include "convert/cxxForms.h"
 #include "convert/options.h"
 #include "convert/parameterStatement.h"
 #include "convert/reservedWords.h"
@@ -60,6 +61,7 @@ void parameterRule(PassState& state) {
         NameSet defined;
         std::string& line = state.scratch;
         std::string finished;
+        std::string spacedDefine;
         for (const ParameterAssignment& assignment : assignments) {
             defineLine(assignment, line);
             escapeReservedWords(line);
@@ -67,7 +69,16 @@ void parameterRule(PassState& state) {
             const std::size_t firstPiece =
                 countMarks(text.substr(0, std::size_t(assignment.value.data() - text.data())));
             finished.clear();
-            appendSpacedUnmasked(finished, {}, line, state.constants, firstPiece);
+            if (state.options.CxxForms != 0) {
+                // The value gets the forms of a finished statement before its constants
+                // come back.
+                spacedDefine.clear();
+                appendSpacedUnmasked(spacedDefine, {}, line, MaskedConstants());
+                convertFinishedForms(spacedDefine, state.unitNames);
+                appendUnmasked(finished, spacedDefine, state.constants, firstPiece);
+            } else {
+                appendSpacedUnmasked(finished, {}, line, state.constants, firstPiece);
+            }
             state.writes.line(finished);
             defined.add(assignment.name);
         }

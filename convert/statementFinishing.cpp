@@ -2,6 +2,7 @@
 // Finishing of a statement's masked text: spacing and constants in one pass.
 #include "convert/statementFinishing.h"
 
+#include "convert/cxxForms.h"
 #include "convert/reservedWords.h"
 #include "source/byteWords.h"
 
@@ -103,17 +104,51 @@ std::string spacePunctuation(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// A statement written as code under CxxForms: the forms go to its finished masked text before
+// its constants come back. A declaration is finished unspaced.
+std::string_view finishWithForms(StatementKind kind, std::string& text,
+                                 const MaskedConstants& constants, std::string_view indent,
+                                 std::string& buffer, const UnitNames& names) {
+    if (kind == StatementKind::Declaration) {
+        convertFinishedForms(text, names);
+    } else {
+        const std::size_t size = spaceUnmaskedAt(buffer, 0, indent, text, MaskedConstants());
+        const FinishedTextScan scan = scanFinishedText(buffer.data(), size, names);
+        // Without constants or more forms, the text is finished where it stands.
+        if (constants.empty() && !scan.needsRewrite())
+            return std::string_view(buffer.data(), size);
+        text.assign(buffer.data(), size);
+        rewriteFinishedText(text, scan, names);
+        if (constants.empty())
+            return text;
+    }
+    buffer.clear();
+    appendUnmasked(buffer, text, constants);
+    return buffer;
+}
+
+} // namespace
+
 std::string_view finishStatement(StatementKind kind, std::string& text,
                                  const MaskedConstants& constants, std::string_view indent,
-                                 std::string& buffer) {
+                                 std::string& buffer, ReservedWords reservedWords,
+                                 const UnitNames* cxxFormsNames) {
     using K = StatementKind;
     if (kind == K::Comment)
         return text;
     // Rules that insert C type names escape before they do.
-    if (kind != K::Blank && kind != K::Other && kind != K::Declaration && kind != K::Function)
+    if (kind != K::Blank && kind != K::Other && kind != K::Declaration && kind != K::Function &&
+        reservedWords == ReservedWords::AsTheKindAsks)
         escapeReservedWords(text);
-    if (kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif ||
-        kind == K::Declaration) {
+    const bool directive =
+        kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif;
+    // The forms go to code only: not to directives, blank lines or "//" lines.
+    if (cxxFormsNames && !directive && kind != K::Blank &&
+        std::string_view(text).substr(0, 2) != "//")
+        return finishWithForms(kind, text, constants, indent, buffer, *cxxFormsNames);
+    if (directive || kind == K::Declaration) {
         buffer.clear();
         appendUnmasked(buffer, text, constants);
         return buffer;

@@ -3,6 +3,7 @@
 // spaced outside constants, and each constant written back as a C++ literal in the same pass.
 #pragma once
 
+#include "convert/cxxFormsUnitNames.h"
 #include "syntax/maskedText.h"
 #include "syntax/statementKind.h"
 
@@ -27,10 +28,18 @@ std::size_t spaceUnmaskedAt(std::string& out, std::size_t start, std::string_vie
                             std::string_view masked, const MaskedConstants& constants,
                             std::size_t firstPiece = 0, std::size_t* nextPiece = nullptr);
 
+// Whether finishing escapes the reserved words as the statement's kind asks, or leaves them
+// because the rule escaped them itself.
+enum class ReservedWords { AsTheKindAsks, EscapedByTheRule };
+
 // The statement finished for writing: a comment line as its rule made it; any other statement,
 // as a view of buffer, its masked text with its reserved words escaped (in place) unless its
 // rule did, spaced behind indent unless the kind is written as it stands, and its constants
-// written back.
+// written back. With cxxFormsNames (CxxForms: the unit's declared names), a statement written
+// as code gets the C++ forms of its finished text before its constants come back; text is then
+// left holding that finished masked text.
 std::string_view finishStatement(StatementKind kind, std::string& text,
                                  const MaskedConstants& constants, std::string_view indent,
-                                 std::string& buffer);
+                                 std::string& buffer,
+                                 ReservedWords reservedWords = ReservedWords::AsTheKindAsks,
+                                 const UnitNames* cxxFormsNames = nullptr);

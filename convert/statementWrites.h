@@ -22,6 +22,8 @@ struct StatementWrites {
     bool noWrap = false;            // write the statement line whole, never cut
     bool withheld = false;          // the rule consumed the statement: nothing more is written
     bool statementConverted = true; // false when it went to the "//" form, for reports
+    // The rule escaped the reserved words itself, so that the C++ keywords it wrote stay.
+    bool reservedWordsEscaped = false;
     // The lines before the statement's line (and those of the pass's own steps), in order;
     // their texts stand in text.
     std::vector<Entry> lines;
@@ -42,6 +44,7 @@ struct StatementWrites {
         noWrap = false;
         withheld = false;
         statementConverted = true;
+        reservedWordsEscaped = false;
         lines.clear();
         text.clear();
     }

@@ -4,6 +4,7 @@
 // is closed by END, by the next unit or at the end of the file, and recorded there.
 #include "convert/structuredRules.h"
 
+#include "convert/cxxFormsJumps.h"
 #include "convert/ifConditions.h"
 #include "convert/loopHead.h"
 #include "convert/options.h"
@@ -35,6 +36,12 @@ std::string functionReturn(const PassState& state, std::string_view name) {
 
 void structuredIfRule(PassState& state) {
     std::string& text = state.statementText;
+    if (state.options.CxxForms != 0) {
+        if (std::optional<std::string> form = arithmeticIfForm(text, jumpSpelling(state.options))) {
+            text = std::move(*form);
+            return;
+        }
+    }
     const std::size_t groupEnd = firstGroupEnd(text);
     if (groupEnd == std::string::npos) {
         convertCondition(text);
@@ -50,6 +57,9 @@ void structuredIfRule(PassState& state) {
     text.resize(groupEnd + 1);
     convertCondition(text);
     std::string converted = convertIfStatement(state, std::move(statement));
+    // A statement that escaped its own words leaves the condition to be escaped here.
+    if (state.writes.reservedWordsEscaped)
+        escapeReservedWords(text);
     text += ' ';
     text += converted;
 }

@@ -3,6 +3,8 @@
 // states, runs the statement's rule and writes what it answered, in output order.
 #include "emit/conversionPass.h"
 
+#include "convert/cxxForms.h"
+#include "convert/cxxFormsJumps.h"
 #include "convert/passState.h"
 #include "emit/lineFinishing.h"
 #include "emit/passWrites.h"
@@ -114,6 +116,12 @@ template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
         }
         // From here on, rules and finishing see the statement's constants only as marks.
         maskConstants(state.statementText, state.constants);
+        if (state.options.CxxForms != 0) {
+            // No rule sees a dotted logical constant; the unit's names are known before its
+            // statements are finished.
+            convertLogicalConstants(state.statementText);
+            noteDeclaredNames(state.unitNames, state.currentKind, state.statementText);
+        }
         closeCommentBlock(state, out);
 
         if (state.declarationSection && !keepsDeclarationSection(state.currentKind)) {
@@ -135,12 +143,15 @@ template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
             continue;
         if (!state.statementLabel.empty()) {
             state.scratch.assign(state.statementLabel);
-            state.scratch += ':';
+            state.scratch += state.options.CxxForms != 0 ? cxxFormsLabelEnd : plainLabelEnd;
             out.writeLine(state.options.GotoLabel, state.scratch);
         }
         const std::string_view finished =
             finishStatement(state.currentKind, state.statementText, state.constants,
-                            out.indentation(state.indentLevel), out.finished);
+                            out.indentation(state.indentLevel), out.finished,
+                            state.writes.reservedWordsEscaped ? ReservedWords::EscapedByTheRule
+                                                              : ReservedWords::AsTheKindAsks,
+                            state.options.CxxForms != 0 ? &state.unitNames : nullptr);
         std::int64_t before = 0;
         if constexpr (recording)
             before = recorder->outputLines();

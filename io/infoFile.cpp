@@ -97,6 +97,8 @@ void readInfoBytes(std::string_view text, ConversionOptions& settings) {
             settings.MaxLineLength = readInteger(value);
         } else if (key == "StructuredBlocks") {
             settings.StructuredBlocks = readInteger(value);
+        } else if (key == "CxxForms") {
+            settings.CxxForms = readInteger(value);
         } else if (key == "FileHeader") {
             next = readHeaderBlock(lines, next, key, value, settings.FileHeader);
         } else if (key == "ProgramHeader") {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 using ByteWord = std::uint64_t;
 inline constexpr std::size_t byteWordSize = sizeof(ByteWord);
@@ -43,4 +44,49 @@ inline ByteWord lowerCaseLetterMarks(ByteWord w) {
 // Position of the lowest marked byte; marks must not be 0.
 inline std::size_t firstMarkedByte(ByteWord marks) {
     return std::size_t(__builtin_ctzll(marks)) / 8;
+}
+
+// Sixteen bytes compared at once, with the compiler's vector types: a comparison gives 0xFF in
+// each byte that holds.
+using ByteVector = unsigned char __attribute__((vector_size(16)));
+inline constexpr std::size_t byteVectorSize = sizeof(ByteVector);
+
+// Calls visit(i), in increasing order, for each position i of the text whose byte marksOf marks:
+// marksOf takes sixteen bytes and gives 0xFF for each marked byte, 0 for the others. Every mark
+// is exact. visit may change the byte at i, never a byte after it.
+template <typename Marks, typename Visit>
+inline void forEachMarkedByte(std::string_view text, Marks marksOf, Visit visit) {
+    const std::size_t n = text.size();
+    // Visits the marks of the sixteen bytes at at, those before from left out.
+    const auto chunk = [&](const char* bytes, std::size_t at, std::size_t from) {
+        ByteVector b;
+        std::memcpy(&b, bytes, byteVectorSize);
+        const ByteVector hits = marksOf(b);
+        ByteWord halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        for (std::size_t h = 0; h < 2; ++h) {
+            ByteWord marks = halves[h];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            marks = __builtin_bswap64(marks);
+#endif
+            for (marks &= everyByte(0x80); marks != 0; marks &= marks - 1) {
+                const std::size_t i = at + h * byteWordSize + firstMarkedByte(marks);
+                if (i >= from && i < n)
+                    visit(i);
+            }
+        }
+    };
+    std::size_t at = 0;
+    for (; at + byteVectorSize <= n; at += byteVectorSize)
+        chunk(text.data() + at, at, 0);
+    if (at >= n)
+        return;
+    if (n >= byteVectorSize) {
+        // The last sixteen bytes, those already seen left out.
+        chunk(text.data() + n - byteVectorSize, n - byteVectorSize, at);
+        return;
+    }
+    char tail[byteVectorSize] = {};
+    std::memcpy(tail, text.data() + at, n - at);
+    chunk(tail, at, at);
 }

@@ -44,4 +44,26 @@ TEST(Golden, TheProgramWritesTheSameBytes) {
               readBytes(testDataPath(QStringLiteral("solver.cpp"))));
 }
 
+// CxxForms in both block modes: one unit with every form and the names and constants that
+// keep their FORTRAN form (a declared SIGN, a character constant that holds the forms).
+TEST(Golden, CxxFormsInBothBlockModes) {
+    const struct {
+        int structured;
+        const char* expected;
+    } modes[] = {{0, "cxxforms.cpp"}, {1, "cxxforms.structured.cpp"}};
+    for (const auto& mode : modes) {
+        ConversionOptions options;
+        options.CxxForms = 1;
+        options.StructuredBlocks = mode.structured;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString input = dir.filePath(QStringLiteral("cxxforms.f"));
+        ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("cxxforms.f")), input));
+        ASSERT_TRUE(convertFile(input, options));
+        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("cxxforms.cpp"))),
+                  readBytes(testDataPath(QString::fromLatin1(mode.expected))))
+            << "StructuredBlocks " << mode.structured;
+    }
+}
+
 } // namespace

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     }
     if (options.structured)
         options.conversion.StructuredBlocks = 1;
+    if (options.cxxForms)
+        options.conversion.CxxForms = 1;
     int status = runBatch(options, streams);
     if (!finishStreams(streams) && status == 0)
         status = 1;

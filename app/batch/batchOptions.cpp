@@ -126,9 +126,14 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
         QStringLiteral("Make the blocks follow the FORTRAN structure (FUNCTION units, DO loops "
                        "closed at their labels, one-line IF statements converted); overrides "
                        "StructuredBlocks in the settings file."));
+    const QCommandLineOption cxxForms(
+        QStringLiteral("cxx-forms"),
+        QStringLiteral("Write FORTRAN-only syntax that has one plain C++ form in C++ (label "
+                       "lines, .TRUE., D exponents, powers, intrinsics, arithmetic IF, computed "
+                       "GO TO); overrides CxxForms in the settings file."));
     parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, forceWrite, overwrite,
                        info, noInfo, jobs, quiet, report, html, maxInputSize, maxOutputSize,
-                       structured});
+                       structured, cxxForms});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
@@ -157,6 +162,7 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
     options.infoFile = bytesOf(parser.value(info));
     options.noInfo = parser.isSet(noInfo);
     options.structured = parser.isSet(structured);
+    options.cxxForms = parser.isSet(cxxForms);
     options.reportFile = bytesOf(parser.value(report));
     options.reviewFolder = bytesOf(parser.value(html));
     const struct {

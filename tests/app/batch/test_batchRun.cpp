@@ -217,4 +217,36 @@ TEST(StructuredPrograms, SettingsFileAndOption) {
     EXPECT_TRUE(help.readAllStandardOutput().contains("--structured"));
 }
 
+// CxxForms reaches both programs the same way: the settings file for f77cxx, --cxx-forms for the
+// batch program over a settings file that says 0; with the key off the forms stay FORTRAN.
+TEST(CxxFormsPrograms, SettingsFileAndOption) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray source = "   10 X = Y**2 + 1.0D0\n";
+    const QByteArray withForms = "cont10: ;\nX = std::pow( Y, 2 ) + 1.0e0;\n";
+    const QByteArray without = "cont10:\nX = Y**2 + 1.0D0;\n";
+    ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("f.f")), source));
+    for (const auto& [info, expected] :
+         {std::pair{"CxxForms = 1\n", withForms}, std::pair{"CxxForms = 0\n", without}}) {
+        ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("convert.info")), info));
+        QProcess converter;
+        converter.setWorkingDirectory(dir.path());
+        converter.start(QStringLiteral(F77CXX_PROGRAM), {QStringLiteral("f.f")});
+        ASSERT_TRUE(converter.waitForFinished(30000));
+        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("f.cpp"))), expected) << info;
+    }
+
+    QProcess batch;
+    batch.setWorkingDirectory(dir.path());
+    batch.start(QStringLiteral(F77CXX_BATCH_PROGRAM),
+                {QStringLiteral("--cxx-forms"), QStringLiteral("--stdout"), QStringLiteral("f.f")});
+    ASSERT_TRUE(batch.waitForFinished(30000));
+    EXPECT_EQ(batch.readAllStandardOutput(), withForms);
+
+    QProcess help;
+    help.start(QStringLiteral(F77CXX_BATCH_PROGRAM), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(30000));
+    EXPECT_TRUE(help.readAllStandardOutput().contains("--cxx-forms"));
+}
+
 } // namespace

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+// Label lines, arithmetic IF and computed GO TO written as C++ statements.
+#include "convert/cxxFormsJumps.h"
+
+#include "convert/blockStack.h"
+#include "convert/rewriteTables.h"
+#include "source/textOps.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::size_t none = std::string_view::npos;
+
+std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
+    while (i < text.size() && isWhiteSpace(text[i]))
+        ++i;
+    return i;
+}
+
+// Moves i past the word when the text holds it there, letter case ignored.
+bool takeWord(std::string_view text, std::size_t& i, std::string_view word) {
+    if (!startsWithFold(text.substr(i), word))
+        return false;
+    i += word.size();
+    return true;
+}
+
+std::size_t groupClose(std::string_view code, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < code.size(); ++i) {
+        if (code[i] == '(') {
+            ++depth;
+        } else if (code[i] == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    return none;
+}
+
+bool isLabel(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// The labels of a comma list, each trimmed; empty when any item is no label.
+std::vector<std::string_view> labelList(std::string_view list) {
+    std::vector<std::string_view> labels;
+    for (std::size_t begin = 0;;) {
+        const std::size_t comma = list.find(',', begin);
+        const std::string_view label =
+            trimmedView(list.substr(begin, comma == none ? none : comma - begin));
+        if (!isLabel(label))
+            return {};
+        labels.push_back(label);
+        if (comma == none)
+            return labels;
+        begin = comma + 1;
+    }
+}
+
+void appendJump(std::string& text, const JumpSpelling& jump, std::string_view label) {
+    text.append("goto ").append(jump.gotoLabel).append(label).append(jump.endOfStatement);
+}
+
+// "if ( E op 0 ) goto L; else " for the conditions of an arithmetic IF.
+void appendTest(std::string& text, std::string_view condition, std::string_view relation,
+                const JumpSpelling& jump, std::string_view label) {
+    text.append("if ( ").append(condition).append(" ").append(relation).append(" 0 ) ");
+    appendJump(text, jump, label);
+    text.append(" else ");
+}
+
+} // namespace
+
+std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpelling& jump) {
+    std::size_t i = 0;
+    if (!takeWord(code, i, "if"))
+        return std::nullopt;
+    const std::size_t open = skipWhiteSpace(code, i);
+    if (open >= code.size() || code[open] != '(')
+        return std::nullopt;
+    const std::size_t close = groupClose(code, open);
+    if (close == none)
+        return std::nullopt;
+    // Most IF statements are no arithmetic IF: a label must follow the condition.
+    const std::size_t first = skipWhiteSpace(code, close + 1);
+    if (first >= code.size() || code[first] < '0' || code[first] > '9')
+        return std::nullopt;
+    const std::vector<std::string_view> labels = labelList(code.substr(close + 1));
+    if (labels.size() != 3)
+        return std::nullopt;
+    std::string condition(trimmedView(code.substr(open + 1, close - open - 1)));
+    convertLogicalOperators(condition);
+
+    const std::string_view negative = labels[0], zero = labels[1], positive = labels[2];
+    std::string text;
+    if (labelsEqual(negative, zero) && labelsEqual(zero, positive)) {
+        appendJump(text, jump, negative);
+    } else if (labelsEqual(zero, positive)) {
+        appendTest(text, condition, "<", jump, negative);
+        appendJump(text, jump, zero);
+    } else if (labelsEqual(negative, zero)) {
+        appendTest(text, condition, "<=", jump, negative);
+        appendJump(text, jump, positive);
+    } else if (labelsEqual(negative, positive)) {
+        appendTest(text, condition, "==", jump, zero);
+        appendJump(text, jump, negative);
+    } else {
+        appendTest(text, condition, "<", jump, negative);
+        appendTest(text, condition, "==", jump, zero);
+        appendJump(text, jump, positive);
+    }
+    return text;
+}
+
+std::optional<std::string> computedGotoForm(std::string_view code, const JumpSpelling& jump) {
+    std::size_t i = 0;
+    if (!takeWord(code, i, "go"))
+        return std::nullopt;
+    i = skipWhiteSpace(code, i);
+    if (!takeWord(code, i, "to"))
+        return std::nullopt;
+    const std::size_t open = skipWhiteSpace(code, i);
+    if (open >= code.size() || code[open] != '(')
+        return std::nullopt;
+    const std::size_t close = groupClose(code, open);
+    if (close == none)
+        return std::nullopt;
+    const std::vector<std::string_view> labels = labelList(code.substr(open + 1, close - open - 1));
+    std::size_t rest = skipWhiteSpace(code, close + 1);
+    if (rest < code.size() && code[rest] == ',')
+        ++rest;
+    const std::string_view selector = trimmedView(code.substr(rest));
+    if (labels.empty() || selector.empty())
+        return std::nullopt;
+
+    std::string text = "switch ( ";
+    text.append(selector).append(" ) {");
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        text.append(" case ").append(std::to_string(k + 1)).append(": ");
+        appendJump(text, jump, labels[k]);
+    }
+    text.append(" }");
+    return text;
+}
