@@ -12,12 +12,6 @@ namespace {
 
 constexpr std::size_t none = std::string_view::npos;
 
-std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return i;
-}
-
 // Moves i past the word when the text holds it there, letter case ignored.
 bool takeWord(std::string_view text, std::size_t& i, std::string_view word) {
     if (!startsWithFold(text.substr(i), word))

@@ -18,10 +18,10 @@ inline bool isWhiteSpace(char c) {
 }
 
 // ASCII letters and digits only: names, labels and lengths are spelled in them.
-inline bool isAsciiLetter(char c) {
+constexpr bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-inline bool isAsciiDigit(char c) {
+constexpr bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
