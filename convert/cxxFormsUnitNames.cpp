@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Reads the declared names out of unit headers and specification statements.
+// Reads the declared names out of unit headers and declaration statements.
 #include "convert/cxxFormsUnitNames.h"
 
 #include "source/byteWords.h"
