@@ -5,6 +5,7 @@
 
 #include "source/byteWords.h"
 #include "source/textOps.h"
+#include "syntax/listItems.h"
 
 #include <array>
 #include <cstring>
@@ -68,19 +69,6 @@ std::size_t lastPowerBefore(std::string_view code, std::size_t end) {
     for (std::size_t i = end; i >= 2; --i) {
         if (code[i - 1] == '*' && code[i - 2] == '*')
             return i - 2;
-    }
-    return none;
-}
-
-// Index of the ")" that closes the "(" at open; none when the group never closes.
-std::size_t groupClose(std::string_view code, std::size_t open) {
-    int depth = 0;
-    for (std::size_t i = open; i < code.size(); ++i) {
-        if (code[i] == '(') {
-            ++depth;
-        } else if (code[i] == ')' && --depth == 0) {
-            return i;
-        }
     }
     return none;
 }
@@ -217,7 +205,7 @@ Span powerExponent(std::string_view code, std::size_t op) {
     if (first == maskedConstant)
         return {begin, i + 1};
     if (first == '(') {
-        const std::size_t close = groupClose(code, i);
+        const std::size_t close = closingParenthesis(code, i);
         return close == none ? Span{} : Span{begin, close + 1};
     }
     if (isAsciiDigit(first) || (first == '.' && i + 1 < n && isAsciiDigit(code[i + 1]))) {
@@ -236,7 +224,7 @@ Span powerExponent(std::string_view code, std::size_t op) {
     while (open < n && isWhiteSpace(code[open]))
         ++open;
     if (open < n && code[open] == '(') {
-        const std::size_t close = groupClose(code, open);
+        const std::size_t close = closingParenthesis(code, open);
         if (close == none)
             return {};
         end = close + 1;
@@ -413,7 +401,7 @@ void convertIntrinsicsFrom(std::string& code, const UnitNames& declared, std::si
         copied = call.nameEnd;
         if (!takesInitializerList(form))
             return;
-        const std::size_t close = groupClose(text, open);
+        const std::size_t close = closingParenthesis(text, open);
         if (close == none || topLevelCommas(text, open, close) < 2)
             return;
         std::size_t values = open + 1;

@@ -25,6 +25,17 @@ constexpr bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A label, a length: at least one digit and nothing else.
+inline bool isAllDigits(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        if (!isAsciiDigit(c))
+            return false;
+    }
+    return true;
+}
+
 // The first position at or after i that holds no white space; the size when there is none.
 inline std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
     while (i < text.size() && isWhiteSpace(text[i]))
