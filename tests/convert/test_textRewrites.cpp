@@ -171,6 +171,12 @@ TEST(WordRewriting, TypeNamesAsWholeWords) {
         {"Double\t Complex Z", "DOUBLE COMPLEX Z"},
         {"DOUBLECOMPLEX E", "DOUBLE COMPLEX E"},
         {"DOUBLE PRECISIONS", "DOUBLE PRECISIONS"},
+        // White space around the "*" of a length (was «float * 8 X»).
+        {"REAL * 8 X", "double X"},
+        {"logical* 1 L", "char L"},
+        {"INTEGER\t*2 K", "short K"},
+        {"REAL * 8X", "float * 8X"},
+        {"REAL * N", "float * N"},
         {"DOUBLE", "DOUBLE"},
         {"INTEGER*8 K", "int*8 K"},
         {"REAL*10 X", "float*10 X"},

@@ -354,14 +354,23 @@ TEST(Reference, KeywordsIgnoreLetterCaseAcrossTheEighthByte) {
 }
 
 // The length of a type spelling at i, a blank in it standing for any run of blanks and tabs or
-// none; npos when it does not match there.
+// none, and blanks and tabs allowed around its "*"; npos when it does not match there.
 std::size_t referenceSpellingLength(const std::string& text, std::size_t i,
                                     std::string_view spelling) {
+    const auto blanks = [&](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        return at;
+    };
     std::size_t end = i;
     for (const char c : spelling) {
         if (c == ' ') {
-            while (end < text.size() && (text[end] == ' ' || text[end] == '\t'))
-                ++end;
+            end = blanks(end);
+        } else if (c == '*') {
+            end = blanks(end);
+            if (end >= text.size() || text[end] != '*')
+                return std::string::npos;
+            end = blanks(end + 1);
         } else if (end < text.size() && asciiLower(text[end]) == asciiLower(c)) {
             ++end;
         } else {
@@ -374,7 +383,7 @@ std::size_t referenceSpellingLength(const std::string& text, std::size_t i,
 // Type names read left to right as whole words, the first row in table order that matches at a
 // place winning, and what was inserted not read again (were: the rows applied one after
 // another as plain replacements, inside longer names too, and the words of a type only with
-// one blank between them).
+// one blank between them and none around a "*").
 std::string referenceTypes(const std::string& text, bool toC) {
     std::string result;
     for (std::size_t i = 0; i < text.size();) {
