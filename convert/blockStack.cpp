@@ -36,20 +36,6 @@ namespace {
 
 constexpr std::size_t doKeywordLength = 2;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool allDigits(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (!isDigit(c))
-            return false;
-    }
-    return true;
-}
-
 // Compared as digit strings without leading zeros, so no length of label can overflow.
 std::string_view withoutLeadingZeros(std::string_view digits) {
     std::size_t i = 0;
@@ -61,7 +47,7 @@ std::string_view withoutLeadingZeros(std::string_view digits) {
 } // namespace
 
 bool labelsEqual(std::string_view a, std::string_view b) {
-    if (allDigits(a) && allDigits(b))
+    if (isAllDigits(a) && isAllDigits(b))
         return withoutLeadingZeros(a) == withoutLeadingZeros(b);
     return a == b;
 }
@@ -71,7 +57,7 @@ std::string_view doTerminalLabel(std::string_view text) {
     while (i < text.size() && isWhiteSpace(text[i]))
         ++i;
     const std::size_t begin = std::min(i, text.size());
-    while (i < text.size() && isDigit(text[i]))
+    while (i < text.size() && isAsciiDigit(text[i]))
         ++i;
     return text.substr(begin, i - begin);
 }

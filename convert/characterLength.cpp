@@ -12,16 +12,6 @@ namespace {
 constexpr std::string_view characterKeyword = "CHARACTER";
 constexpr std::size_t none = std::string_view::npos;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return i;
-}
-
 struct Length {
     bool given = false;
     bool assumed = false;  // «*(*)»
@@ -31,9 +21,9 @@ struct Length {
 // Reads a length after its «*», from i; i moves past it. False when none can be read there.
 bool readLength(std::string_view text, std::size_t& i, Length& length) {
     std::size_t j = skipWhiteSpace(text, i);
-    if (j < text.size() && isDigit(text[j])) {
+    if (j < text.size() && isAsciiDigit(text[j])) {
         const std::size_t begin = j;
-        while (j < text.size() && isDigit(text[j]))
+        while (j < text.size() && isAsciiDigit(text[j]))
             ++j;
         length = {true, false, text.substr(begin, j - begin)};
         i = j;

@@ -5,6 +5,7 @@
 
 #include "source/byteWords.h"
 #include "source/textOps.h"
+#include "syntax/listItems.h"
 
 #include <array>
 #include <cstring>
@@ -15,17 +16,11 @@ namespace {
 constexpr char maskedConstant = '\x01';
 constexpr std::size_t none = std::string::npos;
 
-constexpr bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-constexpr bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 constexpr std::array<bool, 256> makeNameCharacters() {
     std::array<bool, 256> table{};
     for (int c = 0; c < 256; ++c)
-        table[std::size_t(c)] = isLetter(char(c)) || isDigit(char(c)) || c == '_' || c == '$';
+        table[std::size_t(c)] =
+            isAsciiLetter(char(c)) || isAsciiDigit(char(c)) || c == '_' || c == '$';
     return table;
 }
 constexpr std::array<bool, 256> nameCharacters = makeNameCharacters();
@@ -78,19 +73,6 @@ std::size_t lastPowerBefore(std::string_view code, std::size_t end) {
     return none;
 }
 
-// Index of the ")" that closes the "(" at open; none when the group never closes.
-std::size_t groupClose(std::string_view code, std::size_t open) {
-    int depth = 0;
-    for (std::size_t i = open; i < code.size(); ++i) {
-        if (code[i] == '(') {
-            ++depth;
-        } else if (code[i] == ')' && --depth == 0) {
-            return i;
-        }
-    }
-    return none;
-}
-
 // Index of the "(" that opens the ")" at close; none when there is none.
 std::size_t groupOpen(std::string_view code, std::size_t close) {
     int depth = 0;
@@ -110,7 +92,7 @@ std::size_t mantissaStartBefore(std::string_view code, std::size_t end) {
     std::size_t start = end;
     int dots = 0;
     int digits = 0;
-    while (start > 0 && (isDigit(code[start - 1]) || code[start - 1] == '.')) {
+    while (start > 0 && (isAsciiDigit(code[start - 1]) || code[start - 1] == '.')) {
         --start;
         (code[start] == '.' ? dots : digits) += 1;
     }
@@ -123,7 +105,7 @@ std::size_t mantissaStartBefore(std::string_view code, std::size_t end) {
 // end is no number.
 std::size_t numberStartBefore(std::string_view code, std::size_t end) {
     std::size_t digits = end;
-    while (digits > 0 && isDigit(code[digits - 1]))
+    while (digits > 0 && isAsciiDigit(code[digits - 1]))
         --digits;
     if (digits < end) {
         std::size_t letter = digits;
@@ -143,11 +125,11 @@ std::size_t numberEndAfter(std::string_view code, std::size_t start) {
     const std::size_t n = code.size();
     std::size_t i = start;
     std::size_t digits = 0;
-    while (i < n && isDigit(code[i]))
+    while (i < n && isAsciiDigit(code[i]))
         ++i, ++digits;
     if (i < n && code[i] == '.') {
         ++i;
-        while (i < n && isDigit(code[i]))
+        while (i < n && isAsciiDigit(code[i]))
             ++i, ++digits;
     }
     if (digits == 0)
@@ -156,8 +138,8 @@ std::size_t numberEndAfter(std::string_view code, std::size_t start) {
         std::size_t j = i + 1;
         if (j < n && (code[j] == '+' || code[j] == '-'))
             ++j;
-        if (j < n && isDigit(code[j])) {
-            while (j < n && isDigit(code[j]))
+        if (j < n && isAsciiDigit(code[j])) {
+            while (j < n && isAsciiDigit(code[j]))
                 ++j;
             i = j;
         }
@@ -192,7 +174,7 @@ Span powerBase(std::string_view code, std::size_t op) {
         std::size_t name = nameEnd;
         while (name > 0 && isNameCharacter(code[name - 1]))
             --name;
-        return {name < nameEnd && isLetter(code[name]) ? name : open, end};
+        return {name < nameEnd && isAsciiLetter(code[name]) ? name : open, end};
     }
     const std::size_t number = numberStartBefore(code, end);
     if (number != none)
@@ -200,7 +182,7 @@ Span powerBase(std::string_view code, std::size_t op) {
     std::size_t name = end;
     while (name > 0 && isNameCharacter(code[name - 1]))
         --name;
-    if (name == end || !isLetter(code[name]))
+    if (name == end || !isAsciiLetter(code[name]))
         return {};
     return {name, end};
 }
@@ -223,14 +205,14 @@ Span powerExponent(std::string_view code, std::size_t op) {
     if (first == maskedConstant)
         return {begin, i + 1};
     if (first == '(') {
-        const std::size_t close = groupClose(code, i);
+        const std::size_t close = closingParenthesis(code, i);
         return close == none ? Span{} : Span{begin, close + 1};
     }
-    if (isDigit(first) || (first == '.' && i + 1 < n && isDigit(code[i + 1]))) {
+    if (isAsciiDigit(first) || (first == '.' && i + 1 < n && isAsciiDigit(code[i + 1]))) {
         const std::size_t end = numberEndAfter(code, i);
         return end == none ? Span{} : Span{begin, end};
     }
-    if (!isLetter(first))
+    if (!isAsciiLetter(first))
         return {};
     std::size_t end = i;
     // A power to the right is converted already, and its name holds "::".
@@ -242,7 +224,7 @@ Span powerExponent(std::string_view code, std::size_t op) {
     while (open < n && isWhiteSpace(code[open]))
         ++open;
     if (open < n && code[open] == '(') {
-        const std::size_t close = groupClose(code, open);
+        const std::size_t close = closingParenthesis(code, open);
         if (close == none)
             return {};
         end = close + 1;
@@ -256,14 +238,14 @@ void writeExponentAsE(char* data, std::size_t n, std::size_t i) {
     if (i == 0 || i + 1 >= n || foldAscii(code[i]) != 'D')
         return;
     const char before = code[i - 1];
-    if (!isDigit(before) && before != '.')
+    if (!isAsciiDigit(before) && before != '.')
         return;
     std::size_t j = i + 1;
     if (code[j] == '+' || code[j] == '-')
         ++j;
-    if (j >= n || !isDigit(code[j]))
+    if (j >= n || !isAsciiDigit(code[j]))
         return;
-    while (j < n && isDigit(code[j]))
+    while (j < n && isAsciiDigit(code[j]))
         ++j;
     if (j < n && isNameCharacter(code[j]))
         return;
@@ -351,7 +333,7 @@ void convertLogicalConstants(std::string& code) {
 
 void convertDExponents(std::string& code) {
     forEachMarkedByte(code, exponentLetterMarks, [&code](std::size_t i) {
-        if (i > 0 && (isDigit(code[i - 1]) || code[i - 1] == '.'))
+        if (i > 0 && (isAsciiDigit(code[i - 1]) || code[i - 1] == '.'))
             writeExponentAsE(code.data(), code.size(), i);
     });
 }
@@ -419,7 +401,7 @@ void convertIntrinsicsFrom(std::string& code, const UnitNames& declared, std::si
         copied = call.nameEnd;
         if (!takesInitializerList(form))
             return;
-        const std::size_t close = groupClose(text, open);
+        const std::size_t close = closingParenthesis(text, open);
         if (close == none || topLevelCommas(text, open, close) < 2)
             return;
         std::size_t values = open + 1;
@@ -461,7 +443,7 @@ FinishedTextScan scanFinishedText(char* data, std::size_t size, const UnitNames&
                 scan.firstCall = i;
         } else if (c == '*') {
             scan.powers = scan.powers || (i + 1 < size && code[i + 1] == '*');
-        } else if (i > 0 && (isDigit(code[i - 1]) || code[i - 1] == '.')) {
+        } else if (i > 0 && (isAsciiDigit(code[i - 1]) || code[i - 1] == '.')) {
             writeExponentAsE(data, size, i);
         }
     });

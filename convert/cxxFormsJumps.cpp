@@ -5,6 +5,7 @@
 #include "convert/blockStack.h"
 #include "convert/rewriteTables.h"
 #include "source/textOps.h"
+#include "syntax/listItems.h"
 
 #include <vector>
 
@@ -12,39 +13,11 @@ namespace {
 
 constexpr std::size_t none = std::string_view::npos;
 
-std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return i;
-}
-
 // Moves i past the word when the text holds it there, letter case ignored.
 bool takeWord(std::string_view text, std::size_t& i, std::string_view word) {
     if (!startsWithFold(text.substr(i), word))
         return false;
     i += word.size();
-    return true;
-}
-
-std::size_t groupClose(std::string_view code, std::size_t open) {
-    int depth = 0;
-    for (std::size_t i = open; i < code.size(); ++i) {
-        if (code[i] == '(') {
-            ++depth;
-        } else if (code[i] == ')' && --depth == 0) {
-            return i;
-        }
-    }
-    return none;
-}
-
-bool isLabel(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
     return true;
 }
 
@@ -55,7 +28,7 @@ std::vector<std::string_view> labelList(std::string_view list) {
         const std::size_t comma = list.find(',', begin);
         const std::string_view label =
             trimmedView(list.substr(begin, comma == none ? none : comma - begin));
-        if (!isLabel(label))
+        if (!isAllDigits(label))
             return {};
         labels.push_back(label);
         if (comma == none)
@@ -85,7 +58,7 @@ std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpe
     const std::size_t open = skipWhiteSpace(code, i);
     if (open >= code.size() || code[open] != '(')
         return std::nullopt;
-    const std::size_t close = groupClose(code, open);
+    const std::size_t close = closingParenthesis(code, open);
     if (close == none)
         return std::nullopt;
     // Most IF statements are no arithmetic IF: a label must follow the condition.
@@ -129,7 +102,7 @@ std::optional<std::string> computedGotoForm(std::string_view code, const JumpSpe
     const std::size_t open = skipWhiteSpace(code, i);
     if (open >= code.size() || code[open] != '(')
         return std::nullopt;
-    const std::size_t close = groupClose(code, open);
+    const std::size_t close = closingParenthesis(code, open);
     if (close == none)
         return std::nullopt;
     const std::vector<std::string_view> labels = labelList(code.substr(open + 1, close - open - 1));

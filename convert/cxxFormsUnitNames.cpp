@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Reads the declared names out of unit headers and specification statements.
+// Reads the declared names out of unit headers and declaration statements.
 #include "convert/cxxFormsUnitNames.h"
 
 #include "source/byteWords.h"
 #include "source/textOps.h"
 #include "syntax/assignment.h"
 #include "syntax/unitHeader.h"
+#include "syntax/wholeWords.h"
 
 #include <algorithm>
 
@@ -13,25 +14,12 @@ namespace {
 
 using K = StatementKind;
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isNameCharacter(char c) {
-    return isLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
-
-std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return i;
-}
-
 std::string_view afterKeyword(std::string_view code, std::string_view keyword) {
     return code.substr(std::min(code.size(), keyword.size()));
 }
 
 std::size_t skipLetters(std::string_view text, std::size_t i) {
-    while (i < text.size() && isLetter(text[i]))
+    while (i < text.size() && isAsciiLetter(text[i]))
         ++i;
     return i;
 }
@@ -47,10 +35,10 @@ void declareListNames(UnitNames& names, std::string_view list, Slashes slashes) 
     const auto declareAt = [&](std::size_t i) {
         while (i < list.size() && (isWhiteSpace(list[i]) || list[i] == ':'))
             ++i;
-        if (i >= list.size() || !isLetter(list[i]))
+        if (i >= list.size() || !isAsciiLetter(list[i]))
             return;
         std::size_t end = i + 1;
-        while (end < list.size() && isNameCharacter(list[end]))
+        while (end < list.size() && isNameByte(list[end]))
             ++end;
         names.declare(list.substr(i, end - i));
     };
@@ -135,36 +123,20 @@ std::string_view declaredEntities(std::string_view code) {
 bool twoWordsLead(std::string_view text) {
     std::size_t i = skipWhiteSpace(text, 0);
     const std::size_t name = i;
-    while (i < text.size() && isNameCharacter(text[i]))
+    while (i < text.size() && isNameByte(text[i]))
         ++i;
     const std::size_t nameEnd = i;
     i = skipWhiteSpace(text, i);
-    return nameEnd > name && i > nameEnd && i < text.size() && isLetter(text[i]);
+    return nameEnd > name && i > nameEnd && i < text.size() && isAsciiLetter(text[i]);
 }
 
-struct ListStatement {
-    std::string_view keyword;
-    Slashes slashes;
-};
-// Statements the classifier leaves to the plain rule; they are lists of names after the keyword.
-constexpr ListStatement otherListStatements[] = {
-    {"dimension", Slashes::Divide},
-    {"save", Slashes::EncloseGroups},
-    {"namelist", Slashes::EncloseGroups},
-};
-
-void noteOtherStatement(UnitNames& names, std::string_view code) {
-    if (code.empty())
-        return;
-    const char initial = foldAscii(code[0]);
-    for (const ListStatement& statement : otherListStatements) {
-        if (initial != foldAscii(statement.keyword[0]))
-            continue;
-        if (startsWithFold(code, statement.keyword) && !isAssignment(code)) {
-            declareListNames(names, afterKeyword(code, statement.keyword), statement.slashes);
-            return;
-        }
-    }
+// DIMENSION, SAVE and NAMELIST list their names after the keyword that the classifier named them
+// by.
+void noteListStatement(UnitNames& names, StatementKind kind, std::string_view code) {
+    const std::string_view keyword =
+        statementKindTable[statementKindRows[std::size_t(kind)]].keywords[0];
+    const Slashes slashes = kind == K::Dimension ? Slashes::Divide : Slashes::EncloseGroups;
+    declareListNames(names, afterKeyword(code, keyword), slashes);
 }
 
 } // namespace
@@ -192,10 +164,13 @@ void noteDeclaredNames(UnitNames& names, StatementKind kind, std::string_view co
         }
         if (kind == K::Declaration)
             declareListNames(names, entities, Slashes::EncloseGroups);
-        else
-            noteOtherStatement(names, code);
         return;
     }
+    case K::Dimension:
+    case K::Save:
+    case K::Namelist:
+        noteListStatement(names, kind, code);
+        return;
     case K::Parameter: {
         const std::string_view rest = afterKeyword(code, "parameter");
         const std::string_view inside = firstGroupInside(rest, 0);

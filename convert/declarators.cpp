@@ -9,10 +9,6 @@
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Letter case ignored, shorter first on a common head: the order of the set.
 bool nameLess(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -50,7 +46,7 @@ bool Declarators::next(Declarator& declarator) {
         std::size_t nameBegin = head.size();
         while (nameBegin > 0 && isNameByte(head[nameBegin - 1]))
             --nameBegin;
-        if (nameBegin == head.size() || isDigit(head[nameBegin]))
+        if (nameBegin == head.size() || isAsciiDigit(head[nameBegin]))
             continue;
         // A first item that is one word is a type field with no declarator after it.
         if (first && trimmedView(head.substr(0, nameBegin)).empty())

@@ -12,16 +12,6 @@
 
 namespace {
 
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return i;
-}
-
 // An optional sign directly followed by decimal digits and nothing else, within the signed
 // 64-bit range.
 bool readInteger64(std::string_view text, std::int64_t& value) {

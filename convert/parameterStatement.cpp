@@ -10,12 +10,8 @@ namespace {
 
 constexpr std::string_view parameterKeyword = "PARAMETER";
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool isName(std::string_view text) {
-    if (text.empty() || !isLetter(text[0]))
+    if (text.empty() || !isAsciiLetter(text[0]))
         return false;
     for (char c : text) {
         if (!isNameByte(c))

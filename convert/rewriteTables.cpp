@@ -10,10 +10,6 @@
 
 namespace {
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The row whose letters (between the dots) are exactly these, letter case ignored; npos if none.
 std::size_t operatorRow(std::string_view letters) {
     for (std::size_t row = 0; row < fortranOperatorTable.size(); ++row) {
@@ -91,18 +87,22 @@ constexpr bool typeInitialsAreContiguous() {
 static_assert(typeInitialsAreContiguous(), "the type rows of one initial are not together");
 
 // The length of the type spelling at the start of text, letter case ignored, a blank in it
-// standing for any run of white space or none; npos when text does not begin with it.
+// standing for any run of white space or none, and white space allowed around its "*" (REAL * 8
+// is REAL*8); npos when text does not begin with it.
 std::size_t typeSpellingLength(std::string_view text, std::string_view spelling) {
     std::size_t t = 0;
     for (const char c : spelling) {
         if (c == ' ') {
-            while (t < text.size() && isWhiteSpace(text[t]))
-                ++t;
+            t = skipWhiteSpace(text, t);
             continue;
         }
+        if (c == '*')
+            t = skipWhiteSpace(text, t);
         if (t >= text.size() || foldAscii(text[t]) != c)
             return std::string_view::npos;
         ++t;
+        if (c == '*')
+            t = skipWhiteSpace(text, t);
     }
     return t;
 }

@@ -22,9 +22,9 @@ inline constexpr std::array<std::string_view, fortranOperatorTable.size()> cOper
 // Every operator word (a dot, letters, a dot), letter case ignored: «N.LT.0» gives «N<0». The
 // dot that ends a word that is no operator may begin one.
 void convertLogicalOperators(std::string& text);
-// Every whole-word type name, letter case ignored and any white space (or none) between its
-// words, to its C name; where several rows match at one place, the first in table order wins,
-// so «REAL*8» is not read as «REAL».
+// Every whole-word type name, letter case ignored, any white space (or none) between its words
+// and around its "*", to its C name; where several rows match at one place, the first in table
+// order wins, so «REAL*8» is not read as «REAL».
 void convertTypeNamesToC(std::string& text);
 // Type names deleted, the same way.
 void deleteTypeNames(std::string& text);

@@ -153,5 +153,7 @@ std::string_view finishStatement(StatementKind kind, std::string& text,
         appendUnmasked(buffer, text, constants);
         return buffer;
     }
-    return std::string_view(buffer.data(), spaceUnmaskedAt(buffer, 0, indent, text, constants));
+    // The size first: spacing may move the buffer, and the order of the arguments is not fixed.
+    const std::size_t size = spaceUnmaskedAt(buffer, 0, indent, text, constants);
+    return std::string_view(buffer.data(), size);
 }

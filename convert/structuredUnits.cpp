@@ -10,19 +10,15 @@
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
 #include "syntax/unitHeader.h"
+#include "syntax/wholeWords.h"
 
 namespace {
 
 using K = StatementKind;
 
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '$';
-}
-
 std::string_view leadingName(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isNameCharacter(text[i]))
+    while (i < text.size() && isNameByte(text[i]))
         ++i;
     return text.substr(0, i);
 }

@@ -17,6 +17,32 @@ inline bool isWhiteSpace(char c) {
     return u == ' ' || u == 0xA0 || (u >= 9 && u <= 13);
 }
 
+// ASCII letters and digits only: names, labels and lengths are spelled in them.
+constexpr bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A label, a length: at least one digit and nothing else.
+inline bool isAllDigits(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        if (!isAsciiDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// The first position at or after i that holds no white space; the size when there is none.
+inline std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
+    while (i < text.size() && isWhiteSpace(text[i]))
+        ++i;
+    return i;
+}
+
 // Inline: the classifier trims two fields of every line.
 inline std::string_view trimmedView(std::string_view text) {
     const char* begin = text.data();

@@ -4,28 +4,22 @@
 #include "syntax/assignment.h"
 
 #include "source/quotes.h"
+#include "source/textOps.h"
 
 #include <cstring>
 
-namespace {
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
-
 bool isAssignment(std::string_view text) {
+    // Without any "=" the scan must fail; most keyword statements (CALL, WRITE, END, RETURN,
+    // ...) have none, and one search is cheaper than the scan through their parentheses.
+    if (!std::memchr(text.data(), '=', text.size()))
+        return false;
+    return scansAsAssignment(text);
+}
+
+bool scansAsAssignment(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     if (n == 0 || !isAsciiLetter(text[0]))
-        return false;
-    // Without any "=" the scan below must fail; most keyword statements (CALL, WRITE, END,
-    // RETURN, ...) have none, and one search is cheaper than the scan through their parentheses.
-    if (!std::memchr(text.data(), '=', n))
         return false;
     while (i < n) {
         const char u = text[i];

@@ -10,8 +10,8 @@
 
 struct FortranTypeRow {
     // As the type rewriting finds it, letter case ignored, a blank standing for any white space
-    // or none (DOUBLE PRECISION is also DOUBLE  PRECISION and DoublePrecision); rows in the order
-    // it replaces them.
+    // or none (DOUBLE PRECISION is also DOUBLE  PRECISION and DoublePrecision), white space
+    // allowed around a "*" (REAL * 8); rows in the order it replaces them.
     std::string_view spelling;
     // Its C name; empty for a type the rewriting leaves as written. DOUBLE COMPLEX, which has no
     // C name, is written in its one upper-case spelling: reserved-word escaping would otherwise

@@ -9,16 +9,6 @@ namespace {
 
 constexpr std::string_view thenWord = "THEN";
 
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return i;
-}
-
 // Where the label digits of a DO WHILE head begin and end, and where WHILE ends; false when the
 // text is no DO WHILE.
 struct DoWhileHead {

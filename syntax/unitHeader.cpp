@@ -14,19 +14,6 @@ namespace {
 
 constexpr std::string_view prefixWords[] = {"recursive", "pure", "elemental"};
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::size_t skipWhiteSpace(std::string_view text, std::size_t i) {
-    while (i < text.size() && isWhiteSpace(text[i]))
-        ++i;
-    return i;
-}
-
 constexpr std::string_view functionKeyword = "function";
 
 // True when the word stands at i; i then moves past it.
@@ -62,8 +49,8 @@ void takeTypeLength(std::string_view text, std::size_t& i) {
     if (j >= text.size() || text[j] != '*')
         return;
     j = skipWhiteSpace(text, j + 1);
-    if (j < text.size() && isDigit(text[j])) {
-        while (j < text.size() && isDigit(text[j]))
+    if (j < text.size() && isAsciiDigit(text[j])) {
+        while (j < text.size() && isAsciiDigit(text[j]))
             ++j;
         i = j;
         return;
@@ -155,7 +142,7 @@ UnitHeader readUnitHeader(std::string_view text) {
     if (!takeWord(text, j, functionKeyword) || j >= text.size() || !isWhiteSpace(text[j]))
         return header;
     const std::size_t name = skipWhiteSpace(text, j);
-    if (name >= text.size() || !isLetter(text[name]))
+    if (name >= text.size() || !isAsciiLetter(text[name]))
         return header;
     header.kind = StatementKind::Function;
     header.keywordBegin = i;

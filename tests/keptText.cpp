@@ -18,15 +18,6 @@ bool isNameStart(char c) {
 bool isNameChar(char c) {
     return isNameStart(c) || (c >= '0' && c <= '9');
 }
-bool isDigits(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
 
 // Every name of a text (a run of name characters that does not begin with a digit); with
 // skipLiterals, C++ string literals are passed over.
@@ -80,7 +71,7 @@ std::vector<std::string> foreignNames(std::string_view source,
             if (name.size() >= options.GotoLabel.size() &&
                 name.substr(0, options.GotoLabel.size()) == options.GotoLabel &&
                 (name.size() == options.GotoLabel.size() ||
-                 isDigits(name.substr(options.GotoLabel.size()))))
+                 isAllDigits(name.substr(options.GotoLabel.size()))))
                 return;
             std::string lower(name);
             toLatin1Lower(lower);
@@ -164,7 +155,7 @@ std::string withoutBlanks(std::string_view text) {
 
 bool isIntegerLiteral(std::string_view text, long long& value) {
     std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-    if (!isDigits(text.substr(i)) || text.size() - i > 15)
+    if (!isAllDigits(text.substr(i)) || text.size() - i > 15)
         return false;
     value = std::stoll(std::string(text));
     return true;

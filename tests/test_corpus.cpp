@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Realism: every file of the LAPACK corpus converts in memory, the same way every time.
-#include "convert/parameterStatement.h"
 #include "convert/blockPolicy.h"
 #include "convert/cxxFormsIntrinsics.h"
+#include "convert/parameterStatement.h"
 #include "convert/passState.h"
 #include "convert/statementRules.h"
 #include "corpusFiles.h"
@@ -301,7 +301,7 @@ bool isBareLabelLine(std::string_view line, std::string_view gotoLabel) {
     return i > digits && trimmedView(line.substr(i)) == ":";
 }
 
-// The names, upper-cased, that the specification statements and unit headers of a source
+// The names, upper-cased, that the declaration statements and unit headers of a source
 // declare, for the whole file: the names outside parentheses of a declaration, the names
 // before "=" of a PARAMETER, and the names of a unit header and its arguments.
 std::set<std::string> declaredNamesOf(const std::vector<std::string_view>& lines) {

@@ -8,6 +8,7 @@
 #include "convert/parameterStatement.h"
 #include "corpusFiles.h"
 #include "emit/conversionPass.h"
+#include "keptText.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
@@ -41,34 +42,6 @@ Lines convert(std::string_view text, Mode mode) {
     ListSink sink;
     EXPECT_TRUE(convertText(text, options, sink));
     return std::move(sink.lines);
-}
-
-struct Statement {
-    StatementKind kind;
-    std::string text; // continuation lines joined
-};
-
-// The statements of source lines, joined as the pass joins them.
-std::vector<Statement> statementsOf(const std::vector<std::string_view>& lines, Mode mode) {
-    std::vector<Statement> statements;
-    std::string expansion;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const LineClass line = classifyLine(lines[i], expansion, dialectOf(mode));
-        if (line.continuation || line.kind == StatementKind::Comment)
-            continue;
-        Statement statement{line.kind, std::string(line.text)};
-        for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            const LineClass more = classifyLine(lines[j], expansion, dialectOf(mode));
-            if (more.kind == StatementKind::Comment)
-                continue;
-            if (!more.continuation)
-                break;
-            statement.text += ' ';
-            statement.text.append(more.text);
-        }
-        statements.push_back(std::move(statement));
-    }
-    return statements;
 }
 
 // The source cut after each END: one text per unit, comments before a unit belonging to it.
@@ -120,7 +93,7 @@ UnitFacts factsOf(std::string_view unit, Mode mode) {
     UnitFacts facts;
     NameSet declared;
     std::vector<ParameterAssignment> assignments;
-    for (const Statement& s : statementsOf(splitSourceLines(unit), mode)) {
+    for (const SourceStatement& s : joinedStatements(unit, dialectOf(mode))) {
         if (s.kind == StatementKind::Declaration) {
             addDeclaredNames(s.text, declared);
         } else if (s.kind == StatementKind::Parameter) {

@@ -215,9 +215,12 @@ TEST(CxxForms, UnitNames) {
         {{{K::Parameter, "PARAMETER ( SIN = 1.0, COS = SIN/2, TAN = MAX( 1, 2 ) )"}},
          "SIN COS TAN"},
         {{{K::External, "EXTERNAL TAN, ATAN"}}, "TAN ATAN"},
-        {{{K::Other, "DIMENSION DLOG( 10 ), CLOG( 2, 3 )"}}, "DLOG CLOG"},
-        {{{K::Other, "SAVE /ACOS/, ASIN"}}, "ASIN"},
-        {{{K::Other, "NAMELIST /MAX/ MIN, AMAX1 /INT/ IFIX"}}, "AMAX1 MIN IFIX"},
+        // These three come with the kinds the classifier gives them (they were read only as
+        // Other, which the classifier never makes of them).
+        {{{K::Dimension, "DIMENSION DLOG( 10 ), CLOG( 2, 3 )"}}, "DLOG CLOG"},
+        {{{K::Save, "SAVE /ACOS/, ASIN"}}, "ASIN"},
+        {{{K::Namelist, "NAMELIST /MAX/ MIN, AMAX1 /INT/ IFIX"}}, "AMAX1 MIN IFIX"},
+        {{{K::Namelist, "namelist /cos/ sin"}}, "SIN"},
         // Not declarations.
         {{{K::Other, "SAVEX = SQRT( 2.0 )"}}, ""},
         {{{K::Common, "COMMON /ABS/ SQRT"}}, ""},
@@ -335,6 +338,16 @@ TEST(CxxForms, InThePass) {
         // "//" lines and directives keep their forms; logical constants go before every rule.
         {0, {"      WRITE(*,*) 1.0D0**2, .TRUE."}, {"  //WRITE( *, * ) 1.0D0**2, true"}},
         {1, {"#define X 1.0D0**2"}, {"#define X 1.0D0**2"}},
+        // Names that DIMENSION, SAVE and NAMELIST list hide the intrinsics, as the classifier
+        // names these statements.
+        {0,
+         {"      DIMENSION MIN(3)", "      SAVE /G/, DBLE", "      NAMELIST /COS/ SIN",
+          "      X = MIN(1) + DBLE(I) + SIN(I) + COS(I)"},
+         {"  //DIMENSION MIN( 3 )", "  //SAVE /G/, DBLE", "  //NAMELIST /COS/ SIN",
+          "  X = MIN( 1 ) + DBLE( I ) + SIN( I ) + std::cos( I );"}},
+        {1,
+         {"      DIMENSION MIN(3)", "      X = MIN(1) + MAX(1, 2)"},
+         {"  //DIMENSION MIN( 3 )", "  X = MIN( 1 ) + std::max( 1, 2 );"}},
         {0,
          {"      CALL F('MAX(1,2)**2', SQRT(2.0D0))"},
          {"  F( \"MAX(1,2)**2\", std::sqrt( 2.0e0 ) );"}},

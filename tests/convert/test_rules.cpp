@@ -223,10 +223,16 @@ TEST(Rules, TypeWordsWithAnySpacingAndLetterCase) {
         const char* type;
         const char* cType;
     } cases[] = {
-        {"DOUBLE PRECISION", "double"},       {"double  precision", "double"},
-        {"DOUBLE\tPRECISION", "double"},      {"Double Precision", "double"},
-        {"doubleprecision", "double"},        {"DOUBLE COMPLEX", "DOUBLE COMPLEX"},
-        {"double complex", "DOUBLE COMPLEX"}, {"Double \t Complex", "DOUBLE COMPLEX"},
+        {"DOUBLE PRECISION", "double"},
+        {"double  precision", "double"},
+        {"DOUBLE\tPRECISION", "double"},
+        {"Double Precision", "double"},
+        {"doubleprecision", "double"},
+        {"DOUBLE COMPLEX", "DOUBLE COMPLEX"},
+        {"double complex", "DOUBLE COMPLEX"},
+        {"Double \t Complex", "DOUBLE COMPLEX"},
+        {"REAL * 8", "double"},
+        {"real *8", "double"},
     };
     for (const int structured : {0, 1}) {
         ConversionOptions options;

@@ -48,7 +48,7 @@ TEST_P(StructuredKindTest, KindAndTextInTheModeAndWithout) {
                  statementKindName(c.plain));
 }
 
-// Point 1: unit headers.
+// Unit headers.
 INSTANTIATE_TEST_SUITE_P(
     UnitHeaders, StructuredKindTest,
     ::testing::Values(
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"      RECURSIVEFUNCTION F(X)", K::Other, K::Other, "RECURSIVEFUNCTION F(X)"},
         KindCase{"      REAL X", K::Declaration, K::Declaration, "REAL X"}));
 
-// Point 2: "!" comment lines and trailing comments.
+// "!" comment lines and trailing comments.
 INSTANTIATE_TEST_SUITE_P(
     BangComments, StructuredKindTest,
     ::testing::Values(KindCase{"! note", K::Comment, K::Other, " note"},
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Example, StructuredPassTest,
                               "      A( I, J ) = 0;", "    }", "  }", "  if ( N <= 0 ) return F;",
                               "  // why", "  if ( Y ) ", "  {", "  }", "  //END IF", "}"}}));
 
-// Point 2: trailing comments come before their statement, one line each, in line order.
+// Trailing comments come before their statement, one line each, in line order.
 INSTANTIATE_TEST_SUITE_P(
     TrailingComments, StructuredPassTest,
     ::testing::Values(PassCase{"continued",
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"      BLOCK DATA INIT", "      INTEGER N", "      END"},
                  {"BLOCK DATA INIT", "{", "", "int    N;", "", "}"}}));
 
-// Point 5: IF.
+// IF.
 INSTANTIATE_TEST_SUITE_P(
     If, StructuredPassTest,
     ::testing::Values(
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"if ( X ) WRITE( *, * ) \"A\""}},
         PassCase{"arithmetic IF", {"      IF (X) 10, 20, 30"}, {"if ( X ) 10, 20, 30"}}));
 
-// Point 6: ELSE IF, ELSE, END IF close only an IF.
+// ELSE IF, ELSE, END IF close only an IF.
 INSTANTIATE_TEST_SUITE_P(
     ElseAndEndIf, StructuredPassTest,
     ::testing::Values(PassCase{"branches",

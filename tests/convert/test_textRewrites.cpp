@@ -125,15 +125,24 @@ TEST(WordRewriting, OperatorWords) {
         {"I.LT.N.AND.J.LE.M", "I<N&&J<=M"},
         {".NOT.FLAG", "!FLAG"},
         {"X.and..true.", "X&&TRUE"},
+        {"X.Or.Y.ne.Z.gt.W.ge.V.lt.U", "X||Y!=Z>W>=V<U"},
         {"X.GE.1.E5", "X>=1.E5"},
+        // The masked text holds no constant; a quote here stands for code.
+        {"'X.OR.Y'", "'X||Y'"},
         {"A.EQV.B .neqv. C", "A==B != C"},
+        // .EQV. and .NEQV. are operators (were left as written).
+        {"A.EQV.B.NEQV.C.XOR.D", "A==B!=C.XOR.D"},
         {"A.XOR.B", "A.XOR.B"},
         // The dot that ends a word that is no operator may begin one.
         {"A.B.AND.C", "A.B&&C"},
         {"A.EQ.NE.B", "A==NE.B"},
+        // Operator words are read left to right, each ending at its closing dot (was "A.NE==B",
+        // row by row).
+        {"A.NE.EQ.B", "A!=EQ.B"},
         {"X.EQ.1.AND.Y", "X==1&&Y"},
         {"F = .FALSE.", "F = FALSE"},
         {"...", "..."},
+        {"NO DOTS", "NO DOTS"},
         {"", ""},
     };
     for (const TextCase& c : cases)
@@ -145,8 +154,11 @@ TEST(WordRewriting, TypeNamesAsWholeWords) {
         {"INTEGER I, J", "int I, J"},
         {"integer*2 k", "short k"},
         {"LOGICAL*1 L", "char L"},
+        {"LOGICAL*4 L", "int L"},
+        {"BYTE B", "char B"},
         {"REAL*16 Q", "long double Q"},
         {"REAL*8 X", "double X"},
+        {"REAL*4 X", "float X"},
         {"DOUBLE PRECISION D", "double D"},
         {"DOUBLEPRECISION D", "double D"},
         // The words of a type with any white space between them and in any letter case (were
@@ -159,25 +171,37 @@ TEST(WordRewriting, TypeNamesAsWholeWords) {
         {"Double\t Complex Z", "DOUBLE COMPLEX Z"},
         {"DOUBLECOMPLEX E", "DOUBLE COMPLEX E"},
         {"DOUBLE PRECISIONS", "DOUBLE PRECISIONS"},
+        // White space around the "*" of a length (was «float * 8 X»).
+        {"REAL * 8 X", "double X"},
+        {"logical* 1 L", "char L"},
+        {"INTEGER\t*2 K", "short K"},
+        {"REAL * 8X", "float * 8X"},
+        {"REAL * N", "float * N"},
         {"DOUBLE", "DOUBLE"},
         {"INTEGER*8 K", "int*8 K"},
+        {"REAL*10 X", "float*10 X"},
         {"CHARACTER*20 NAME", "char*20 NAME"},
+        {"X = REAL(I)", "X = float(I)"},
         {"X = REAL (I)", "X = float (I)"},
         {"X = 2*REAL(I)+REAL(J)", "X = 2*float(I)+float(J)"},
-        // Names that hold a type name stay.
+        // Names that hold a type name stay (were "floatPART = 1" and "NcharS = 2").
         {"REALPART = 1", "REALPART = 1"},
         {"NBYTES = 2", "NBYTES = 2"},
         {"X = XREAL(I) + REAL_1 + REAL$ + R2REAL", "X = XREAL(I) + REAL_1 + REAL$ + R2REAL"},
         {"INTEGERS = 1", "INTEGERS = 1"},
-        // A type name inserted is not read again together with the text after it.
+        // A type name inserted is not read again together with the text after it (was
+        // "double").
         {"REAL*8 PRECISION", "double PRECISION"},
         {"", ""},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(typesToC(c.input), c.expected) << c.input;
-    EXPECT_EQ(typesDeleted("REAL*8 X"), " X");
-    EXPECT_EQ(typesDeleted("INTEGER*8 K"), "*8 K");
-    EXPECT_EQ(typesDeleted("INTEGERS"), "INTEGERS");
+    const TextCase deleted[] = {
+        {"REAL*8 X", " X"},  {"INTEGER*8 K", "*8 K"},  {"CHARACTER*20 NAME", "*20 NAME"},
+        {"INTEGER N", " N"}, {"INTEGERS", "INTEGERS"}, {"", ""},
+    };
+    for (const TextCase& c : deleted)
+        EXPECT_EQ(typesDeleted(c.input), c.expected) << c.input;
 }
 
 TEST(WordRewriting, ReservedWordsEscapedAsWholeWords) {
@@ -205,7 +229,14 @@ TEST(LoopHead, BothIndexModes) {
     const LoopCase cases[] = {
         {"DO 10 I = 1, N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
         {"do i=1,n", "for ( i = 0; i < n; i++ )", "for ( i = 1; i <= n; i++ )"},
+        {"DO I = 1, N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
         {"DO 10, I = 1, N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
+        // The step is kept, and a start that is not an integer is moved down as text (were "I++"
+        // with the step lost, and a name read as 0).
+        {"DO 10 I = 1, N, 2", "for ( I = 0; I < N; I += 2 )", "for ( I = 1; I <= N; I += 2 )"},
+        {"DO 10 I = 0, N", "for ( I = -1; I < N; I++ )", "for ( I = 0; I <= N; I++ )"},
+        // Only the leading DO and its label go, and bounds split at commas outside parentheses
+        // (were "I"/"N" with every "do" deleted, "10I", "MIN(N" and the fixed "for ( )").
         {"DO 30 IDO = 1, NDO", "for ( IDO = 0; IDO < NDO; IDO++ )",
          "for ( IDO = 1; IDO <= NDO; IDO++ )"},
         {"DO 10 I = N, 1, -1", "for ( I = N - 1; I >= 0; I-- )", "for ( I = N; I >= 1; I-- )"},
@@ -240,6 +271,9 @@ TEST(LoopHead, BothIndexModes) {
         {"DO 10 I = 1.0E+1, N", "for ( I = 1.0E+1 - 1; I < N; I++ )",
          "for ( I = 1.0E+1; I <= N; I++ )"},
         {"DO 10 I = X1E+1, N", "for ( I = X1E; I < N; I++ )", "for ( I = X1E+1; I <= N; I++ )"},
+        // The smallest 32-bit start value is computed in 64 bits.
+        {"DO 10 I = -2147483648, N", "for ( I = -2147483649; I < N; I++ )",
+         "for ( I = -2147483648; I <= N; I++ )"},
         // Folding stays within 64 bits; beyond, the value is text and a step gets the test.
         {"DO 10 I = -9223372036854775807, N", "for ( I = -9223372036854775808; I < N; I++ )",
          "for ( I = -9223372036854775807; I <= N; I++ )"},
@@ -264,6 +298,11 @@ TEST(LoopHead, BothIndexModes) {
         {"DO", "for (  = -1;  < ; ++ )", "for (  = ;  <= ; ++ )"},
         {"DO 10 A(1) = 1, N", "for ( A(1) = 0; A(1) < N; A(1)++ )",
          "for ( A(1) = 1; A(1) <= N; A(1)++ )"},
+        {"DO 10 \t I\t = 1, N", "for ( I = 0; I < N; I++ )", "for ( I = 1; I <= N; I++ )"},
+        {"DO  10  I J = 1, N", "for ( I J = 0; I J < N; I J++ )",
+         "for ( I J = 1; I J <= N; I J++ )"},
+        // A right piece that begins with a comma is no reason for the fixed head.
+        {"DO 10 I =, 1 = 2", "for ( I = 0; I < ; I++ )", "for ( I = 1; I <= ; I++ )"},
     };
     for (const LoopCase& c : cases) {
         EXPECT_EQ(doLoopHead(c.input, LoopIndexing::ZeroBased, ";"), c.zeroBased) << c.input;
@@ -272,6 +311,17 @@ TEST(LoopHead, BothIndexModes) {
     EXPECT_EQ(doLoopHead("DO 10 I = 1, N", LoopIndexing::ZeroBased, ""), "for ( I = 0 I < N I++ )");
     EXPECT_EQ(doLoopHead("DO 10 I = 5, N, -1", LoopIndexing::ZeroBased, " ;;"),
               "for ( I = 4 ;; I >= N - 1 ;; I-- )");
+}
+
+// The indexing comes from AutoDecIndex at each call: any value but 0 counts from 0.
+TEST(LoopHead, IndexingFromTheSettings) {
+    ConversionOptions options;
+    EXPECT_EQ(loopIndexing(options), LoopIndexing::ZeroBased);
+    options.AutoDecIndex = 0;
+    EXPECT_EQ(loopIndexing(options), LoopIndexing::AsWritten);
+    options.AutoDecIndex = -5;
+    EXPECT_EQ(doLoopHead("DO 10 I = 5, N", loopIndexing(options), " ;;"),
+              "for ( I = 4 ;; I < N ;; I++ )");
 }
 
 TEST(LoopHead, MinusOne) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Whole units through the pass in both block modes: PARAMETER constants as one "#define" per
-// assignment, COMMON members found by name, late specification statements, CHARACTER lengths.
+// assignment, COMMON members found by name, late declarations, CHARACTER lengths.
 #include "emit/conversionPass.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "emit/lineFinishing.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
+#include "syntax/assignment.h"
 #include "syntax/classifyLine.h"
 #include "syntax/maskedText.h"
 
@@ -352,26 +353,47 @@ TEST(Reference, KeywordsIgnoreLetterCaseAcrossTheEighthByte) {
         EXPECT_EQ(statementTextKind(text, LineDialect()), kind) << text;
 }
 
+// The length of a type spelling at i, a blank in it standing for any run of blanks and tabs or
+// none, and blanks and tabs allowed around its "*"; npos when it does not match there.
+std::size_t referenceSpellingLength(const std::string& text, std::size_t i,
+                                    std::string_view spelling) {
+    const auto blanks = [&](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        return at;
+    };
+    std::size_t end = i;
+    for (const char c : spelling) {
+        if (c == ' ') {
+            end = blanks(end);
+        } else if (c == '*') {
+            end = blanks(end);
+            if (end >= text.size() || text[end] != '*')
+                return std::string::npos;
+            end = blanks(end + 1);
+        } else if (end < text.size() && asciiLower(text[end]) == asciiLower(c)) {
+            ++end;
+        } else {
+            return std::string::npos;
+        }
+    }
+    return end - i;
+}
+
 // Type names read left to right as whole words, the first row in table order that matches at a
 // place winning, and what was inserted not read again (were: the rows applied one after
-// another as plain replacements, inside longer names too).
+// another as plain replacements, inside longer names too, and the words of a type only with
+// one blank between them and none around a "*").
 std::string referenceTypes(const std::string& text, bool toC) {
-    static const char* const fortran[] = {
-        "CHARACTER", "BYTE",      "LOGICAL*4", "LOGICAL*2",       "LOGICAL*1",
-        "LOGICAL",   "INTEGER*4", "INTEGER*2", "INTEGER",         "REAL*16",
-        "REAL*8",    "REAL*4",    "REAL",      "DOUBLEPRECISION", "DOUBLE PRECISION"};
-    static const char* const c[] = {"char",   "char",  "int",   "short",  "char",
-                                    "int",    "int",   "short", "int",    "long double",
-                                    "double", "float", "float", "double", "double"};
     std::string result;
     for (std::size_t i = 0; i < text.size();) {
         bool replaced = false;
-        for (int row = 0; row < 15 && !replaced; ++row) {
-            const std::string name = fortran[row];
-            const std::size_t end = i + name.size();
-            if (matchesAt(text, i, name, true) && (i == 0 || !referenceNameByte(text[i - 1])) &&
+        for (std::size_t row = 0; row < fortranTypeTable.size() && !replaced; ++row) {
+            const std::size_t length = referenceSpellingLength(text, i, fortranTypeTable[row]);
+            const std::size_t end = i + length;
+            if (length != std::string::npos && (i == 0 || !referenceNameByte(text[i - 1])) &&
                 (end >= text.size() || !referenceNameByte(text[end]))) {
-                result += toC ? c[row] : "";
+                result += toC ? cTypeTable[row] : std::string_view();
                 i = end;
                 replaced = true;
             }
@@ -385,8 +407,8 @@ std::string referenceTypes(const std::string& text, bool toC) {
 TEST(Reference, TypeNames) {
     std::mt19937 random(23);
     const std::vector<std::string> pieces = {
-        "REAL",  "*8", "*16",  " ",         "PRECISION", "DOUBLE", "int", "eger",
-        "INTEG", "ER", "byte", "Character", "LOGICAL",   "*1",     "X",   "real"};
+        "REAL", "*8",   "*16",       " ",       "PRECISION", "DOUBLE", "int",  "eger", "INTEG",
+        "ER",   "byte", "Character", "LOGICAL", "*1",        "X",      "real", "\t",   "complex"};
     for (int round = 0; round < 20000; ++round) {
         const std::string text = randomPieces(random, pieces, round % 23);
         std::string toC = text;
@@ -432,67 +454,6 @@ TEST(Reference, LogicalOperators) {
 
 } // namespace
 
-namespace {
-
-// The assignment test as its rule reads, one byte at a time with no early exits: a name of
-// letters, digits, "_", "$" and blanks that begins with a letter, up to two parenthesised
-// groups (quotes skipped), blanks, one "=" that is not "==", then no comma outside
-// parentheses and quotes; an unclosed quote after the "=" ends the test as an assignment.
-bool referenceIsAssignment(const std::string& text) {
-    const std::size_t n = text.size();
-    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (n == 0 || !letter(text[0]))
-        return false;
-    std::size_t i = 0;
-    while (i < n && (letter(text[i]) || (text[i] >= '0' && text[i] <= '9') || text[i] == '_' ||
-                     text[i] == '$' || text[i] == ' '))
-        ++i;
-    for (int groups = 0; groups < 2 && i < n && text[i] == '('; ++groups) {
-        int depth = 0;
-        bool closed = false;
-        while (i < n && !closed) {
-            if (text[i] == '\'' || text[i] == '"') {
-                const std::size_t close = text.find(text[i], i + 1);
-                if (close == std::string::npos)
-                    return false;
-                i = close + 1;
-                continue;
-            }
-            if (text[i] == '(')
-                ++depth;
-            else if (text[i] == ')' && --depth == 0)
-                closed = true;
-            ++i;
-        }
-        if (!closed)
-            return false;
-    }
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i >= n || text[i] != '=' || (i + 1 < n && text[i + 1] == '='))
-        return false;
-    int depth = 0;
-    for (++i; i < n;) {
-        if (text[i] == '\'' || text[i] == '"') {
-            const std::size_t close = text.find(text[i], i + 1);
-            if (close == std::string::npos)
-                return true;
-            i = close + 1;
-            continue;
-        }
-        if (text[i] == '(')
-            ++depth;
-        else if (text[i] == ')')
-            --depth;
-        else if (text[i] == ',' && depth <= 0)
-            return false;
-        ++i;
-    }
-    return true;
-}
-
-} // namespace
-
 // The fast test rejects texts without "=" before its scan; texts with and without one, with
 // quotes and parentheses around it, must get the answer of the plain scan.
 TEST(Reference, AssignmentTest) {
@@ -502,6 +463,6 @@ TEST(Reference, AssignmentTest) {
     for (int round = 0; round < 20000; ++round) {
         const std::string text = round % 2 ? randomPieces(random, pieces, round % 9)
                                            : randomText(random, "IF D=(),'\" 1", 12);
-        EXPECT_EQ(isAssignment(text), referenceIsAssignment(text)) << text;
+        EXPECT_EQ(isAssignment(text), scansAsAssignment(text)) << text;
     }
 }

@@ -48,7 +48,7 @@ TEST_F(FileSafetyTest, FailuresSayWhy) {
     EXPECT_EQ(reason, "cannot read: No such file or directory");
 }
 
-// Point 3: names that are not UTF-8, and names with control bytes.
+// Names that are not UTF-8, and names with control bytes.
 TEST_F(FileSafetyTest, NamesAreBytes) {
     for (const std::string& name :
          {std::string("lat\xe9"), std::string("c\x1b[1m\n\x7f"), std::string("\xff\xfe")}) {
@@ -70,7 +70,7 @@ TEST(PrintableName, EscapesWhatIsNotPrintable) {
     EXPECT_EQ(printableName("50% %s"), "50% %s");
 }
 
-// Point 4: an input larger than the limit fails after reading at most the limit.
+// An input larger than the limit fails after reading at most the limit.
 TEST_F(FileSafetyTest, InputsAreReadUpToTheLimit) {
     std::string reason;
     EXPECT_FALSE(convertFile("/dev/zero", options, &reason, 1 << 20));
@@ -91,7 +91,7 @@ TEST_F(FileSafetyTest, InputsAreReadUpToTheLimit) {
     EXPECT_EQ(formatSize(3 << 20), "3 MiB");
 }
 
-// Point 5: an output that is a symbolic link is refused; link and target stay untouched.
+// An output that is a symbolic link is refused; link and target stay untouched.
 TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
     ASSERT_TRUE(writeRawBytes(raw("target.txt"), "mine\n"));
     ASSERT_TRUE(writeRawBytes(raw("a.f"), "      X = 1\n"));
@@ -114,7 +114,7 @@ TEST_F(FileSafetyTest, SymbolicLinkOutputsAreRefused) {
     EXPECT_EQ(readRawBytes(raw("c.cpp")), "X = 1;\n");
 }
 
-// Point 6: a replaced output keeps only mode & 0777.
+// A replaced output keeps only mode & 0777.
 TEST_F(FileSafetyTest, ReplacedOutputsKeepOnlyPermissionBits) {
     ASSERT_TRUE(writeRawBytes(raw("p.f"), "      X = 1\n"));
     for (mode_t mode : {mode_t(06777), mode_t(01640), mode_t(04600)}) {
@@ -128,7 +128,7 @@ TEST_F(FileSafetyTest, ReplacedOutputsKeepOnlyPermissionBits) {
     }
 }
 
-// Point 8: output names of 248 to 255 bytes are written; the temporary name is no longer.
+// Output names of 248 to 255 bytes are written; the temporary name is no longer.
 TEST_F(FileSafetyTest, LongestNamesAreWritten) {
     for (int length = 248; length <= 255; ++length) {
         const std::string base(std::size_t(length - 4), char('a' + length % 26));
@@ -159,7 +159,7 @@ TEST_F(FileSafetyTest, LongestNamesAreWritten) {
         EXPECT_EQ(name.find("zzz"), std::string::npos) << name;
 }
 
-// Point 7 for f77cxx: a signal during the write removes the temporary file.
+// In f77cxx as in the batch, a signal during the write removes the temporary file.
 TEST_F(FileSafetyTest, SignalDuringTheWriteLeavesNoTemporaryFile) {
     std::string source;
     for (int i = 0; i < 10000; ++i)

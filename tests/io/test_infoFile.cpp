@@ -142,7 +142,7 @@ TEST_F(InfoFileTest, BytesAreReadExactly) {
     EXPECT_EQ(options.FileHeader, Lines({"\xff\r\rx"}));
 }
 
-// Point 10: an unterminated header block is named; the settings before it still apply.
+// An unterminated header block is named; the settings before it still apply.
 TEST_F(InfoFileTest, UnterminatedHeaderBlockIsNamed) {
     ErrorCapture messages;
     ASSERT_TRUE(read("GotoLabel = \"L\"\nFileHeader = STOP\n// one\nIndentLength = 5\n"));
@@ -164,7 +164,7 @@ TEST_F(InfoFileTest, UnterminatedHeaderBlockIsNamed) {
     EXPECT_EQ(none.lines(), Lines());
 }
 
-// Point 10: an existing settings file that cannot be read is named with the reason.
+// An existing settings file that cannot be read is named with the reason.
 TEST_F(InfoFileTest, UnreadableSettingsFileIsNamed) {
     const std::string folder = dir.file("folder.info");
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);

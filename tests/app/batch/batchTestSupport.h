@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/batch/batchReport.h"
+#include "testFiles.h"
 #include "testSupport.h"
 
 #include <QDir>
@@ -74,20 +75,6 @@ inline BatchRun runShell(const QString& workingDirectory, const QString& script)
     run.standardOutput = process.readAllStandardOutput();
     run.standardError = QString::fromLatin1(process.readAllStandardError());
     return run;
-}
-
-// A file named by bytes, read with the system calls.
-inline std::string readRaw(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY);
-    if (descriptor < 0)
-        return "<missing>";
-    std::string bytes;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = ::read(descriptor, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, std::size_t(got));
-    ::close(descriptor);
-    return bytes;
 }
 
 // A nest of DO loops; its output grows with the square of the depth (300 MB at 10,000).

@@ -5,7 +5,7 @@
 
 namespace {
 
-// Point 2: every write of results to standard output is checked, the final close included; a
+// Every write of results to standard output is checked, the final close included; a
 // read error on standard input fails that input.
 TEST_F(BatchTest, StandardStreamErrorsAreFailures) {
     const QString full = QStringLiteral("f77cxx-batch: standard output: No space left on device\n");
@@ -69,7 +69,7 @@ TEST_F(BatchTest, FullDiskBehindStandardOutputIsAnError) {
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("No space left on device")));
 }
 
-// Point 3: names are bytes; files and folders that are not UTF-8 are found, converted and
+// Names are bytes; files and folders that are not UTF-8 are found, converted and
 // named in messages with the bytes escaped.
 TEST_F(BatchTest, NamesThatAreNotUtf8AreConverted) {
     const std::string folder = raw("tree/dir\xe9");
@@ -81,14 +81,14 @@ TEST_F(BatchTest, NamesThatAreNotUtf8AreConverted) {
     ASSERT_TRUE(writeRawBytes(raw("tree/plain\xff.F"), source));
     BatchRun run = runShell(root, QStringLiteral("\"$B\" -q tree"));
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_EQ(readRaw(folder + "/lat\xe9.cpp"), expected);
-    EXPECT_EQ(readRaw(raw("tree/plain\xff.cpp")), expected);
+    EXPECT_EQ(readRawBytes(folder + "/lat\xe9.cpp"), expected);
+    EXPECT_EQ(readRawBytes(raw("tree/plain\xff.cpp")), expected);
 
     // Named on the command line, and with an output folder.
     run = runShell(root, QStringLiteral("\"$B\" -q -o \"$(printf 'out\\351')\" "
                                         "\"$(printf 'tree/dir\\351/lat\\351.f')\""));
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_EQ(readRaw(raw("out\xe9/lat\xe9.cpp")), expected);
+    EXPECT_EQ(readRawBytes(raw("out\xe9/lat\xe9.cpp")), expected);
 
     // Messages escape the bytes that are not printable, control bytes included.
     ASSERT_TRUE(writeRawBytes(raw("tree/esc\x1b[31m\nx.f"), source));
@@ -103,7 +103,7 @@ TEST_F(BatchTest, NamesThatAreNotUtf8AreConverted) {
               QStringLiteral("f77cxx-batch: gone\\xe9\\x01.f: No such file or directory\n"));
 }
 
-// Point 4: inputs are read up to a limit; outputs are streamed, so memory stays bounded.
+// Inputs are read up to a limit; outputs are streamed, so memory stays bounded.
 TEST_F(BatchTest, InputsLargerThanTheLimitFailAfterReadingTheLimit) {
     ASSERT_TRUE(writeBytes(path("big.f"), QByteArray(2048, 'C') + '\n'));
     BatchRun run = runBatch(root, {"-q", "--max-input-size", "1K", "big.f", "src/b/x.f"});
@@ -195,7 +195,7 @@ TEST_F(BatchTest, InputThatIsAnEarlierOutputIsRefused) {
     EXPECT_TRUE(QFileInfo::exists(path("src/b/y.cpp")));
 }
 
-// Point 5: an output that is a symbolic link (also a dangling one) is refused; the link and
+// An output that is a symbolic link (also a dangling one) is refused; the link and
 // its target stay untouched.
 TEST_F(BatchTest, SymbolicLinkOutputsAreRefused) {
     ASSERT_TRUE(writeBytes(path("bashrc"), "# mine\n"));
@@ -221,7 +221,7 @@ TEST_F(BatchTest, SymbolicLinkOutputsAreRefused) {
     EXPECT_FALSE(QFileInfo(path("link.cpp")).isSymLink());
 }
 
-// Point 6: a replaced output keeps only its permission bits.
+// A replaced output keeps only its permission bits.
 TEST_F(BatchTest, ReplacedOutputsLoseSetIdAndStickyBits) {
     ASSERT_TRUE(writeBytes(path("src/b/x.cpp"), "earlier\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(path("src/b/x.cpp")).constData(), 07755), 0);
@@ -233,7 +233,7 @@ TEST_F(BatchTest, ReplacedOutputsLoseSetIdAndStickyBits) {
     EXPECT_EQ(readBytes(path("src/b/x.cpp")), readBytes(testDataPath(QStringLiteral("sum.cpp"))));
 }
 
-// Point 7: SIGINT, SIGTERM, SIGHUP and SIGQUIT, and SIGPIPE and SIGXFSZ sent by another
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT, and SIGPIPE and SIGXFSZ sent by another
 // process, remove the temporary files being written and end the process with the signal;
 // earlier outputs stay intact.
 TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
@@ -272,19 +272,19 @@ TEST_F(BatchTest, SignalsRemoveTemporaryFiles) {
     }
 }
 
-// Point 8: an output name of 255 bytes can be written (the temporary name is no longer).
+// An output name of 255 bytes can be written (the temporary name is no longer).
 TEST_F(BatchTest, LongestOutputNamesAreWritten) {
     for (int length : {248, 251, 255}) {
         const std::string base(std::size_t(length - 4), 'n');
         ASSERT_TRUE(writeRawBytes(raw(base + ".f"), "      X = 1\n"));
         const BatchRun run = runBatch(root, {"-q", QString::fromStdString(base + ".f")});
         EXPECT_EQ(run.exitCode, 0) << length << run.standardError.toStdString();
-        EXPECT_EQ(readRaw(raw(base + ".cpp")), "X = 1;\n") << length;
+        EXPECT_EQ(readRawBytes(raw(base + ".cpp")), "X = 1;\n") << length;
     }
     EXPECT_EQ(hiddenFiles(), QStringList());
 }
 
-// Point 10, in the batch: an unreadable settings file in the working directory is named.
+// In the batch too, an unreadable settings file in the working directory is named.
 TEST_F(BatchTest, UnreadableSettingsFileIsNamed) {
     ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("convert.info")));
     const BatchRun run = runBatch(root, {"-q", "--stdout", "src/b/x.f"});
@@ -294,7 +294,7 @@ TEST_F(BatchTest, UnreadableSettingsFileIsNamed) {
     EXPECT_EQ(run.standardOutput, readBytes(testDataPath(QStringLiteral("sum.cpp"))));
 }
 
-// Point 11: empty names are usage errors; dangling links and unreadable folders in a tree are
+// Empty names are usage errors; dangling links and unreadable folders in a tree are
 // named and count as failed.
 TEST_F(BatchTest, NothingIsSkippedInSilence) {
     for (const QStringList& arguments :

@@ -24,7 +24,7 @@ TEST_F(BatchTest, ReportCountsWhatWasKeptAsComments) {
     EXPECT_TRUE(report.contains(QStringLiteral("| Do | 2 | 0 |")));
 }
 
-// Point 1: the report file never replaces an input or an output, is refused before anything
+// The report file never replaces an input or an output, is refused before anything
 // is converted, is written through a temporary file, and a write error is an error.
 TEST_F(BatchTest, ReportIsCheckedLikeAnOutput) {
     const QByteArray source = readBytes(path("src/a/x.f"));
