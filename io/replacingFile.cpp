@@ -130,8 +130,10 @@ bool ReplacingFile::open(mode_t widest) {
         if (!S_ISREG(existing.st_mode))
             return fail("not a regular file");
         // Only the permission bits: set-user-ID, set-group-ID and sticky bits of a file that
-        // may belong to someone else never reach the new file.
-        mode = mode_t(existing.st_mode & 0777);
+        // may belong to someone else never reach the new file. Nor a read bit widest lacks: the
+        // new bytes may come from a file fewer may read (a link planted beside an old output).
+        // Write and execute bits stay as the person set them.
+        mode = mode_t(existing.st_mode & 0777 & ~(0444 & ~widest));
         replacing = true;
     } else if (errno != ENOENT) {
         return fail(errno);

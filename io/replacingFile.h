@@ -31,8 +31,8 @@ class ReplacingFile {
 
     // Creates the temporary file. Refuses a target that is a symbolic link (also a dangling
     // one) with "output is a symbolic link", and an existing target that is not a plain file.
-    // A replaced file keeps only its permission bits (mode & 0777); a new one gets 0666 less
-    // the umask, and none of the bits that widest lacks.
+    // A replaced file keeps only its permission bits (mode & 0777), less the read bits that
+    // widest lacks; a new one gets 0666 less the umask, and none of the bits that widest lacks.
     bool open(mode_t widest = 0777);
     bool write(const char* data, std::size_t size);
     // Closes the temporary file; its errors count. The file stays until commit or cancel.

@@ -75,6 +75,26 @@ TEST_F(FileTest, ExistingOutputIsReplacedWithTheInputsPermissionsKept) {
     EXPECT_EQ(modeOf(path("p.cpp")) & 0044, mode_t(0040));
 }
 
+// The new bytes may come from a file fewer may read than the old output (a link to a private
+// file planted beside it): the replaced output loses the read bits its input lacks, and keeps
+// its write and execute bits.
+TEST_F(FileTest, ReplacedOutputGetsNoReadBitItsInputLacks) {
+    struct Case {
+        mode_t input, output, expected;
+    };
+    for (const Case& c : {Case{0600, 0644, 0600}, Case{0640, 0755, 0751}, Case{0444, 0664, 0664},
+                          Case{0644, 0600, 0600}}) {
+        ASSERT_TRUE(writeRawBytes(path("q.f"), "      X = 1\n"));
+        ASSERT_TRUE(writeRawBytes(path("q.cpp"), "old\n"));
+        ASSERT_EQ(::chmod(path("q.f").c_str(), c.input), 0);
+        ASSERT_EQ(::chmod(path("q.cpp").c_str(), c.output), 0);
+        ASSERT_TRUE(convertFile(path("q.f"), options));
+        EXPECT_EQ(readRawBytes(path("q.cpp")), "X = 1;\n");
+        EXPECT_EQ(modeOf(path("q.cpp")), c.expected) << std::oct << c.input << " " << c.output;
+        ASSERT_EQ(::chmod(path("q.f").c_str(), 0644), 0);
+    }
+}
+
 TEST_F(FileTest, MissingInputDirectoryInputAndOddNamesFail) {
     EXPECT_FALSE(convertFile(path("missing.f"), options));
     EXPECT_FALSE(existsAt(path("missing.cpp")));

@@ -209,6 +209,16 @@ TEST_F(BatchTest, NewOutputsAreNoMoreReadableThanTheirInputs) {
     ASSERT_EQ(runShell(root, QStringLiteral("umask 022; \"$F\" private/secret.f")).exitCode, 0);
     ASSERT_EQ(::stat(raw("private/secret.cpp").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // An output written earlier, readable by all, whose input is then swapped for a link to the
+    // private file: replaced with the private file's lines, it is readable only by its owner.
+    copy("solver.f", "src/old.f");
+    ASSERT_EQ(runShell(root, QStringLiteral("umask 022; \"$B\" -q src/old.f")).exitCode, 0);
+    ASSERT_TRUE(QFile::remove(path("src/old.f")));
+    ASSERT_TRUE(QFile::link(path("private/secret.f"), path("src/old.f")));
+    ASSERT_EQ(runShell(root, QStringLiteral("umask 022; \"$B\" -q src/old.f")).exitCode, 0);
+    EXPECT_EQ(readBytes(path("src/old.cpp")), readBytes(path("private/secret.cpp")));
+    ASSERT_EQ(::stat(raw("src/old.cpp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 // Outputs far beyond their inputs (a small file of deeply nested loops) fail instead of filling
