@@ -6,6 +6,7 @@
 #include "app/batch/review/reviewStyle.h"
 #include "io/fileIo.h"
 #include "io/replacingFile.h"
+#include "io/safeDirs.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -69,35 +70,6 @@ bool startsWithReviewHead(const std::string& path) {
     }
     ::close(descriptor);
     return have == start.size() && start == head;
-}
-
-// Opens each folder of the page's path below base, making the missing ones, never through a
-// link; returns the descriptor of the innermost one, or -1 with errno set.
-int openPageFolder(const std::string& base, const std::string& name) {
-    int current = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    std::size_t start = 0;
-    while (current >= 0) {
-        const std::size_t slash = name.find('/', start);
-        if (slash == std::string::npos)
-            break;
-        const std::string part = name.substr(start, slash - start);
-        start = slash + 1;
-        if (part.empty())
-            continue;
-        if (::mkdirat(current, part.c_str(), 0777) != 0 && errno != EEXIST) {
-            const int error = errno;
-            ::close(current);
-            errno = error;
-            return -1;
-        }
-        const int next =
-            ::openat(current, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int error = errno;
-        ::close(current);
-        errno = error;
-        current = next;
-    }
-    return current;
 }
 
 } // namespace
@@ -230,18 +202,20 @@ bool writeInFolder(int folder, const std::string& name, const std::string& path,
 bool writeReviewFile(const std::string& folder, const std::string& name,
                      const std::function<bool(HtmlStream&)>& fill, std::string* reason,
                      mode_t widest) {
-    // Named relative to its folder, opened without following links: a folder swapped for a
+    // Named relative to its folder, reached without following links: a folder swapped for a
     // link after this cannot lead the write elsewhere.
-    const int inner = openPageFolder(folder, name);
-    if (inner < 0) {
+    FolderHandle base(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!base.valid()) {
         if (reason)
             *reason = systemReason(errno);
         return false;
     }
     const std::size_t slash = name.rfind('/');
-    const bool written =
-        writeInFolder(inner, slash == std::string::npos ? name : name.substr(slash + 1),
-                      join(folder, name), fill, reason, widest);
-    ::close(inner);
-    return written;
+    const std::string_view pageFolder =
+        slash == std::string::npos ? std::string_view() : std::string_view(name).substr(0, slash);
+    FolderHandle inner;
+    if (!openFolderBelow(base.get(), pageFolder, FolderCreation::CreateMissing, inner, reason))
+        return false;
+    return writeInFolder(inner.get(), slash == std::string::npos ? name : name.substr(slash + 1),
+                         join(folder, name), fill, reason, widest);
 }
