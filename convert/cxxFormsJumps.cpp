@@ -37,6 +37,16 @@ std::vector<std::string_view> labelList(std::string_view list) {
     }
 }
 
+// The parenthesized group that begins after white space at i: its "(" and matching ")"
+// positions, or false when none stands there or it is not closed.
+bool groupAfter(std::string_view code, std::size_t i, std::size_t& open, std::size_t& close) {
+    open = skipWhiteSpace(code, i);
+    if (open >= code.size() || code[open] != '(')
+        return false;
+    close = closingParenthesis(code, open);
+    return close != none;
+}
+
 void appendJump(std::string& text, const JumpSpelling& jump, std::string_view label) {
     text.append("goto ").append(jump.gotoLabel).append(label).append(jump.endOfStatement);
 }
@@ -55,11 +65,9 @@ std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpe
     std::size_t i = 0;
     if (!takeWord(code, i, "if"))
         return std::nullopt;
-    const std::size_t open = skipWhiteSpace(code, i);
-    if (open >= code.size() || code[open] != '(')
-        return std::nullopt;
-    const std::size_t close = closingParenthesis(code, open);
-    if (close == none)
+    std::size_t open = 0;
+    std::size_t close = 0;
+    if (!groupAfter(code, i, open, close))
         return std::nullopt;
     // Most IF statements are no arithmetic IF: a label must follow the condition.
     const std::size_t first = skipWhiteSpace(code, close + 1);
@@ -99,11 +107,9 @@ std::optional<std::string> computedGotoForm(std::string_view code, const JumpSpe
     i = skipWhiteSpace(code, i);
     if (!takeWord(code, i, "to"))
         return std::nullopt;
-    const std::size_t open = skipWhiteSpace(code, i);
-    if (open >= code.size() || code[open] != '(')
-        return std::nullopt;
-    const std::size_t close = closingParenthesis(code, open);
-    if (close == none)
+    std::size_t open = 0;
+    std::size_t close = 0;
+    if (!groupAfter(code, i, open, close))
         return std::nullopt;
     const std::vector<std::string_view> labels = labelList(code.substr(open + 1, close - open - 1));
     std::size_t rest = skipWhiteSpace(code, close + 1);
