@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// Expression tokens, read in one left-to-right scan.
+#include "syntax/expressionTokens.h"
+
+#include "syntax/maskedText.h"
+
+#include <array>
+
+namespace {
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isNamePart(char c) {
+    return isLetter(c) || isDigit(c) || c == '_' || c == '$';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+}
+
+struct DottedWord {
+    std::string_view word; // upper case, dots included
+    std::string_view cSpelling;
+    TokenKind kind;
+};
+
+constexpr std::array<DottedWord, 15> dottedWords = {{
+    {".EQ.", "==", TokenKind::Operator},
+    {".NE.", "!=", TokenKind::Operator},
+    {".LT.", "<", TokenKind::Operator},
+    {".LE.", "<=", TokenKind::Operator},
+    {".GT.", ">", TokenKind::Operator},
+    {".GE.", ">=", TokenKind::Operator},
+    {".AND.", "&&", TokenKind::Operator},
+    {".OR.", "||", TokenKind::Operator},
+    {".NOT.", "!", TokenKind::Operator},
+    {".EQV.", "==", TokenKind::Operator},
+    {".NEQV.", "!=", TokenKind::Operator},
+    {".XOR.", "!=", TokenKind::Operator},
+    {".TRUE.", "true", TokenKind::Logical},
+    {".FALSE.", "false", TokenKind::Logical},
+    {"", "", TokenKind::Other},
+}};
+
+// The dotted word at text[at] (a '.'), or the last, empty row.
+const DottedWord& dottedWordAt(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && isLetter(text[end]))
+        ++end;
+    if (end >= text.size() || text[end] != '.' || end == at + 1)
+        return dottedWords.back();
+    const std::size_t size = end + 1 - at;
+    for (const DottedWord& row : dottedWords) {
+        if (row.word.size() != size)
+            continue;
+        bool same = true;
+        for (std::size_t k = 0; k < size && same; ++k)
+            same = upper(text[at + k]) == row.word[k];
+        if (same)
+            return row;
+    }
+    return dottedWords.back();
+}
+
+// The end of the number starting at begin (a digit, or a '.' before a digit), and its kind.
+std::size_t numberEnd(std::string_view text, std::size_t begin, TokenKind& kind) {
+    std::size_t i = begin;
+    kind = TokenKind::Integer;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == '.' && dottedWordAt(text, i).word.empty()) {
+        kind = TokenKind::Real;
+        ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+    }
+    if (i < text.size()) {
+        const char e = upper(text[i]);
+        if (e == 'E' || e == 'D' || e == 'Q') {
+            std::size_t j = i + 1;
+            if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+                ++j;
+            if (j < text.size() && isDigit(text[j])) {
+                while (j < text.size() && isDigit(text[j]))
+                    ++j;
+                // A letter right after the exponent makes it a name's part, not an exponent.
+                if (j >= text.size() || !isNamePart(text[j])) {
+                    kind = e == 'E' ? TokenKind::Real : TokenKind::Double;
+                    i = j;
+                }
+            }
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+void readTokens(std::string_view text, std::vector<Token>& tokens) {
+    tokens.clear();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (isBlank(c)) {
+            ++i;
+            continue;
+        }
+        const std::size_t begin = i;
+        TokenKind kind = TokenKind::Other;
+        if (isLetter(c) || c == '_') {
+            while (true) {
+                while (i < n && isNamePart(text[i]))
+                    ++i;
+                if (i + 2 < n && text[i] == ':' && text[i + 1] == ':' &&
+                    (isLetter(text[i + 2]) || text[i + 2] == '_')) {
+                    i += 2;
+                    continue;
+                }
+                break;
+            }
+            kind = TokenKind::Name;
+            const std::string_view word = text.substr(begin, i - begin);
+            if (word == "true" || word == "false")
+                kind = TokenKind::Logical;
+        } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
+            i = numberEnd(text, i, kind);
+        } else if (c == '.') {
+            const DottedWord& row = dottedWordAt(text, i);
+            if (!row.word.empty()) {
+                kind = row.kind;
+                i += row.word.size();
+            } else {
+                ++i;
+            }
+        } else if (c == constantMark) {
+            kind = TokenKind::Constant;
+            ++i;
+        } else if (c == '(' || c == '[') {
+            kind = TokenKind::LeftParen;
+            ++i;
+        } else if (c == ')' || c == ']') {
+            kind = TokenKind::RightParen;
+            ++i;
+        } else if (c == ',') {
+            kind = TokenKind::Comma;
+            ++i;
+        } else {
+            const char next = i + 1 < n ? text[i + 1] : '\0';
+            const bool pair = (c == '*' && next == '*') || (c == '/' && next == '/') ||
+                              (c == '<' && next == '=') || (c == '>' && next == '=') ||
+                              (c == '=' && next == '=') || (c == '!' && next == '=') ||
+                              (c == '&' && next == '&') || (c == '|' && next == '|');
+            if (pair) {
+                kind = TokenKind::Operator;
+                i += 2;
+            } else if (c == ':') {
+                kind = TokenKind::Colon;
+                ++i;
+            } else if (c == '=') {
+                kind = TokenKind::Equals;
+                ++i;
+            } else if (c == '+' || c == '-' || c == '*' || c == '/' || c == '<' || c == '>' ||
+                       c == '!') {
+                kind = TokenKind::Operator;
+                ++i;
+            } else {
+                ++i;
+            }
+        }
+        tokens.push_back({kind, begin, i - begin});
+    }
+}
+
+std::string_view cOperator(std::string_view op) {
+    if (op.size() > 2 && op.front() == '.') {
+        for (const DottedWord& row : dottedWords) {
+            if (row.word.size() != op.size())
+                continue;
+            bool same = true;
+            for (std::size_t k = 0; k < op.size() && same; ++k)
+                same = upper(op[k]) == row.word[k];
+            if (same && !row.word.empty())
+                return row.cSpelling;
+        }
+    }
+    return op;
+}
+
+std::size_t closingToken(const std::vector<Token>& tokens, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::LeftParen)
+            ++depth;
+        else if (tokens[i].kind == TokenKind::RightParen && --depth == 0)
+            return i;
+    }
+    return tokens.size();
+}
