@@ -13,6 +13,10 @@ std::string typedCode(std::string_view fortranText, const TypedScope&) {
     return out;
 }
 
+bool typedCanWrite(std::string_view, const TypedScope&) {
+    return true;
+}
+
 TypedType typedExpressionType(std::string_view, const TypedScope&) {
     return TypedType::Implicit;
 }
