@@ -20,6 +20,10 @@ struct ConversionOptions {
     // by a statement, logical constants, D exponents, powers, intrinsics, arithmetic IF,
     // computed GO TO).
     int CxxForms = 0;
+    // Non-zero: the units the tree's scan could read are written as typed C++ that compiles
+    // (signatures, declarations, 1-based loops, "L10:;" labels); implies StructuredBlocks and
+    // CxxForms. Takes effect only when the conversion is handed the tree.
+    int TypedUnits = 0;
     std::vector<std::string> FileHeader;
     std::vector<std::string> ProgramHeader;
 };

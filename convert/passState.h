@@ -9,6 +9,7 @@
 #include "convert/options.h"
 #include "convert/pendingDeclarations.h"
 #include "convert/statementWrites.h"
+#include "convert/typed/typedInput.h"
 #include "syntax/maskedText.h"
 #include "syntax/statementKind.h"
 
@@ -67,4 +68,24 @@ struct PassState : StatementInput, UnitState, BlockState, ScratchBuffers {
     const BlockPolicy& policy;
     // The rule's answer, reset for every statement.
     StatementWrites writes;
+    // The typed mode: the tree and this file's scan (nullptr when the mode is off), and the
+    // unit the current statement belongs to (nullptr between units); typedCursor is where the
+    // search for the next statement's unit starts, units being in source order.
+    const TypedInput* typed = nullptr;
+    const TypedUnit* typedUnit = nullptr;
+    std::size_t typedCursor = 0;
+
+    // Sets typedUnit for the statement at line.
+    void findTypedUnit(std::size_t line) {
+        typedUnit = nullptr;
+        if (!typed)
+            return;
+        const std::vector<TypedUnit>& units = typed->file.units;
+        while (typedCursor < units.size() && units[typedCursor].lastLine < line)
+            ++typedCursor;
+        if (typedCursor < units.size() && units[typedCursor].firstLine <= line)
+            typedUnit = &units[typedCursor];
+    }
+    // The statement's unit exists and the scan could read it: typed rules apply.
+    bool inTypedUnit() const { return typedUnit && typedUnit->untypedReason.empty(); }
 };

@@ -38,6 +38,9 @@ enum class Recording { Off, On };
 // The pass, made twice: a conversion that records nothing does no step of recording, not even
 // a test.
 template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
+    // Typed output compiles against the header of the whole tree.
+    if (state.typed)
+        out.writeLine("#include \"f77cxx.hpp\"");
     for (const std::string& line : state.options.FileHeader)
         out.writeLine(line);
 
@@ -50,6 +53,8 @@ template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
     for (std::size_t i = 0; i < count; ++i) {
         state.current = i;
         state.writes.reset();
+        if (state.typed)
+            state.findTypedUnit(i);
         const std::int64_t lineNumber = std::int64_t(i) + 1;
         if constexpr (recording)
             recorder->setSource(lineNumber);
@@ -193,12 +198,23 @@ bool runPass(PassState& state, PassOutput& out) {
                         : passOver<Recording::Off>(state, out);
 }
 
-bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
+namespace {
+
+// The options the typed mode implies, derived once for the file from the caller's.
+ConversionOptions typedOptions(const ConversionOptions& options) {
+    ConversionOptions effective = options;
+    effective.StructuredBlocks = 1;
+    effective.CxxForms = 1;
+    return effective;
+}
+
+bool convertWith(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
                  std::vector<StatementRecord>* records, std::vector<ForcedClose>* forcedCloses,
-                 LineOrigins* origins) {
+                 LineOrigins* origins, const TypedInput* typed) {
     PassState state(options);
     state.sourceLines = splitSourceLines(bytes);
     state.forcedCloses = forcedCloses;
+    state.typed = typed;
     if (!origins) {
         PassOutput out(options, sink);
         out.records = records;
@@ -210,4 +226,14 @@ bool convertText(std::string_view bytes, const ConversionOptions& options, LineS
     out.records = records;
     out.recorder = &recorder;
     return runPass(state, out);
+}
+
+} // namespace
+
+bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
+                 std::vector<StatementRecord>* records, std::vector<ForcedClose>* forcedCloses,
+                 LineOrigins* origins, const TypedInput* typed) {
+    if (!typed || options.TypedUnits == 0)
+        return convertWith(bytes, options, sink, records, forcedCloses, origins, nullptr);
+    return convertWith(bytes, typedOptions(options), sink, records, forcedCloses, origins, typed);
 }

@@ -4,6 +4,7 @@
 
 #include "convert/blockStack.h"
 #include "convert/options.h"
+#include "convert/typed/typedInput.h"
 #include "emit/lineOrigins.h"
 #include "emit/lineSink.h"
 #include "emit/statementRecord.h"
@@ -22,7 +23,10 @@ bool runPass(PassState& state, PassOutput& out);
 
 // The pass on the bytes of a file under options; writes to sink. False as for runPass. records
 // and forcedCloses, when given, receive what became of every statement and the blocks closed
-// where the source does not close them; origins, where each output line came from.
+// where the source does not close them; origins, where each output line came from. typed, with
+// options.TypedUnits set, is the tree and this file's scan: the typed mode writes the file (it
+// implies StructuredBlocks and CxxForms); nullptr, or TypedUnits off, leaves it off.
 bool convertText(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
                  std::vector<StatementRecord>* records = nullptr,
-                 std::vector<ForcedClose>* forcedCloses = nullptr, LineOrigins* origins = nullptr);
+                 std::vector<ForcedClose>* forcedCloses = nullptr, LineOrigins* origins = nullptr,
+                 const TypedInput* typed = nullptr);

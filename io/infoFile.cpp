@@ -99,6 +99,8 @@ void readInfoBytes(std::string_view text, ConversionOptions& settings) {
             settings.StructuredBlocks = readInteger(value);
         } else if (key == "CxxForms") {
             settings.CxxForms = readInteger(value);
+        } else if (key == "TypedUnits") {
+            settings.TypedUnits = readInteger(value);
         } else if (key == "FileHeader") {
             next = readHeaderBlock(lines, next, key, value, settings.FileHeader);
         } else if (key == "ProgramHeader") {

@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
         options.conversion.StructuredBlocks = 1;
     if (options.cxxForms)
         options.conversion.CxxForms = 1;
+    if (options.typed)
+        options.conversion.TypedUnits = 1;
     int status = runBatch(options, streams);
     if (!finishStreams(streams) && status == 0)
         status = 1;

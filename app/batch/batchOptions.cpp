@@ -131,9 +131,17 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
         QStringLiteral("Write FORTRAN-only syntax that has one plain C++ form in C++ (label "
                        "lines, .TRUE., D exponents, powers, intrinsics, arithmetic IF, computed "
                        "GO TO); overrides CxxForms in the settings file."));
+    const QCommandLineOption typed(
+        QStringLiteral("typed"),
+        QStringLiteral("Write the units as typed C++ that compiles (signatures, declarations, "
+                       "1-based loops; implies --structured and --cxx-forms), and at the root of "
+                       "the output tree (DIR of -o, else beside each PATH) f77cxx.hpp, the "
+                       "prototypes of every unit of the run, with a copy of the runtime header "
+                       "f77cxx/fortran.hpp, so that the outputs compile with -I that root; "
+                       "overrides TypedUnits in the settings file."));
     parser.addOptions({help, version, outputDir, toStdout, noClobber, dryRun, forceWrite, overwrite,
                        info, noInfo, jobs, quiet, report, html, maxInputSize, maxOutputSize,
-                       structured, cxxForms});
+                       structured, cxxForms, typed});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or directories to convert."),
                                  QStringLiteral("PATH..."));
@@ -163,6 +171,7 @@ ParseOutcome parseBatchOptions(const std::vector<std::string>& argumentBytes, Ba
     options.noInfo = parser.isSet(noInfo);
     options.structured = parser.isSet(structured);
     options.cxxForms = parser.isSet(cxxForms);
+    options.typed = parser.isSet(typed);
     options.reportFile = bytesOf(parser.value(report));
     options.reviewFolder = bytesOf(parser.value(html));
     const struct {

@@ -24,9 +24,11 @@ struct BatchOptions {
     std::string reviewFolder; // --html: where the HTML review of the run goes; empty for none
     bool structured = false;  // StructuredBlocks for the run, whatever the settings file says
     bool cxxForms = false;    // CxxForms for the run, the same way
+    bool typed = false;       // TypedUnits for the run, the same way
     std::uint64_t maxInputSize = std::uint64_t(1) << 30;
     std::uint64_t maxOutputSize = 0; // 0: 16 times the input and 1 MiB
-    // The conversion options of the run: the settings file, then --structured and --cxx-forms;
+    // The conversion options of the run: the settings file, then --structured, --cxx-forms and
+    // --typed;
     // not parsed here.
     ConversionOptions conversion;
 };

@@ -95,6 +95,10 @@ struct TypedActual {
     };
     Form form = Form::Expression;
     std::string name; // upper case, for Name, Element and Substring
+    // The actual's type as far as the caller's declarations tell it: the named variable's, a
+    // constant's, or the widest of an expression's operands (Logical for a comparison);
+    // Implicit when unknown.
+    TypedType type = TypedType::Implicit;
 };
 
 struct TypedCall {
@@ -109,6 +113,13 @@ struct LoopFacts {
     std::size_t line = 0;
     bool boundsInvariant = false;  // no statement of the body writes a name of the bounds or step
     bool variableUsedAfter = true; // the DO variable is used after the loop, outside loops it heads
+    // What the tree needs to decide boundsInvariant: the DO variable and the names of the
+    // start, bound and step (upper case), the last line of the statement that ends the loop,
+    // and whether a statement of the body writes one of those names itself (not by a call).
+    std::string variable;
+    std::vector<std::string> boundNames;
+    std::size_t lastLine = 0;
+    bool boundsWrittenInBody = false;
 };
 
 enum class UnitKind { Program, Subroutine, Function, BlockData };
@@ -155,6 +166,9 @@ struct TypedParam {
     Shape shape = Shape::Scalar;
     bool written = true;    // the callee (or one it passes it to) may write it
     std::string charLength; // Text: "" or "*" for any length (str<0>), else the length
+    // Procedure: its value's type in type (None for a subroutine) and how it takes its
+    // arguments, read off the calls to it.
+    std::vector<TypedParam> procedureParams;
 };
 
 struct TypedSignature {

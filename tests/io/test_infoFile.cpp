@@ -113,6 +113,30 @@ TEST_F(InfoFileTest, TheExampleFile) {
               Lines({"// -------------------------------------------------", "//"}));
 }
 
+// The mode switches are integers: any non-zero value turns one on, and each key sets its own
+// field alone (TypedUnits does not set the modes it implies; the conversion derives them).
+TEST_F(InfoFileTest, ModeSwitches) {
+    const struct {
+        const char* line;
+        int structured;
+        int cxxForms;
+        int typed;
+    } cases[] = {
+        {"StructuredBlocks = 1", 1, 0, 0}, {"CxxForms = 1", 0, 1, 0},
+        {"TypedUnits = 1", 0, 0, 1},       {"TypedUnits = 2", 0, 0, 2},
+        {"TypedUnits = 0", 0, 0, 0},       {"TypedUnits = yes", 0, 0, 0},
+        {"typedunits = 1", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        options = ConversionOptions();
+        ErrorCapture messages;
+        ASSERT_TRUE(read(std::string(c.line) + '\n')) << c.line;
+        EXPECT_EQ(options.StructuredBlocks, c.structured) << c.line;
+        EXPECT_EQ(options.CxxForms, c.cxxForms) << c.line;
+        EXPECT_EQ(options.TypedUnits, c.typed) << c.line;
+    }
+}
+
 TEST_F(InfoFileTest, HeaderBlocks) {
     ASSERT_TRUE(read(
         "FileHeader = END\n// a\nEND\nFileHeader = END\n\n#\n  END\nEND\nGotoLabel = \"x\"\n"));
