@@ -142,6 +142,14 @@ bool dataInitializers(const TypedScope& scope, std::string_view values, std::str
     return !first;
 }
 
+// The block's struct and the object holding its storage, as the tree's header declares them.
+std::string commonType(const TypedCommon& common) {
+    return "f77common_" + (common.name == "_BLNK_" ? std::string("blank") : common.name);
+}
+std::string commonObject(const TypedCommon& common) {
+    return (common.name == "_BLNK_" ? std::string("blank") : common.name) + "_common";
+}
+
 struct Group {
     std::string head; // "int", "static double", "[[maybe_unused]] int"
     std::vector<std::string> names;
@@ -256,7 +264,7 @@ class Declarations {
             return;
         }
         const TypedName& member = it->second.members[std::size_t(name.commonPosition)];
-        out_.push_back("auto& " + name.spelling + " = " + typedCommonObject(it->second) + "." +
+        out_.push_back("auto& " + name.spelling + " = " + commonObject(it->second) + "." +
                        member.spelling + ";");
     }
 
@@ -437,12 +445,8 @@ std::string typedValueType(const TypedScope& scope, TypedType type, const std::s
     return std::string(cxxTypeName(type));
 }
 
-std::string typedCommonObject(const TypedCommon& common) {
-    return "f77_common_" + common.name;
-}
-
 std::string typedCommonDefinition(const TypedCommon& common) {
-    return "f77_common_" + common.name + "_t " + typedCommonObject(common) + ";";
+    return commonType(common) + " " + commonObject(common) + ";";
 }
 
 void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,

@@ -14,9 +14,6 @@
 void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,
                              std::vector<std::string>& lines);
 
-// The C++ object that holds a COMMON block's storage ("_BLNK_" for blank COMMON), as the tree's
-// header declares it.
-std::string typedCommonObject(const TypedCommon& common);
 // The line that defines that storage, written once, in the output of the block's defining file.
 std::string typedCommonDefinition(const TypedCommon& common);
 
