@@ -3,6 +3,7 @@
 // written in C's, with the parentheses C needs (and those its warnings ask for).
 #include "convert/typed/exprWriter.h"
 
+#include "convert/reservedWords.h"
 #include "convert/typed/exprIntrinsics.h"
 #include "syntax/maskedText.h"
 
@@ -25,17 +26,31 @@ std::string upperCase(std::string_view text) {
     return out;
 }
 
-// Words the rules write in C++ text, never FORTRAN names there.
-constexpr std::array<std::string_view, 36> cxxKeywords = {{
-    "auto",     "bool",   "break",  "case",   "char",   "const",  "constexpr", "continue",
-    "default",  "delete", "do",     "double", "else",   "enum",   "extern",    "float",
-    "for",      "goto",   "if",     "int",    "long",   "new",    "operator",  "return",
-    "short",    "signed", "sizeof", "static", "struct", "switch", "template",  "this",
-    "unsigned", "using",  "void",   "while",
+// Words of C++ that the rules write around FORTRAN expressions (if, for, return, int ...):
+// never FORTRAN names there. The reserved words of the table, and the statements' words.
+constexpr std::array<std::string_view, 16> statementWords = {{
+    "bool",
+    "constexpr",
+    "continue",
+    "do",
+    "else",
+    "for",
+    "goto",
+    "if",
+    "operator",
+    "return",
+    "template",
+    "this",
+    "using",
+    "while",
+    "true",
+    "false",
 }};
 
 bool isCxxKeyword(std::string_view word) {
-    return std::find(cxxKeywords.begin(), cxxKeywords.end(), word) != cxxKeywords.end();
+    return std::find(statementWords.begin(), statementWords.end(), word) != statementWords.end() ||
+           std::find(reservedWordTable.begin(), reservedWordTable.end(), word) !=
+               reservedWordTable.end();
 }
 
 enum class Op {
@@ -578,6 +593,19 @@ bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t cl
 
 } // namespace
 
+namespace {
+
+// A name of the intrinsic table means the intrinsic unless the unit makes it something else: a
+// dummy procedure, or a procedure of the tree it names EXTERNAL or calls. A type statement
+// alone leaves an intrinsic what it is.
+bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
+    if (!name || name->intrinsic)
+        return true;
+    return name->argument < 0 && !(name->external && signature && signature->inTree);
+}
+
+} // namespace
+
 bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& out) const {
     const std::string_view text = tokenText(at);
     if (isCxxKeyword(text))
@@ -644,9 +672,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
-                   (name && (name->argument >= 0 || (name->external && !name->intrinsic)))
-                       ? nullptr
-                       : findTypedIntrinsic(upper)) {
+                   intrinsicHere(name, signature) ? findTypedIntrinsic(upper) : nullptr) {
         std::vector<TypedType> types(args.size());
         std::vector<std::string> texts(args.size());
         for (std::size_t n = 0; n < args.size(); ++n)
