@@ -76,6 +76,7 @@ struct Facts {
         addName(unit, "A", T::Double, 2);
         addName(unit, "IPIV", T::Integer, 1);
         addName(unit, "dx", T::Double, 1);
+        addName(unit, "new", T::Integer);
         for (const char* n : {"SFMIN", "X", "Y"})
             addName(unit, n, T::Double);
         addName(unit, "R", T::Implicit);
@@ -174,6 +175,8 @@ TEST(TypedExpression, WritesNamesInTheirSpelling) {
                                       {"FOO(N)", "Foo(N)"},
                                       {"X = Z", "X = Z"},
                                       {"X = X1D0", "X = X1D0"},
+                                      // The pass escapes a reserved word before: NEW stays.
+                                      {"NEW = NEW+1", "NEW = NEW+1"},
                                   });
 }
 
