@@ -175,8 +175,8 @@ std::string doLoopHead(std::string_view text, LoopIndexing indexing,
     return head;
 }
 
-void appendDoLoopHead(std::string& head, std::string_view text, LoopIndexing indexing,
-                      std::string_view endOfStatement) {
+DoHeadPieces readDoHead(std::string_view text) {
+    DoHeadPieces head;
     // The keyword, the label and the comma after it.
     std::size_t i = startsWithFold(text, "DO") ? 2 : 0;
     i = skipWhiteSpace(text, i);
@@ -185,23 +185,33 @@ void appendDoLoopHead(std::string& head, std::string_view text, LoopIndexing ind
     i = skipWhiteSpace(text, i);
     if (i < text.size() && text[i] == ',')
         ++i;
-    const std::string_view rest = text.substr(i);
+    head.rest = text.substr(i);
 
+    const std::string_view rest = head.rest;
     const std::size_t equals = rest.find('=');
-    const std::string_view variable =
-        equals == std::string_view::npos ? std::string_view() : trimmedView(rest.substr(0, equals));
-    std::string_view bounds[3];
-    const std::size_t boundCount =
-        equals == std::string_view::npos ? 0 : splitBounds(rest.substr(equals + 1), bounds, 3);
-    bool readable = isLoopVariable(variable) && (boundCount == 2 || boundCount == 3);
-    for (std::size_t b = 0; readable && b < boundCount; ++b) {
-        bounds[b] = trimmedView(bounds[b]);
-        readable = !bounds[b].empty();
+    if (equals == std::string_view::npos)
+        return head;
+    head.variable = trimmedView(rest.substr(0, equals));
+    head.boundCount = splitBounds(rest.substr(equals + 1), head.bounds, 3);
+    bool readable = isLoopVariable(head.variable) && (head.boundCount == 2 || head.boundCount == 3);
+    for (std::size_t b = 0; readable && b < head.boundCount; ++b) {
+        head.bounds[b] = trimmedView(head.bounds[b]);
+        readable = !head.bounds[b].empty();
     }
-    if (!readable) {
-        head.append(plainLoopHead(rest, indexing, endOfStatement));
+    head.readable = readable;
+    return head;
+}
+
+void appendDoLoopHead(std::string& head, std::string_view text, LoopIndexing indexing,
+                      std::string_view endOfStatement) {
+    const DoHeadPieces pieces = readDoHead(text);
+    if (!pieces.readable) {
+        head.append(plainLoopHead(pieces.rest, indexing, endOfStatement));
         return;
     }
+    const std::string_view variable = pieces.variable;
+    const std::string_view* const bounds = pieces.bounds;
+    const std::size_t boundCount = pieces.boundCount;
 
     const std::string_view start = bounds[0];
     const std::string_view end = bounds[1];

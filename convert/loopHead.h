@@ -21,6 +21,17 @@ inline LoopIndexing loopIndexing(const ConversionOptions& options) {
 // head by the plain reading of its pieces, as the converter has always done.
 std::string doLoopHead(std::string_view text, LoopIndexing indexing,
                        std::string_view endOfStatement);
+// The pieces of «DO [label][,] var = start, end [, step]», trimmed; readable is false when the
+// head does not read that way (then only rest is set: the text after the label).
+struct DoHeadPieces {
+    std::string_view rest;
+    std::string_view variable;
+    std::string_view bounds[3]; // start, end and step
+    std::size_t boundCount = 0;
+    bool readable = false;
+};
+DoHeadPieces readDoHead(std::string_view text);
+
 // The same appended to out.
 void appendDoLoopHead(std::string& out, std::string_view text, LoopIndexing indexing,
                       std::string_view endOfStatement);

@@ -19,8 +19,9 @@ bool fail(std::string* reason, std::string what) {
     return false;
 }
 
-// The desktop program's words for an outcome of the ladder.
-std::string outcomeReason(const FileResult& result) {
+} // namespace
+
+std::string fileOutcomeReason(const FileResult& result) {
     switch (result.outcome) {
     case FileOutcome::Converted:
         break;
@@ -44,10 +45,8 @@ std::string outcomeReason(const FileResult& result) {
     return std::string();
 }
 
-} // namespace
-
 bool convertFile(const std::string& path, const ConversionOptions& options, std::string* reason,
-                 std::uint64_t limit) {
+                 std::uint64_t limit, const TypedInput* typed) {
     std::string bytes;
     ReadResult read;
     try {
@@ -67,9 +66,9 @@ bool convertFile(const std::string& path, const ConversionOptions& options, std:
         convertOneFile(std::move(bytes), target, [&](std::string&& input, LineSink& sink) {
             // The pass reads views into the bytes; they are released as soon as it ends.
             const std::string text = std::move(input);
-            return convertText(text, options, sink);
+            return convertText(text, options, sink, nullptr, nullptr, nullptr, typed);
         });
     if (result.outcome != FileOutcome::Converted)
-        return fail(reason, outcomeReason(result));
+        return fail(reason, fileOutcomeReason(result));
     return true;
 }

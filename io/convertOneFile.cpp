@@ -38,8 +38,26 @@ FileResult writeFailed(const OutputFile& file) {
     return failed(FileOutcome::CannotWrite, file.reason());
 }
 
+// Fills the open output; Converted when every byte was handed to it.
+using FillStep = std::function<FileResult(OutputFile& file)>;
+
+FileResult writeInto(const OutputTarget& target, const PrepareStep& prepare, const FillStep& fill);
+
 FileResult convertInto(std::string&& bytes, const OutputTarget& target, const ConvertStep& convert,
-                       const PrepareStep& prepare);
+                       const PrepareStep& prepare) {
+    return writeInto(target, prepare, [&](OutputFile& file) {
+        ChunkSink sink([&](const char* data, std::size_t size) { return file.write(data, size); },
+                       target.maxOutputSize);
+        const bool converted = convert(std::move(bytes), sink);
+        if (!sink.finish())
+            return sink.tooLarge()
+                       ? failed(FileOutcome::OutputTooLarge, formatSize(target.maxOutputSize))
+                       : writeFailed(file);
+        if (!converted)
+            return failed(FileOutcome::LineTooLarge);
+        return FileResult();
+    });
+}
 
 } // namespace
 
@@ -59,10 +77,21 @@ FileResult convertOneFile(std::string&& bytes, const OutputTarget& target,
     }
 }
 
+FileResult writeOneFile(std::string_view bytes, const OutputTarget& target) {
+    try {
+        return writeInto(target, {}, [&](OutputFile& file) {
+            if (bytes.size() > target.maxOutputSize)
+                return failed(FileOutcome::OutputTooLarge, formatSize(target.maxOutputSize));
+            return file.write(bytes.data(), bytes.size()) ? FileResult() : writeFailed(file);
+        });
+    } catch (const std::bad_alloc&) {
+        return failed(FileOutcome::OutOfMemory);
+    }
+}
+
 namespace {
 
-FileResult convertInto(std::string&& bytes, const OutputTarget& target, const ConvertStep& convert,
-                       const PrepareStep& prepare) {
+FileResult writeInto(const OutputTarget& target, const PrepareStep& prepare, const FillStep& fill) {
     // Writing over the input would destroy it; the same test catches links to it.
     std::string detail;
     switch (checkOutput(target.inputPath, target.outputPath, &detail, target.folder)) {
@@ -86,15 +115,9 @@ FileResult convertInto(std::string&& bytes, const OutputTarget& target, const Co
     file.limitPermissions(target.widest);
     if (!file.open())
         return writeFailed(file);
-    ChunkSink sink([&](const char* data, std::size_t size) { return file.write(data, size); },
-                   target.maxOutputSize);
-    const bool converted = convert(std::move(bytes), sink);
-    if (!sink.finish())
-        return sink.tooLarge()
-                   ? failed(FileOutcome::OutputTooLarge, formatSize(target.maxOutputSize))
-                   : writeFailed(file);
-    if (!converted)
-        return failed(FileOutcome::LineTooLarge);
+    const FileResult filled = fill(file);
+    if (filled.outcome != FileOutcome::Converted)
+        return filled;
     if (!file.commit())
         return writeFailed(file);
     FileResult result;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 enum class FileOutcome {
     Converted,            // the output is in place (or, with SkipUnchanged, was already)
@@ -56,3 +57,6 @@ using PrepareStep = std::function<bool(std::string& reason)>;
 
 FileResult convertOneFile(std::string&& bytes, const OutputTarget& target,
                           const ConvertStep& convert, const PrepareStep& prepare = {});
+// The same ladder for bytes made beforehand (the files the typed mode writes beside the
+// outputs): checked, written and put in place as an output is. The input path may be empty.
+FileResult writeOneFile(std::string_view bytes, const OutputTarget& target);

@@ -25,6 +25,11 @@ std::string displayName(const BatchItem& item) {
 
 namespace {
 
+FolderCreation folderCreation(const RunContext& context) {
+    return context.options.outputDirectory.empty() ? FolderCreation::ExistingOnly
+                                                   : FolderCreation::CreateMissing;
+}
+
 std::string cannotWrite(const std::string& output, const std::string& reason) {
     return "cannot write " + printableName(output) + ": " + reason;
 }
@@ -33,22 +38,10 @@ std::string cannotWrite(const std::string& output, const std::string& reason) {
 // folder below it without following a link, made when missing under -o.
 bool openOutputFolder(RunContext& context, const BatchItem& item, FolderHandle& folder,
                       std::string& reason) {
-    const FolderCreation creation = context.options.outputDirectory.empty()
-                                        ? FolderCreation::ExistingOnly
-                                        : FolderCreation::CreateMissing;
     int root = -1;
-    {
-        std::lock_guard<std::mutex> lock(context.rootMutex);
-        auto found = context.roots.find(item.outputRoot);
-        if (found == context.roots.end()) {
-            FolderHandle opened;
-            if (!openRootFolder(item.outputRoot, creation, opened, &reason))
-                return false;
-            found = context.roots.emplace(item.outputRoot, std::move(opened)).first;
-        }
-        root = found->second.get();
-    }
-    return openFolderBelow(root, item.outputFolder, creation, folder, &reason);
+    if (!openOutputRoot(context, item.outputRoot, root, reason))
+        return false;
+    return openFolderBelow(root, item.outputFolder, folderCreation(context), folder, &reason);
 }
 
 // The share of the budget an input asks for: a plain file's size, or the limit for one that
@@ -63,9 +56,6 @@ std::uint64_t inputShare(const RunContext& context, const BatchItem& item) {
 std::uint64_t outputLimit(const BatchOptions& options, std::uint64_t inputSize) {
     return options.maxOutputSize > 0 ? options.maxOutputSize : defaultOutputLimit(inputSize);
 }
-
-const char* keptMessage =
-    "changed since it was written (or not written by f77cxx); not replaced; use --overwrite";
 
 const char* tooLargeLine = "an output line would be too large to hold in memory";
 
@@ -127,14 +117,6 @@ void writeItemPage(BatchItem& item, FileReview& review, std::string_view text,
     item.review = review.indexEntry(path);
 }
 
-ReadResult readItem(RunContext& context, const BatchItem& item, std::string& bytes) {
-    if (!item.standardInput)
-        return readFileBytes(item.path, context.options.maxInputSize, bytes);
-    if (context.streams.inputError != 0)
-        return readFailure(context.streams.inputError);
-    return readDescriptorBytes(context.streams.input, context.options.maxInputSize, bytes);
-}
-
 void convertItemHeld(RunContext& context, BatchItem& item) {
     const BatchOptions& options = context.options;
     const std::string name = displayName(item);
@@ -155,11 +137,17 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
         if (!forcedCloses)
             forcedCloses = &repairs;
     }
+    // The typed mode hands the pass the tree and this input's scan.
+    std::optional<TypedInput> typedInput;
+    if (context.tree && item.typedFile)
+        typedInput.emplace(TypedInput{*context.tree, *item.typedFile});
+    const TypedInput* typed = typedInput ? &*typedInput : nullptr;
     const Conversion convert = [&](std::string_view text, LineSink& sink) {
         if (!review)
-            return convertText(text, options.conversion, sink, records, forcedCloses);
+            return convertText(text, options.conversion, sink, records, forcedCloses, nullptr,
+                               typed);
         return convertText(text, options.conversion, review->sinkBefore(sink, text.size()), records,
-                           forcedCloses, &review->origins());
+                           forcedCloses, &review->origins(), typed);
     };
 
     if (options.toStdout) {
@@ -167,7 +155,8 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
         ChunkSink sink([&](const char* data,
                            std::size_t size) { return writeResult(context.streams, data, size); },
                        limit);
-        const bool converted = convertText(bytes, options.conversion, sink, records, forcedCloses);
+        const bool converted =
+            convertText(bytes, options.conversion, sink, records, forcedCloses, nullptr, typed);
         const bool written = sink.finish();
         if (sink.tooLarge())
             item.messages.push_back(message(name, "output larger than " + formatSize(limit)));
@@ -234,6 +223,34 @@ void convertItemHeld(RunContext& context, BatchItem& item) {
 }
 
 } // namespace
+
+bool openOutputRoot(RunContext& context, const std::string& root, int& folder,
+                    std::string& reason) {
+    std::lock_guard<std::mutex> lock(context.rootMutex);
+    auto found = context.roots.find(root);
+    if (found == context.roots.end()) {
+        FolderHandle opened;
+        if (!openRootFolder(root, folderCreation(context), opened, &reason))
+            return false;
+        found = context.roots.emplace(root, std::move(opened)).first;
+    }
+    folder = found->second.get();
+    return true;
+}
+
+ReadResult readItem(RunContext& context, BatchItem& item, std::string& bytes) {
+    if (!item.standardInput)
+        return readFileBytes(item.path, context.options.maxInputSize, bytes);
+    if (item.inputHeld) {
+        item.inputHeld = false;
+        bytes = std::move(item.heldInput);
+        item.heldInput = std::string();
+        return item.heldRead;
+    }
+    if (context.streams.inputError != 0)
+        return readFailure(context.streams.inputError);
+    return readDescriptorBytes(context.streams.input, context.options.maxInputSize, bytes);
+}
 
 void convertItem(RunContext& context, BatchItem& item) {
     if (!item.error.empty()) {

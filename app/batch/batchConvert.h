@@ -7,6 +7,8 @@
 #include "app/batch/batchPlan.h"
 #include "app/batch/batchStreams.h"
 
+#include "convert/typed/typedTable.h"
+#include "io/fileIo.h"
 #include "io/inputBudget.h"
 #include "io/safeDirs.h"
 
@@ -27,7 +29,14 @@ struct RunContext {
     std::map<std::string, FolderHandle> roots;
     // The input bytes the workers hold at once.
     InputBudget budget;
+    // The typed mode: the tree of the run, read before any input is converted; nullptr when
+    // the mode is off.
+    const TypedTree* tree = nullptr;
 };
+
+// Why an output (or a file written beside the outputs) changed by hand is kept.
+constexpr const char keptMessage[] =
+    "changed since it was written (or not written by f77cxx); not replaced; use --overwrite";
 
 // "f77cxx-batch: PATH: reason", the path printable.
 std::string message(const std::string& path, const std::string& reason);
@@ -36,3 +45,9 @@ std::string displayName(const BatchItem& item);
 
 // Converts the item, filling in its result and messages.
 void convertItem(RunContext& context, BatchItem& item);
+
+// Reads the item's input: its file, or standard input (once, or the bytes held for it).
+ReadResult readItem(RunContext& context, BatchItem& item, std::string& bytes);
+// Opens an output root of the run (once: later calls hand back the same folder), made when
+// missing under -o. False with the system's reason.
+bool openOutputRoot(RunContext& context, const std::string& root, int& folder, std::string& reason);

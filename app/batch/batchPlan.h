@@ -5,7 +5,9 @@
 #include "app/batch/batchOptions.h"
 #include "app/batch/review/reviewIndex.h"
 #include "convert/blockStack.h"
+#include "convert/typed/typedTable.h"
 #include "emit/statementRecord.h"
+#include "io/fileIo.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +37,12 @@ struct BatchItem {
     std::string reviewPage;
     ReviewIndexEntry review;
     bool reviewFailed = false;
+    // The typed mode: the item's scan in the run's tree; standard input, read for the scan and
+    // held for the conversion.
+    const TypedFile* typedFile = nullptr;
+    bool inputHeld = false;
+    ReadResult heldRead;
+    std::string heldInput;
 };
 
 // Expands the PATHs into the list of inputs, in order, with their outputs. Folders are walked

@@ -9,6 +9,7 @@
 #include "app/batch/batchProgress.h"
 #include "app/batch/batchReport.h"
 #include "app/batch/batchReportCheck.h"
+#include "app/batch/batchTyped.h"
 #include "app/batch/review/reviewFolder.h"
 #include "app/batch/review/reviewRun.h"
 #include "app/batch/threadPool.h"
@@ -16,6 +17,7 @@
 #include "io/reportPath.h"
 
 #include <algorithm>
+#include <optional>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -95,6 +97,19 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
                                            : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min(workers, std::max<std::size_t>(count, 1));
 
+    // The typed mode reads every input before it converts any: the signatures of each unit
+    // depend on the others. The tree's header is in place before the first output.
+    bool allOk = true;
+    std::optional<TypedTree> tree;
+    if (options.conversion.TypedUnits != 0) {
+        tree.emplace(scanBatchTree(context, items, workers));
+        context.tree = &*tree;
+        std::vector<std::string> treeMessages;
+        allOk = writeBatchTreeFiles(context, items, *tree, treeMessages);
+        for (const std::string& line : treeMessages)
+            writeMessage(streams, line);
+    }
+
     // Workers run ahead of the main thread by a bounded number of files: each one in between
     // holds its messages, its report records and perhaps a replaced file still open.
     std::size_t window = workers * 16;
@@ -106,7 +121,6 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
                     [&](std::size_t index) { convertItem(context, items[index]); });
 
     Progress progress(streams, !options.quiet && !options.toStdout, count);
-    bool allOk = true;
     std::vector<ReportEntry> report;
     for (std::size_t i = 0; i < count; ++i) {
         pool.waitFor(i);
@@ -143,9 +157,10 @@ int runBatch(const BatchOptions& options, BatchStreams& streams) {
         }
     }
     if (!options.reportFile.empty()) {
+        const bool structured =
+            options.conversion.StructuredBlocks != 0 || options.conversion.TypedUnits != 0;
         const std::string markdown =
-            batchReport(report, options.conversion.StructuredBlocks != 0 ? BlockMode::Structured
-                                                                         : BlockMode::Counted);
+            batchReport(report, structured ? BlockMode::Structured : BlockMode::Counted);
         if (options.reportFile == "-") {
             if (!writeResult(streams, markdown))
                 allOk = false;
