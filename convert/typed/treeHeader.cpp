@@ -2,6 +2,7 @@
 // Signatures, COMMON structs and the tree's header text.
 #include "convert/typed/treeHeader.h"
 
+#include "convert/typed/typedDeclarations.h"
 #include "source/textOps.h"
 
 #include <algorithm>
@@ -96,11 +97,8 @@ std::string resultType(const TypedSignature& signature) {
     return valueType(signature.result, signature.resultCharLength);
 }
 
-// An extent the header can write: digits, or a PARAMETER of the declaring unit whose value is
-// digits. Empty when neither.
-std::string constantExtent(const TypedBound& bound, const std::vector<TypedName>& members,
-                           bool& ok) {
-    (void)members;
+// An extent the header can write: digits with a lower bound of 1; empty, ok false, otherwise.
+std::string constantExtent(const TypedBound& bound, bool& ok) {
     if (!bound.lower.empty() && bound.lower != "1") {
         ok = false;
         return {};
@@ -150,13 +148,13 @@ std::string typedPrototype(const TypedSignature& signature, const TypedUnit* uni
     return out;
 }
 
+namespace {
+
 std::string typedCommonType(const TypedCommon& block) {
-    return "f77common_" + (block.name == "_BLNK_" ? std::string("blank") : block.name);
+    return typedCommonObject(block) + "_t";
 }
 
-std::string typedCommonObject(const TypedCommon& block) {
-    return (block.name == "_BLNK_" ? std::string("blank") : block.name) + "_common";
-}
+} // namespace
 
 bool typedCommonDeclared(const TypedCommon& block) {
     for (const TypedName& member : block.members) {
@@ -168,7 +166,7 @@ bool typedCommonDeclared(const TypedCommon& block) {
             return false;
         for (const TypedBound& bound : member.bounds) {
             bool ok = true;
-            constantExtent(bound, block.members, ok);
+            constantExtent(bound, ok);
             if (!ok)
                 return false;
         }
@@ -193,7 +191,7 @@ std::string typedCommonStruct(const TypedCommon& block) {
             out += "f77::fixed<" + valueType(type, {});
             for (const TypedBound& bound : member.bounds) {
                 bool ok = true;
-                out += ", " + constantExtent(bound, block.members, ok);
+                out += ", " + constantExtent(bound, ok);
             }
             out += '>';
         }

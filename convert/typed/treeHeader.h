@@ -15,11 +15,9 @@ std::string typedPrototype(const TypedSignature& signature, const TypedUnit* uni
 // f77cxx.hpp: the runtime's include, the COMMON blocks and every prototype of the tree.
 std::string typedTreeHeader(const TypedTree& tree);
 
-// The struct a COMMON block is declared as ("f77common_WORK") and the object that holds its
-// storage ("WORK_common"; blank COMMON is "blank_common"). The header declares the object
-// extern when the block could be written; typedCommonDeclared says whether it was.
-std::string typedCommonType(const TypedCommon& block);
-std::string typedCommonObject(const TypedCommon& block);
+// Whether the header can declare a COMMON block's struct: its members' extents are digits and
+// their types known. The header declares the storage object (typedCommonObject) extern and its
+// struct as that name with "_t".
 bool typedCommonDeclared(const TypedCommon& block);
-// The struct's text: "struct f77common_WORK {\n  int N;\n  f77::fixed<double, 10> X;\n};\n".
+// The struct's text: "struct f77_common_WORK_t {\n  int N;\n  f77::fixed<double, 10> X;\n};\n".
 std::string typedCommonStruct(const TypedCommon& block);

@@ -109,16 +109,16 @@ TEST(TreeHeaderTest, TheHeaderListsCommonsAndSortedPrototypes) {
                                  "#include <cmath>\n"
                                  "#include <algorithm>\n"
                                  "\n"
-                                 "struct f77common_STATE {\n"
+                                 "struct f77_common_STATE_t {\n"
                                  "  int CALLS;\n"
                                  "  f77::fixed<float, 4> W;\n"
                                  "};\n"
-                                 "extern f77common_STATE STATE_common;\n"
+                                 "extern f77_common_STATE_t f77_common_STATE;\n"
                                  "\n"
-                                 "struct f77common_blank {\n"
+                                 "struct f77_common__BLNK__t {\n"
                                  "  float R;\n"
                                  "};\n"
-                                 "extern f77common_blank blank_common;\n"
+                                 "extern f77_common__BLNK__t f77_common__BLNK_;\n"
                                  "\n";
     EXPECT_EQ(header.substr(0, expected.size()), expected);
     const std::size_t apply = header.find("double APPLY(");
@@ -138,8 +138,8 @@ TEST(TreeHeaderTest, TheHeaderCompiles) {
     const std::string folder = testing::TempDir();
     std::ofstream(folder + "/f77cxx.hpp") << typedTreeHeader(tree);
     std::ofstream(folder + "/uses.cpp") << "#include \"f77cxx.hpp\"\n"
-                                           "f77common_STATE STATE_common;\n"
-                                           "int main() { return STATE_common.CALLS; }\n";
+                                           "f77_common_STATE_t f77_common_STATE;\n"
+                                           "int main() { return f77_common_STATE.CALLS; }\n";
     const std::string command = "g++ -std=c++17 -fsyntax-only -Wall -Wextra -Werror -I '" +
                                 std::string(F77CXX_RUNTIME_INCLUDE) + "' '" + folder + "/uses.cpp'";
     EXPECT_EQ(std::system(command.c_str()), 0) << typedTreeHeader(tree);
