@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: MIT
-// Typed C++ for FORTRAN expressions.
+// Typed C++ for FORTRAN expressions: the entry points over the expression writer.
 #include "convert/typed/typedExpression.h"
 
-void typedFinish(std::string&, const TypedScope&) {}
+#include "convert/typed/exprWriter.h"
 
-std::string typedCode(std::string_view fortranText, const TypedScope&) {
+void typedFinish(std::string& masked, const TypedScope& scope) {
+    std::string out = TypedExpressionWriter(masked, scope).written();
+    masked.swap(out);
+}
+
+bool typedCanWrite(std::string_view masked, const TypedScope& scope) {
+    return !TypedExpressionWriter(masked, scope).concatenates();
+}
+
+std::string typedCode(std::string_view fortranText, const TypedScope& scope) {
     std::string text(fortranText);
     MaskedConstants constants;
     maskConstants(text, constants);
+    typedFinish(text, scope);
     std::string out;
     appendUnmasked(out, text, constants);
     return out;
 }
 
-bool typedCanWrite(std::string_view, const TypedScope&) {
-    return true;
-}
-
-TypedType typedExpressionType(std::string_view, const TypedScope&) {
-    return TypedType::Implicit;
+TypedType typedExpressionType(std::string_view masked, const TypedScope& scope) {
+    return TypedExpressionWriter(masked, scope).type();
 }

@@ -19,7 +19,7 @@ void typedFinish(std::string& masked, const TypedScope& scope);
 std::string typedCode(std::string_view fortranText, const TypedScope& scope);
 
 // Whether typedFinish can write the masked code text as C++ that compiles; a statement it
-// refuses is kept as a "//" line.
+// refuses is kept as a "//" line. False for one holding FORTRAN's concatenation operator "//".
 bool typedCanWrite(std::string_view masked, const TypedScope& scope);
 
 // The type of a masked FORTRAN expression of the scope's unit.

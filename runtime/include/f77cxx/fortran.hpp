@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -505,6 +507,150 @@ template <class A, class B> auto sign(A a, B b) {
 // NINT: the nearest integer, halves rounded away from zero.
 template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int nint(X x) {
     return int(std::lround(x));
+}
+
+// MAX and MIN of any count of values, in their common type, as FORTRAN's generic forms take
+// mixed arguments (std::max and std::min want one type). The first of equal values is kept.
+template <class A, class B, class... R> auto max(A a, B b, R... rest) {
+    using T = std::common_type_t<A, B, R...>;
+    T result = T(a);
+    for (const T x : {T(b), T(rest)...})
+        if (x > result)
+            result = x;
+    return result;
+}
+template <class A, class B, class... R> auto min(A a, B b, R... rest) {
+    using T = std::common_type_t<A, B, R...>;
+    T result = T(a);
+    for (const T x : {T(b), T(rest)...})
+        if (x < result)
+            result = x;
+    return result;
+}
+
+// DIM: a - b when a is greater, else zero.
+template <class A, class B> auto fdim(A a, B b) {
+    using T = std::common_type_t<A, B>;
+    return T(a) > T(b) ? T(T(a) - T(b)) : T(0);
+}
+
+// DPROD: the double precision product of two reals.
+inline double dprod(float a, float b) {
+    return double(a) * double(b);
+}
+
+// AINT: truncated to a whole number, in its own type; ANINT: the nearest, halves away from zero.
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> X aint(X x) {
+    return std::trunc(x);
+}
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> X anint(X x) {
+    return std::round(x);
+}
+
+// CHAR: the one character of code i.
+inline chars<1> character(int i) {
+    chars<1> c;
+    c.data()[0] = char(static_cast<unsigned char>(i));
+    return c;
+}
+
+// INDEX: the position (from 1) where the second text first stands in the first; 0 if nowhere.
+template <class A, class B, class = std::enable_if_t<detail::isText<A> && detail::isText<B>>>
+int index(const A& text, const B& part) {
+    const detail::Text t = detail::textOf(text);
+    const detail::Text p = detail::textOf(part);
+    if (p.length > t.length)
+        return 0;
+    for (std::size_t at = 0; at + p.length <= t.length; ++at)
+        if (std::memcmp(t.data + at, p.data, p.length) == 0)
+            return int(at + 1);
+    return 0;
+}
+
+namespace detail {
+// The order of two texts by their character codes, the shorter padded with blanks: <0, 0, >0.
+inline int compareText(Text a, Text b) {
+    const std::size_t n = a.length > b.length ? a.length : b.length;
+    for (std::size_t k = 0; k < n; ++k) {
+        const int x = k < a.length ? static_cast<unsigned char>(a.data[k]) : ' ';
+        const int y = k < b.length ? static_cast<unsigned char>(b.data[k]) : ' ';
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+template <class A, class B> constexpr bool areTexts = detail::isText<A>&& detail::isText<B>;
+} // namespace detail
+
+// LGE, LGT, LLE, LLT: comparisons in ASCII order, whatever the machine's collation.
+template <class A, class B, class = std::enable_if_t<detail::areTexts<A, B>>>
+bool lge(const A& a, const B& b) {
+    return detail::compareText(detail::textOf(a), detail::textOf(b)) >= 0;
+}
+template <class A, class B, class = std::enable_if_t<detail::areTexts<A, B>>>
+bool lgt(const A& a, const B& b) {
+    return detail::compareText(detail::textOf(a), detail::textOf(b)) > 0;
+}
+template <class A, class B, class = std::enable_if_t<detail::areTexts<A, B>>>
+bool lle(const A& a, const B& b) {
+    return detail::compareText(detail::textOf(a), detail::textOf(b)) <= 0;
+}
+template <class A, class B, class = std::enable_if_t<detail::areTexts<A, B>>>
+bool llt(const A& a, const B& b) {
+    return detail::compareText(detail::textOf(a), detail::textOf(b)) < 0;
+}
+
+// The bit intrinsics on INTEGER values: ISHFT shifts left for a positive count, right (filling
+// with zeros) for a negative one, and gives 0 for a count of the whole width or more.
+inline int iand(int a, int b) {
+    return a & b;
+}
+inline int ior(int a, int b) {
+    return a | b;
+}
+inline int ieor(int a, int b) {
+    return a ^ b;
+}
+inline int inot(int a) {
+    return ~a;
+}
+inline int ishft(int i, int shift) {
+    const unsigned u = unsigned(i);
+    if (shift >= 32 || shift <= -32)
+        return 0;
+    return shift >= 0 ? int(u << shift) : int(u >> -shift);
+}
+inline bool btest(int i, int position) {
+    return ((unsigned(i) >> position) & 1u) != 0;
+}
+inline int ibset(int i, int position) {
+    return int(unsigned(i) | (1u << position));
+}
+inline int ibclr(int i, int position) {
+    return int(unsigned(i) & ~(1u << position));
+}
+
+// The numeric inquiry functions, of the type of their argument.
+template <class X> X huge(X) {
+    return std::numeric_limits<X>::max();
+}
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> X tiny(X) {
+    return std::numeric_limits<X>::min();
+}
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> X epsilon(X) {
+    return std::numeric_limits<X>::epsilon();
+}
+template <class X> int digits(X) {
+    return std::numeric_limits<X>::digits;
+}
+template <class X> int radix(X) {
+    return std::numeric_limits<X>::radix;
+}
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int maxexponent(X) {
+    return std::numeric_limits<X>::max_exponent;
+}
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int minexponent(X) {
+    return std::numeric_limits<X>::min_exponent;
 }
 
 // X**N for an integer N, by repeated squaring in the order FORTRAN's run-time library multiplies

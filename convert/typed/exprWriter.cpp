@@ -1,0 +1,744 @@
+// SPDX-License-Identifier: MIT
+// Typed C++ of FORTRAN expressions, read by recursive descent in FORTRAN's precedence and
+// written in C's, with the parentheses C needs (and those its warnings ask for).
+#include "convert/typed/exprWriter.h"
+
+#include "convert/typed/exprIntrinsics.h"
+#include "syntax/maskedText.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using Piece = TypedExpressionWriter::Piece;
+using Binding = TypedExpressionWriter::Binding;
+
+char upperByte(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+}
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = upperByte(c);
+    return out;
+}
+
+// Words the rules write in C++ text, never FORTRAN names there.
+constexpr std::array<std::string_view, 36> cxxKeywords = {{
+    "auto",     "bool",   "break",  "case",   "char",   "const",  "constexpr", "continue",
+    "default",  "delete", "do",     "double", "else",   "enum",   "extern",    "float",
+    "for",      "goto",   "if",     "int",    "long",   "new",    "operator",  "return",
+    "short",    "signed", "sizeof", "static", "struct", "switch", "template",  "this",
+    "unsigned", "using",  "void",   "while",
+}};
+
+bool isCxxKeyword(std::string_view word) {
+    return std::find(cxxKeywords.begin(), cxxKeywords.end(), word) != cxxKeywords.end();
+}
+
+enum class Op {
+    None,
+    Equivalent,
+    NotEquivalent,
+    Or,
+    And,
+    Not,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    Concatenate,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    Power,
+};
+
+struct OperatorSpelling {
+    std::string_view text; // upper case
+    Op op;
+};
+
+constexpr std::array<OperatorSpelling, 30> operatorSpellings = {{
+    {".EQV.", Op::Equivalent},
+    {".NEQV.", Op::NotEquivalent},
+    {".XOR.", Op::NotEquivalent},
+    {".OR.", Op::Or},
+    {"||", Op::Or},
+    {".AND.", Op::And},
+    {"&&", Op::And},
+    {".NOT.", Op::Not},
+    {"!", Op::Not},
+    {".EQ.", Op::Equal},
+    {"==", Op::Equal},
+    {".NE.", Op::NotEqual},
+    {"!=", Op::NotEqual},
+    {".LT.", Op::Less},
+    {"<", Op::Less},
+    {".LE.", Op::LessEqual},
+    {"<=", Op::LessEqual},
+    {".GT.", Op::Greater},
+    {">", Op::Greater},
+    {".GE.", Op::GreaterEqual},
+    {">=", Op::GreaterEqual},
+    {"//", Op::Concatenate},
+    {"+", Op::Plus},
+    {"-", Op::Minus},
+    {"*", Op::Times},
+    {"/", Op::Divide},
+    {"**", Op::Power},
+    {"", Op::None},
+    {"", Op::None},
+    {"", Op::None},
+}};
+
+Op operatorOf(const Token& token, std::string_view text) {
+    if (token.kind != TokenKind::Operator)
+        return Op::None;
+    const std::string word = upperCase(token.text(text));
+    for (const OperatorSpelling& row : operatorSpellings) {
+        if (!row.text.empty() && row.text == word)
+            return row.op;
+    }
+    return Op::None;
+}
+
+bool isRelation(Op op) {
+    return op >= Op::Equal && op <= Op::GreaterEqual;
+}
+
+int numericRank(TypedType type) {
+    switch (type) {
+    case TypedType::Integer:
+        return 1;
+    case TypedType::Real:
+        return 2;
+    case TypedType::Double:
+        return 3;
+    case TypedType::Complex:
+        return 4;
+    case TypedType::DoubleComplex:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+// The type of an arithmetic operation of FORTRAN on two operands: the wider, a complex and a
+// double precision making a double complex; Implicit when either is unknown.
+TypedType arithmeticType(TypedType a, TypedType b) {
+    const int ra = numericRank(a);
+    const int rb = numericRank(b);
+    if (ra == 0 || rb == 0)
+        return TypedType::Implicit;
+    if ((ra == 3 && rb == 4) || (ra == 4 && rb == 3))
+        return TypedType::DoubleComplex;
+    return ra >= rb ? a : b;
+}
+
+bool isLogicalOperation(Op op) {
+    return op == Op::Equivalent || op == Op::NotEquivalent || op == Op::Or || op == Op::And;
+}
+
+// Parentheses around an operand of a C operator of the given binding: where C would bind
+// otherwise, and where g++ -Wall asks for them (&& within ||, a comparison within one).
+bool needsParentheses(const Piece& operand, Binding node, bool right) {
+    if (operand.binding < node || (right && operand.binding == node))
+        return true;
+    if (node == Binding::Or && operand.binding == Binding::And)
+        return true;
+    const auto comparison = [](Binding b) {
+        return b == Binding::Equality || b == Binding::Relational;
+    };
+    return comparison(node) && comparison(operand.binding);
+}
+
+std::string operand(const Piece& piece, Binding node, bool right) {
+    if (!needsParentheses(piece, node, right))
+        return piece.text;
+    return "(" + piece.text + ")";
+}
+
+// An integer constant without leading zeros (C++ reads 010 as octal).
+std::string integerConstant(std::string_view digits) {
+    std::size_t first = 0;
+    while (first + 1 < digits.size() && digits[first] == '0')
+        ++first;
+    return std::string(digits.substr(first));
+}
+
+std::string_view spellingOr(const std::string& spelling, std::string_view fallback) {
+    return spelling.empty() ? fallback : std::string_view(spelling);
+}
+
+} // namespace
+
+TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
+    : text_(masked), scope_(scope) {
+    readTokens(masked, tokens_);
+}
+
+std::string_view TypedExpressionWriter::gap(std::size_t k) const {
+    if (k == 0 || k > tokens_.size())
+        return {};
+    const std::size_t from = tokens_[k - 1].begin + tokens_[k - 1].size;
+    const std::size_t to = k < tokens_.size() ? tokens_[k].begin : text_.size();
+    return text_.substr(from, to - from);
+}
+
+std::string TypedExpressionWriter::written() const {
+    std::string out(text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin));
+    out += sequence(0, tokens_.size());
+    out += gap(tokens_.size());
+    return out;
+}
+
+TypedType TypedExpressionWriter::type() const {
+    std::size_t at = 0;
+    Piece piece;
+    if (!read(Level::Equivalence, at, tokens_.size(), piece) || at != tokens_.size())
+        return TypedType::Implicit;
+    return piece.type;
+}
+
+bool TypedExpressionWriter::concatenates() const {
+    for (const Token& token : tokens_) {
+        if (operatorOf(token, text_) == Op::Concatenate)
+            return true;
+    }
+    return false;
+}
+
+std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) const {
+    std::string out;
+    std::size_t at = begin;
+    while (at < end) {
+        if (at != begin)
+            out += gap(at);
+        Piece piece;
+        std::size_t next = at;
+        if (read(Level::Equivalence, next, end, piece) && next > at) {
+            out += piece.text;
+            at = next;
+            continue;
+        }
+        const Token& token = tokens_[at];
+        if (token.kind == TokenKind::Operator)
+            out += cOperator(tokenText(at));
+        else if (token.kind == TokenKind::Logical)
+            out += upperByte(tokenText(at)[0]) == 'T' || upperByte(tokenText(at)[1]) == 'T'
+                       ? "true"
+                       : "false";
+        else if (token.kind == TokenKind::Name && !isCxxKeyword(tokenText(at)) &&
+                 tokenText(at).find("::") == std::string_view::npos) {
+            const TypedName* name = scope_.unit.find(upperCase(tokenText(at)));
+            out += name ? spellingOr(name->spelling, tokenText(at)) : tokenText(at);
+        } else
+            out += tokenText(at);
+        ++at;
+    }
+    return out;
+}
+
+bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, Piece& out) const {
+    if (at >= end)
+        return false;
+    switch (level) {
+    case Level::Not: {
+        if (operatorOf(tokens_[at], text_) != Op::Not)
+            return read(Level::Relation, at, end, out);
+        std::size_t next = at + 1;
+        Piece negated;
+        if (!read(Level::Not, next, end, negated))
+            return false;
+        out.text = "!";
+        out.text += gap(at + 1);
+        out.text += negated.binding < Binding::Unary ? "(" + negated.text + ")" : negated.text;
+        out.type = TypedType::Logical;
+        out.binding = Binding::Unary;
+        at = next;
+        return true;
+    }
+    case Level::Power:
+        return readPower(at, end, out);
+    default:
+        return readChain(level, at, end, out);
+    }
+}
+
+namespace {
+
+// The operators a chain level joins its operands with.
+bool joins(int level, Op op) {
+    switch (level) {
+    case 0: // Equivalence
+        return op == Op::Equivalent || op == Op::NotEquivalent;
+    case 1: // Or
+        return op == Op::Or;
+    case 2: // And
+        return op == Op::And;
+    case 4: // Relation
+        return isRelation(op);
+    case 5: // Concatenation
+        return op == Op::Concatenate;
+    case 6: // Sum
+        return op == Op::Plus || op == Op::Minus;
+    case 7: // Product
+        return op == Op::Times || op == Op::Divide;
+    default:
+        return false;
+    }
+}
+
+Binding bindingOf(Op op) {
+    switch (op) {
+    case Op::Or:
+        return Binding::Or;
+    case Op::And:
+        return Binding::And;
+    case Op::Equivalent:
+    case Op::NotEquivalent:
+    case Op::Equal:
+    case Op::NotEqual:
+        return Binding::Equality;
+    case Op::Less:
+    case Op::LessEqual:
+    case Op::Greater:
+    case Op::GreaterEqual:
+        return Binding::Relational;
+    case Op::Times:
+    case Op::Divide:
+        return Binding::Multiplicative;
+    default:
+        return Binding::Additive;
+    }
+}
+
+} // namespace
+
+bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t end,
+                                      Piece& out) const {
+    const Level next = Level(int(level) + 1);
+    std::size_t j = at;
+    Piece left;
+    std::string sign;
+    if (level == Level::Sum) {
+        const Op op = operatorOf(tokens_[j], text_);
+        if (op == Op::Plus || op == Op::Minus) {
+            sign = std::string(tokenText(j)) + std::string(gap(j + 1));
+            ++j;
+        }
+    }
+    if (!read(next, j, end, left))
+        return false;
+    if (!sign.empty()) {
+        left.text.insert(0, sign);
+        if (left.binding < Binding::Unary)
+            left.binding = Binding::Additive;
+        else
+            left.binding = Binding::Unary;
+    }
+    while (j < end) {
+        const Op op = operatorOf(tokens_[j], text_);
+        if (!joins(int(level), op))
+            break;
+        std::size_t k = j + 1;
+        Piece right;
+        if (!read(next, k, end, right))
+            break;
+        const Binding binding = bindingOf(op);
+        Piece joined;
+        joined.text = operand(left, binding, false);
+        joined.text += gap(j);
+        joined.text += op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
+        joined.text += gap(j + 1);
+        joined.text += operand(right, binding, true);
+        joined.binding = binding;
+        if (isRelation(op) || isLogicalOperation(op))
+            joined.type = TypedType::Logical;
+        else if (op == Op::Concatenate)
+            joined.type = TypedType::Character;
+        else
+            joined.type = arithmeticType(left.type, right.type);
+        left = std::move(joined);
+        j = k;
+    }
+    at = j;
+    out = std::move(left);
+    return true;
+}
+
+bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& out) const {
+    std::size_t j = at;
+    Piece base;
+    if (!readPrimary(j, end, base))
+        return false;
+    if (j + 1 < end && operatorOf(tokens_[j], text_) == Op::Power) {
+        std::size_t k = j + 1;
+        std::string sign;
+        const Op op = operatorOf(tokens_[k], text_);
+        if (op == Op::Plus || op == Op::Minus)
+            sign = std::string(tokenText(k++));
+        Piece exponent;
+        // Right to left: A**B**C is A**(B**C).
+        if (k < end && readPower(k, end, exponent)) {
+            Piece power;
+            if (exponent.type == TypedType::Integer) {
+                power.text = "f77::pow(" + base.text + "," + sign + exponent.text + ")";
+                power.type = base.type;
+            } else {
+                power.type = arithmeticType(base.type, exponent.type);
+                std::string baseText = base.text;
+                // An integer base of a real power: C++ would compute it in double.
+                if (base.type == TypedType::Integer && numericRank(power.type) >= 2)
+                    baseText = std::string(cxxTypeName(power.type)) + "(" + baseText + ")";
+                power.text = "std::pow(" + baseText + "," + sign + exponent.text + ")";
+            }
+            power.binding = Binding::Primary;
+            out = std::move(power);
+            at = k;
+            return true;
+        }
+    }
+    out = std::move(base);
+    at = j;
+    return true;
+}
+
+bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece& out) const {
+    const Token& token = tokens_[at];
+    const std::string_view text = tokenText(at);
+    out.binding = Binding::Primary;
+    switch (token.kind) {
+    case TokenKind::Integer:
+        out.text = integerConstant(text);
+        out.type = TypedType::Integer;
+        ++at;
+        return true;
+    case TokenKind::Real: {
+        out.text = std::string(text);
+        out.type = TypedType::Real;
+        ++at;
+        // Written already (1.0f): the suffix read as a name stays with its number.
+        const std::size_t after = token.begin + token.size;
+        if (at < end && tokens_[at].kind == TokenKind::Name && tokens_[at].begin == after &&
+            upperCase(tokenText(at)) == "F") {
+            out.text += tokenText(at);
+            ++at;
+        } else {
+            out.text += 'f';
+        }
+        return true;
+    }
+    case TokenKind::Double:
+        out.text = std::string(text);
+        for (char& c : out.text) {
+            const char u = upperByte(c);
+            if (u == 'D' || u == 'Q')
+                c = 'e';
+        }
+        out.type = TypedType::Double;
+        ++at;
+        return true;
+    case TokenKind::Logical:
+        out.text =
+            text.size() > 1 && upperByte(text[text[0] == '.' ? 1 : 0]) == 'T' ? "true" : "false";
+        out.type = TypedType::Logical;
+        ++at;
+        return true;
+    case TokenKind::Constant:
+        out.text = std::string(text);
+        out.type = TypedType::Character;
+        ++at;
+        return true;
+    case TokenKind::LeftParen: {
+        if (text != "(")
+            return false;
+        const std::size_t close = closingToken(tokens_, at);
+        if (close >= end || close == at + 1)
+            return false;
+        std::size_t inner = at + 1;
+        Piece group;
+        if (!read(Level::Equivalence, inner, close, group) || inner != close)
+            return false;
+        out.text = "(";
+        out.text += gap(at + 1);
+        out.text += group.text;
+        out.text += gap(close);
+        out.text += ")";
+        out.type = group.type;
+        at = close + 1;
+        return true;
+    }
+    case TokenKind::Operator: {
+        // A signed operand after an operator (A*-B), as compilers accept it.
+        const Op op = operatorOf(token, text_);
+        if (op != Op::Plus && op != Op::Minus)
+            return false;
+        std::size_t next = at + 1;
+        Piece signedPiece;
+        if (!readPower(next, end, signedPiece))
+            return false;
+        out.text = std::string(text) + std::string(gap(at + 1)) + signedPiece.text;
+        out.type = signedPiece.type;
+        out.binding = Binding::Unary;
+        at = next;
+        return true;
+    }
+    case TokenKind::Name:
+        return readNamed(at, end, out);
+    default:
+        return false;
+    }
+}
+
+std::vector<TypedExpressionWriter::Argument>
+TypedExpressionWriter::arguments(std::size_t open, std::size_t close) const {
+    std::vector<Argument> args;
+    if (close == open + 1)
+        return args;
+    int depth = 0;
+    std::size_t begin = open + 1;
+    for (std::size_t k = open + 1; k <= close; ++k) {
+        const TokenKind kind = tokens_[k].kind;
+        if (k < close && kind == TokenKind::LeftParen) {
+            ++depth;
+        } else if (k < close && kind == TokenKind::RightParen) {
+            --depth;
+        } else if (k == close ||
+                   (depth == 0 && (kind == TokenKind::Comma || kind == TokenKind::Colon))) {
+            args.push_back({begin, k, k});
+            begin = k + 1;
+        }
+    }
+    return args;
+}
+
+template <class Write>
+std::string TypedExpressionWriter::argumentList(std::size_t open, const std::vector<Argument>& args,
+                                                Write write) const {
+    std::string out = "(";
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        const Argument& arg = args[n];
+        if (arg.begin < arg.end) {
+            out += gap(arg.begin);
+            out += write(n);
+        }
+        out += gap(arg.separator);
+        out += tokenText(arg.separator);
+    }
+    if (args.empty())
+        out.append(gap(open + 1)).append(")");
+    return out;
+}
+
+std::string TypedExpressionWriter::argumentText(const Argument& arg, TypedType* type) const {
+    Piece piece;
+    std::size_t at = arg.begin;
+    if (read(Level::Equivalence, at, arg.end, piece) && at == arg.end) {
+        if (type)
+            *type = piece.type;
+        return piece.text;
+    }
+    if (type)
+        *type = TypedType::Implicit;
+    return sequence(arg.begin, arg.end);
+}
+
+std::string TypedExpressionWriter::substring(const std::string& base, std::size_t open,
+                                             std::size_t close) const {
+    const std::vector<Argument> parts = arguments(open, close);
+    const auto part = [&](std::size_t n, std::string_view missing) {
+        if (n >= parts.size() || parts[n].begin == parts[n].end)
+            return std::string(missing);
+        return sequence(parts[n].begin, parts[n].end);
+    };
+    return base + "(" + part(0, "1") + "," + part(1, "f77::len(" + base + ")") + ")";
+}
+
+namespace {
+
+bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
+    int depth = 0;
+    for (std::size_t k = open + 1; k < close; ++k) {
+        if (tokens[k].kind == TokenKind::LeftParen)
+            ++depth;
+        else if (tokens[k].kind == TokenKind::RightParen)
+            --depth;
+        else if (depth == 0 && tokens[k].kind == TokenKind::Colon)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& out) const {
+    const std::string_view text = tokenText(at);
+    if (isCxxKeyword(text))
+        return false;
+    const bool group =
+        at + 1 < end && tokens_[at + 1].kind == TokenKind::LeftParen && tokenText(at + 1) == "(";
+    const std::size_t close = group ? closingToken(tokens_, at + 1) : end;
+    const bool call = group && close < end;
+    // C++ the rules wrote (std::min, f77::range): its arguments are still written.
+    if (text.find("::") != std::string_view::npos) {
+        out.text = std::string(text);
+        out.type = TypedType::Implicit;
+        if (call) {
+            out.text += gap(at + 1);
+            const std::vector<Argument> args = arguments(at + 1, close);
+            out.text +=
+                argumentList(at + 1, args, [&](std::size_t n) { return argumentText(args[n]); });
+            at = close + 1;
+        } else {
+            ++at;
+        }
+        return true;
+    }
+    const std::string upper = upperCase(text);
+    const TypedName* name = scope_.unit.find(upper);
+    const TypedSignature* signature = scope_.tree.signature(upper);
+    const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
+    const bool ownName = upper == scope_.unit.name;
+    if (!call) {
+        const bool procedure =
+            signature && !ownName &&
+            (!name || name->external || name->calledAsFunction || name->calledAsSubroutine);
+        if (procedure)
+            out.text = std::string(spellingOr(signature->spelling, text));
+        else
+            out.text = std::string(name ? spellingOr(name->spelling, text) : text);
+        out.type = name ? nameType : signature ? signature->result : TypedType::Implicit;
+        ++at;
+        return true;
+    }
+    const std::size_t open = at + 1;
+    const std::vector<Argument> args = arguments(open, close);
+    const std::string spelling(name ? spellingOr(name->spelling, text) : text);
+    std::size_t next = close + 1;
+    if (name && !name->bounds.empty()) {
+        out.text = spelling + std::string(gap(open));
+        out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
+        out.type = nameType;
+        // An element of a CHARACTER array, and its substring.
+        if (nameType == TypedType::Character && next + 1 < end &&
+            tokens_[next].kind == TokenKind::LeftParen && tokenText(next) == "(") {
+            const std::size_t subClose = closingToken(tokens_, next);
+            if (subClose < end && hasColon(tokens_, next, subClose)) {
+                out.text = substring(out.text, next, subClose);
+                next = subClose + 1;
+            }
+        }
+    } else if (name && nameType == TypedType::Character && !name->statementFunction &&
+               hasColon(tokens_, open, close)) {
+        out.text = substring(spelling, open, close);
+        out.type = TypedType::Character;
+    } else if (name && name->statementFunction) {
+        out.text = spelling + std::string(gap(open));
+        out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
+        out.type = nameType;
+    } else if (const TypedIntrinsic* intrinsic =
+                   (name && (name->argument >= 0 || (name->external && !name->intrinsic)))
+                       ? nullptr
+                       : findTypedIntrinsic(upper)) {
+        std::vector<TypedType> types(args.size());
+        std::vector<std::string> texts(args.size());
+        for (std::size_t n = 0; n < args.size(); ++n)
+            texts[n] = argumentText(args[n], &types[n]);
+        TypedType common = types.empty() ? TypedType::Implicit : types[0];
+        bool oneType = !types.empty() && types[0] != TypedType::Implicit;
+        for (TypedType t : types) {
+            common = arithmeticType(common, t);
+            oneType = oneType && t == types[0];
+        }
+        std::string function(intrinsic->cxxName);
+        if (intrinsic->form == TypedIntrinsic::Form::Extremum)
+            function = (oneType && args.size() == 2 ? "std::" : "f77::") + function;
+        out.text = function;
+        out.text += argumentList(open, args, [&](std::size_t n) { return texts[n]; });
+        if (!intrinsic->cast.empty())
+            out.text = std::string(intrinsic->cast) + "(" + out.text + ")";
+        if (intrinsic->result != TypedType::Implicit)
+            out.type = intrinsic->result;
+        else
+            out.type = args.size() == 1 ? types[0] : common;
+    } else {
+        const bool procedure = signature && !ownName;
+        out.text = procedureCall(
+            upper, procedure ? std::string(spellingOr(signature->spelling, text)) : spelling, open,
+            args);
+        out.type = TypedType::Implicit;
+        if (name)
+            out.type = nameType;
+        if (signature && signature->result != TypedType::Implicit)
+            out.type = signature->result;
+    }
+    out.binding = Binding::Primary;
+    at = next;
+    return true;
+}
+
+std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std::string spelling,
+                                                 std::size_t open,
+                                                 const std::vector<Argument>& args) const {
+    const TypedSignature* signature = scope_.tree.signature(upperName);
+    enum class Actual { WholeArray, Element, Variable, Value, AsItIs };
+    const auto actualOf = [&](const Argument& arg) {
+        const std::size_t count = arg.end - arg.begin;
+        const Token& first = tokens_[arg.begin];
+        if (first.kind != TokenKind::Name)
+            return first.kind == TokenKind::Constant && count == 1 ? Actual::AsItIs : Actual::Value;
+        const TypedName* name = scope_.unit.find(upperCase(tokenText(arg.begin)));
+        if (count == 1) {
+            if (!name)
+                return scope_.tree.signature(upperCase(tokenText(arg.begin))) ? Actual::AsItIs
+                                                                              : Actual::Variable;
+            if (!name->bounds.empty())
+                return Actual::WholeArray;
+            if (name->isParameter)
+                return Actual::Value;
+            if (scope_.unit.typeOf(*name) == TypedType::Character || name->external)
+                return Actual::AsItIs;
+            return Actual::Variable;
+        }
+        if (name && tokens_[arg.begin + 1].kind == TokenKind::LeftParen &&
+            closingToken(tokens_, arg.begin + 1) == arg.end - 1) {
+            if (scope_.unit.typeOf(*name) == TypedType::Character)
+                return Actual::AsItIs;
+            if (!name->bounds.empty())
+                return Actual::Element;
+        }
+        if (name && scope_.unit.typeOf(*name) == TypedType::Character && !name->bounds.empty() &&
+            tokens_[arg.begin + 1].kind == TokenKind::LeftParen)
+            return Actual::AsItIs;
+        return Actual::Value;
+    };
+    const auto write = [&](std::size_t n) {
+        std::string arg = argumentText(args[n]);
+        if (!signature || n >= signature->params.size())
+            return arg;
+        const TypedParam& param = signature->params[n];
+        const Actual actual = actualOf(args[n]);
+        switch (param.shape) {
+        case TypedParam::Shape::Array:
+            if (actual == Actual::Element || actual == Actual::Variable)
+                return "&" + arg;
+            if (actual == Actual::Value)
+                return "f77::tmp(" + arg + ")";
+            return arg;
+        case TypedParam::Shape::Scalar:
+            if (actual == Actual::Value && param.written)
+                return "f77::tmp(" + arg + ")";
+            return arg;
+        default:
+            return arg;
+        }
+    };
+    return spelling + std::string(gap(open)) + argumentList(open, args, write);
+}

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// Reads a masked code text of one unit as FORTRAN expressions (operators dotted or already in
+// C) and writes it as typed C++: names in their spelling, array elements, substrings, calls
+// with their arguments passed as the callee takes them, intrinsics, numbers in FORTRAN's
+// precision, powers, and the C operators parenthesized where C binds otherwise. What it cannot
+// read as an expression (C++ the rules wrote: "for ( int J = 1; ...", "if", "return") it copies
+// token by token, so that any text comes out whole.
+#pragma once
+
+#include "convert/typed/typedTable.h"
+#include "syntax/expressionTokens.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TypedExpressionWriter {
+  public:
+    TypedExpressionWriter(std::string_view masked, const TypedScope& scope);
+
+    // The whole text in typed C++; white space between tokens kept as it stands.
+    std::string written() const;
+    // The type of the whole text read as one expression; Implicit when it is no expression.
+    TypedType type() const;
+    // True when the text holds FORTRAN's concatenation operator "//".
+    bool concatenates() const;
+
+    // How C binds an operator's operands, loosest first: decides the parentheses.
+    enum class Binding {
+        Or = 1,
+        And,
+        Equality,
+        Relational,
+        Additive,
+        Multiplicative,
+        Unary,
+        Primary
+    };
+    struct Piece {
+        std::string text;
+        TypedType type = TypedType::Implicit;
+        Binding binding = Binding::Primary;
+    };
+
+  private:
+    // FORTRAN's precedence levels, loosest first.
+    enum class Level {
+        Equivalence,
+        Or,
+        And,
+        Not,
+        Relation,
+        Concatenation,
+        Sum,
+        Product,
+        Power,
+    };
+    // Reads an operand of the level from tokens_[at], up to end at most; on success moves at
+    // past it, on failure leaves at alone.
+    bool read(Level level, std::size_t& at, std::size_t end, Piece& out) const;
+    bool readChain(Level level, std::size_t& at, std::size_t end, Piece& out) const;
+    bool readPower(std::size_t& at, std::size_t end, Piece& out) const;
+    bool readPrimary(std::size_t& at, std::size_t end, Piece& out) const;
+    bool readNamed(std::size_t& at, std::size_t end, Piece& out) const;
+
+    // The tokens from begin to end written, expressions typed, the rest copied.
+    std::string sequence(std::size_t begin, std::size_t end) const;
+    // The blanks before tokens_[k] (none for the first token).
+    std::string_view gap(std::size_t k) const;
+    std::string_view tokenText(std::size_t k) const { return tokens_[k].text(text_); }
+
+    struct Argument {
+        std::size_t begin; // tokens of the argument
+        std::size_t end;
+        std::size_t separator; // the ",", ":" or ")" after it
+    };
+    std::vector<Argument> arguments(std::size_t open, std::size_t close) const;
+    // An argument written, and its type when it is one expression.
+    std::string argumentText(const Argument& arg, TypedType* type = nullptr) const;
+    // "(" ARGS ")" with argument n written as write(n) gives it.
+    template <class Write>
+    std::string argumentList(std::size_t open, const std::vector<Argument>& args,
+                             Write write) const;
+    std::string substring(const std::string& base, std::size_t open, std::size_t close) const;
+    std::string procedureCall(std::string_view upperName, std::string spelling, std::size_t open,
+                              const std::vector<Argument>& args) const;
+
+    std::string_view text_;
+    const TypedScope& scope_;
+    std::vector<Token> tokens_;
+};

@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: MIT
+// Typed expressions: names in their spelling, array elements and substrings, arguments passed
+// as the callee takes them, intrinsics, numbers, powers and operators, over units built here.
+#include "convert/typed/typedExpression.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+using T = TypedType;
+using Shape = TypedParam::Shape;
+
+TypedName& addName(TypedUnit& unit, const std::string& spelling, TypedType type, int rank = 0) {
+    std::string upper = spelling;
+    for (char& c : upper)
+        c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    unit.index[upper] = unit.names.size();
+    TypedName name;
+    name.spelling = spelling;
+    name.type = type;
+    for (int k = 0; k < rank; ++k)
+        name.bounds.push_back({"", k + 1 == rank ? "*" : "N"});
+    unit.names.push_back(name);
+    return unit.names.back();
+}
+
+TypedUnit makeUnit(const std::string& name) {
+    TypedUnit unit;
+    unit.kind = UnitKind::Subroutine;
+    unit.name = name;
+    unit.spelling = name;
+    for (std::size_t c = 0; c < 26; ++c)
+        unit.implicitTypes[c] = (c >= 'I' - 'A' && c <= 'N' - 'A') ? T::Integer : T::Real;
+    return unit;
+}
+
+TypedParam param(TypedType type, Shape shape, bool written) {
+    TypedParam p;
+    p.type = type;
+    p.shape = shape;
+    p.written = written;
+    return p;
+}
+
+void addSignature(TypedTree& tree, const std::string& spelling, TypedType result,
+                  std::initializer_list<TypedParam> params) {
+    std::string upper = spelling;
+    for (char& c : upper)
+        c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    TypedSignature& s = tree.signatures[upper];
+    s.name = upper;
+    s.spelling = spelling;
+    s.kind = result == T::None ? UnitKind::Subroutine : UnitKind::Function;
+    s.result = result;
+    s.params = params;
+    s.inTree = true;
+}
+
+// The facts of a DGETF2-like unit and of the procedures it calls.
+struct Facts {
+    TypedTree tree;
+    TypedUnit unit = makeUnit("DGETF2");
+    TypedUnit other = makeUnit("OTHER");
+
+    Facts() {
+        for (const char* n : {"M", "N", "LDA", "INFO", "I", "J", "JP"})
+            addName(unit, n, T::Integer);
+        addName(unit, "A", T::Double, 2);
+        addName(unit, "IPIV", T::Integer, 1);
+        addName(unit, "dx", T::Double, 1);
+        for (const char* n : {"SFMIN", "X", "Y"})
+            addName(unit, n, T::Double);
+        addName(unit, "R", T::Implicit);
+        addName(unit, "L", T::Logical);
+        TypedName& one = addName(unit, "ONE", T::Double);
+        one.isParameter = true;
+        one.parameterValue = "1.0D+0";
+        TypedName& nb = addName(unit, "NB", T::Integer);
+        nb.isParameter = true;
+        nb.parameterValue = "64";
+        addName(unit, "S", T::Character).charLength = "10";
+        addName(unit, "C", T::Character, 1).charLength = "4";
+        TypedName& f = addName(unit, "F", T::Double);
+        f.statementFunction = true;
+        f.statementFunctionArguments = {"X"};
+        f.statementFunctionBody = "X+1";
+        addName(unit, "IDAMAX", T::Integer).calledAsFunction = true;
+        addName(unit, "foo", T::Implicit).calledAsSubroutine = true;
+        TypedName& fun = addName(unit, "FUN", T::Double);
+        fun.argument = 5;
+        fun.external = true;
+        // ABS is an array here, not the intrinsic.
+        addName(other, "ABS", T::Real, 1);
+        addName(other, "K", T::Integer);
+
+        addSignature(tree, "IDAMAX", T::Integer,
+                     {param(T::Integer, Shape::Scalar, false),
+                      param(T::Double, Shape::Array, false),
+                      param(T::Integer, Shape::Scalar, false)});
+        addSignature(
+            tree, "XERBLA", T::None,
+            {param(T::Character, Shape::Text, false), param(T::Integer, Shape::Scalar, false)});
+        addSignature(tree, "DSWAP", T::None,
+                     {param(T::Integer, Shape::Scalar, false), param(T::Double, Shape::Array, true),
+                      param(T::Integer, Shape::Scalar, false), param(T::Double, Shape::Array, true),
+                      param(T::Integer, Shape::Scalar, false)});
+        addSignature(tree, "DSCAL", T::None,
+                     {param(T::Integer, Shape::Scalar, false),
+                      param(T::Double, Shape::Scalar, false), param(T::Double, Shape::Array, true),
+                      param(T::Integer, Shape::Scalar, false)});
+        // Its dummy is written: an expression reaches it through a temporary.
+        addSignature(tree, "Foo", T::None, {param(T::Integer, Shape::Scalar, true)});
+        addSignature(tree, "DLAMCH", T::Double, {param(T::Character, Shape::Text, false)});
+        addSignature(
+            tree, "SOLVE", T::None,
+            {param(T::Double, Shape::Procedure, false), param(T::Double, Shape::Array, false)});
+    }
+    TypedScope scope() const { return {tree, unit}; }
+    TypedScope otherScope() const { return {tree, other}; }
+};
+
+struct FinishCase {
+    const char* masked;
+    const char* expected;
+};
+
+void expectFinished(const TypedScope& scope, std::initializer_list<FinishCase> cases) {
+    for (const FinishCase& c : cases) {
+        std::string text = c.masked;
+        typedFinish(text, scope);
+        EXPECT_EQ(text, c.expected) << c.masked;
+    }
+}
+
+TEST(TypedExpression, WritesStatementsAsTheRulesLeaveThem) {
+    const Facts facts;
+    expectFinished(facts.scope(), {
+                                      {"A(J+I,J)=A(J+I,J)/A(J,J)", "A(J+I,J)=A(J+I,J)/A(J,J)"},
+                                      {"if(M<0)", "if(M<0)"},
+                                      {"if(M.LT.0.OR.N.lt.0)", "if(M<0||N<0)"},
+                                      {"else if(INFO.EQ.0)", "else if(INFO==0)"},
+                                      {"while(.NOT.L)", "while(!L)"},
+                                      {"return", "return"},
+                                      {"return INFO", "return INFO"},
+                                      {"for ( int J = 1; J <= std::min( M, N ); J++ )",
+                                       "for ( int J = 1; J <= std::min( M, N ); J++ )"},
+                                      {"for ( int J : f77::range( 1, MIN(M,N), NB ) )",
+                                       "for ( int J : f77::range( 1, std::min(M,N), NB ) )"},
+                                      {"goto L10;", "goto L10;"},
+                                      {"  X = Y  ", "  X = Y  "},
+                                      {"", ""},
+                                  });
+}
+
+TEST(TypedExpression, WritesNamesInTheirSpelling) {
+    const Facts facts;
+    expectFinished(facts.scope(), {
+                                      {"DX(I) = 0", "dx(I) = 0"},
+                                      {"FOO(N)", "Foo(N)"},
+                                      {"X = Z", "X = Z"},
+                                      {"X = X1D0", "X = X1D0"},
+                                  });
+}
+
+TEST(TypedExpression, PassesArgumentsAsTheCalleeTakesThem) {
+    const Facts facts;
+    expectFinished(
+        facts.scope(),
+        {
+            {"XERBLA(\x01,-INFO)", "XERBLA(\x01,-INFO)"},
+            {"JP = J - 1 + IDAMAX( M-J+1, A( J, J ), 1 )",
+             "JP = J - 1 + IDAMAX( M-J+1, &A( J, J ), 1 )"},
+            {"DSWAP(N,A(J,1),LDA,A(JP,1),LDA)", "DSWAP(N,&A(J,1),LDA,&A(JP,1),LDA)"},
+            {"DSCAL(M-J,ONE/A(J,J),A(J+1,J),1)", "DSCAL(M-J,ONE/A(J,J),&A(J+1,J),1)"},
+            // A whole array as itself, scalars to array dummies by their address.
+            {"DSWAP(N,A,1,dx,1)", "DSWAP(N,A,1,dx,1)"},
+            {"DSWAP(1,X,1,Y,1)", "DSWAP(1,&X,1,&Y,1)"},
+            // Values to a written dummy go through a temporary; an element is written itself.
+            {"DSWAP(1,X+1,1,ONE,1)", "DSWAP(1,f77::tmp(X+1),1,f77::tmp(ONE),1)"},
+            {"FOO(N-1)", "Foo(f77::tmp(N-1))"},
+            {"FOO(NB)", "Foo(f77::tmp(NB))"},
+            {"FOO(3)", "Foo(f77::tmp(3))"},
+            {"FOO(IPIV(J))", "Foo(IPIV(J))"},
+            {"FOO(J)", "Foo(J)"},
+            {"X = DLAMCH(\x01)", "X = DLAMCH(\x01)"},
+            {"SOLVE(FUN,dx)", "SOLVE(FUN,dx)"},
+            // A dummy procedure: no signature, the arguments as they are.
+            {"X = FUN(X,1.5)", "X = FUN(X,1.5f)"},
+            // Arguments are written too.
+            {"FOO(MAX(1,N)**2)", "Foo(f77::tmp(f77::pow(std::max(1,N),2)))"},
+        });
+}
+
+TEST(TypedExpression, WritesNumbersInFortransPrecision) {
+    const Facts facts;
+    expectFinished(facts.scope(), {
+                                      {"X = 0.1", "X = 0.1f"},
+                                      {"X = 1.E5", "X = 1.E5f"},
+                                      {"X = 2.", "X = 2.f"},
+                                      {"X = .5e-3", "X = .5e-3f"},
+                                      {"X = 1.0D+0", "X = 1.0e+0"},
+                                      {"X = 1d0", "X = 1e0"},
+                                      {"J = 010", "J = 10"},
+                                      {"J = 0", "J = 0"},
+                                      // Written once already: the suffix stays alone.
+                                      {"X = 0.1f", "X = 0.1f"},
+                                  });
+}
+
+TEST(TypedExpression, WritesPowersByTheirExponentsType) {
+    const Facts facts;
+    expectFinished(facts.scope(),
+                   {
+                       {"X**2", "f77::pow(X,2)"},
+                       {"X**N", "f77::pow(X,N)"},
+                       {"X**(N-1)", "f77::pow(X,(N-1))"},
+                       {"X**-1", "f77::pow(X,-1)"},
+                       {"X**Y", "std::pow(X,Y)"},
+                       {"X**2.5D0", "std::pow(X,2.5e0)"},
+                       {"R**0.5", "std::pow(R,0.5f)"},
+                       // An integer base of a real power computes in the power's type.
+                       {"J**R", "std::pow(float(J),R)"},
+                       {"A(I,J)**2", "f77::pow(A(I,J),2)"},
+                       {"ABS(X)**2", "f77::pow(std::abs(X),2)"},
+                       {"-X**2+1", "-f77::pow(X,2)+1"},
+                       {"2**N**2", "f77::pow(2,f77::pow(N,2))"},
+                       {"X**Y**2", "std::pow(X,f77::pow(Y,2))"},
+                       {"Y = (X+1)**M*2", "Y = f77::pow((X+1),M)*2"},
+                   });
+}
+
+TEST(TypedExpression, WritesOperatorsAsCBindsThem) {
+    const Facts facts;
+    expectFinished(facts.scope(), {
+                                      {"1.EQ.2", "1==2"},
+                                      {"L = .TRUE.", "L = true"},
+                                      {"L = .false.", "L = false"},
+                                      {"L.NEQV..FALSE.", "L!=false"},
+                                      {".NOT.L.AND.M.GT.0", "!L&&M>0"},
+                                      // .NOT. binds looser than a comparison in FORTRAN.
+                                      {".NOT.M.EQ.0", "!(M==0)"},
+                                      {".NOT.(M.EQ.0)", "!(M==0)"},
+                                      // .EQV. binds loosest.
+                                      {"L.EQV.M.GT.0", "L==(M>0)"},
+                                      {"L.AND.L.EQV.L", "(L&&L)==L"},
+                                      {"L.OR.L.AND.L", "L||(L&&L)"},
+                                      {"M .GE. N .AND. L", "M >= N && L"},
+                                      {"X.NE.Y", "X!=Y"},
+                                  });
+}
+
+TEST(TypedExpression, WritesIntrinsicsInTheirTypedForms) {
+    const Facts facts;
+    expectFinished(facts.scope(), {
+                                      {"ABS(X)", "std::abs(X)"},
+                                      {"DSQRT(X)+SQRT(R)", "std::sqrt(X)+std::sqrt(R)"},
+                                      {"ATAN2(Y,X)", "std::atan2(Y,X)"},
+                                      {"MAX(M,N)", "std::max(M,N)"},
+                                      {"MIN(X,0.5D0)", "std::min(X,0.5e0)"},
+                                      {"MAX(M,X)", "f77::max(M,X)"},
+                                      {"MAX(1,M,N)", "f77::max(1,M,N)"},
+                                      {"MAX0(1,M)", "std::max(1,M)"},
+                                      {"MAX1(X,Y)", "int(std::max(X,Y))"},
+                                      {"AMIN0(M,N)", "float(std::min(M,N))"},
+                                      {"MOD(J,2)", "f77::mod(J,2)"},
+                                      {"SIGN(ONE,X)", "f77::sign(ONE,X)"},
+                                      {"ISIGN(1,J)", "f77::sign(1,J)"},
+                                      {"NINT(X)", "f77::nint(X)"},
+                                      {"INT(X)", "int(X)"},
+                                      {"REAL(J)", "float(J)"},
+                                      {"DBLE(R)", "double(R)"},
+                                      {"DIM(X,Y)", "f77::fdim(X,Y)"},
+                                      {"AINT(R)+ANINT(R)", "f77::aint(R)+f77::anint(R)"},
+                                      {"DPROD(R,R)", "f77::dprod(R,R)"},
+                                      {"LEN(S)", "f77::len(S)"},
+                                      {"ICHAR(S(1:1))", "f77::ichar(S(1,1))"},
+                                      {"INDEX(S,\x01)", "f77::index(S,\x01)"},
+                                      {"LGE(S,\x01)", "f77::lge(S,\x01)"},
+                                  });
+    // A unit's array named like an intrinsic is an array.
+    expectFinished(facts.otherScope(), {
+                                           {"ABS(K) = 1", "ABS(K) = 1"},
+                                           {"X = ABS(K)**2", "X = f77::pow(ABS(K),2)"},
+                                       });
+}
+
+TEST(TypedExpression, WritesSubstringsAndStatementFunctions) {
+    const Facts facts;
+    expectFinished(facts.scope(), {
+                                      {"S(I:J)", "S(I,J)"},
+                                      {"S(:J)", "S(1,J)"},
+                                      {"S(I+1:)", "S(I+1,f77::len(S))"},
+                                      {"C(I)(2:3)", "C(I)(2,3)"},
+                                      {"C(I)", "C(I)"},
+                                      {"S = \x01", "S = \x01"},
+                                      {"Y = F(X)+1", "Y = F(X)+1"},
+                                  });
+}
+
+TEST(TypedExpression, TypesExpressionsByFortransRules) {
+    const Facts facts;
+    const struct {
+        const char* masked;
+        TypedType type;
+    } cases[] = {
+        {"M+N", T::Integer},         {"M/2*R", T::Real},
+        {"R*X", T::Double},          {"1.5", T::Real},
+        {"1.5D0", T::Double},        {"M.GT.0", T::Logical},
+        {".NOT.L", T::Logical},      {"S", T::Character},
+        {"\x01", T::Character},      {"IDAMAX(N,dx,1)", T::Integer},
+        {"DLAMCH(\x01)", T::Double}, {"MAX(M,R)", T::Real},
+        {"NINT(X)", T::Integer},     {"DBLE(M)", T::Double},
+        {"ABS(R)", T::Real},         {"A(I,J)**2", T::Double},
+        {"M**0.5", T::Real},         {"F(X)", T::Double},
+        {"S(1:2)", T::Character},    {"Z", T::Implicit},
+        {"A(1,", T::Implicit},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedExpressionType(c.masked, facts.scope()), c.type) << c.masked;
+}
+
+TEST(TypedExpression, CodeOfFortranTextKeepsItsConstants) {
+    const Facts facts;
+    EXPECT_EQ(typedCode("N*2+1", facts.scope()), "N*2+1");
+    EXPECT_EQ(typedCode("1.0D0/3", facts.scope()), "1.0e0/3");
+    EXPECT_EQ(typedCode("MAX(1,N)", facts.scope()), "std::max(1,N)");
+    // A constant is never read as code.
+    EXPECT_EQ(typedCode("'MAX(1,2)**2'", facts.scope()), "\"MAX(1,2)**2\"");
+    EXPECT_EQ(typedCode("XERBLA('DGETF2',-INFO)", facts.scope()), "XERBLA(\"DGETF2\",-INFO)");
+}
+
+TEST(TypedExpression, SaysWhichTextsItCannotWrite) {
+    const Facts facts;
+    EXPECT_FALSE(typedCanWrite("S = S(1:2)//\x01", facts.scope()));
+    EXPECT_TRUE(typedCanWrite("X = Y/2", facts.scope()));
+    EXPECT_TRUE(typedCanWrite("S = \x01", facts.scope()));
+}
+
+} // namespace
