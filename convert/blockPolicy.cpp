@@ -5,6 +5,7 @@
 
 #include "convert/statementRules.h"
 #include "convert/structuredRules.h"
+#include "convert/typed/typedRules.h"
 
 namespace {
 
@@ -25,8 +26,16 @@ constexpr BlockPolicy structuredPolicy = {
     closeTerminatedLoops,         closeBlocksAtEndOfInput,
 };
 
+constexpr BlockPolicy typedPolicy = {
+    BlockMode::Structured,   LineDialect{BangComments::Recognized, UnitHeaders::WithTypes},
+    applyTypedStatementRule, reclassifyJoinedHeader,
+    closeTerminatedLoops,    closeBlocksAtEndOfInput,
+};
+
 } // namespace
 
-const BlockPolicy& blockPolicyFor(const ConversionOptions& options) {
+const BlockPolicy& blockPolicyFor(const ConversionOptions& options, const TypedInput* typed) {
+    if (typed)
+        return typedPolicy;
     return options.StructuredBlocks != 0 ? structuredPolicy : countedPolicy;
 }

@@ -23,4 +23,9 @@ struct BlockPolicy {
     void (*atEndOfInput)(PassState&);
 };
 
-const BlockPolicy& blockPolicyFor(const ConversionOptions& options);
+struct TypedInput;
+
+// typed: the typed mode's tree, nullptr when it is off; with it, the typed policy (structured
+// blocks, the typed rules in typed units).
+const BlockPolicy& blockPolicyFor(const ConversionOptions& options,
+                                  const TypedInput* typed = nullptr);

@@ -10,6 +10,7 @@
 #include "convert/pendingDeclarations.h"
 #include "convert/statementWrites.h"
 #include "convert/typed/typedInput.h"
+#include "convert/typed/typedRulesState.h"
 #include "syntax/maskedText.h"
 #include "syntax/statementKind.h"
 
@@ -60,8 +61,9 @@ struct ScratchBuffers {
 // The state of one file's conversion, owned by the conversion call, by concern. Rules read the
 // input, change the text, the unit and block state, and answer in writes; only the pass writes.
 struct PassState : StatementInput, UnitState, BlockState, ScratchBuffers {
-    explicit PassState(const ConversionOptions& passOptions)
-        : options(passOptions), policy(blockPolicyFor(passOptions)) {}
+    explicit PassState(const ConversionOptions& passOptions, const TypedInput* typedInput = nullptr)
+        : options(passOptions), policy(blockPolicyFor(passOptions, typedInput)), typed(typedInput) {
+    }
 
     // The options of the whole pass, only read, and the block policy they choose.
     const ConversionOptions& options;
@@ -74,6 +76,7 @@ struct PassState : StatementInput, UnitState, BlockState, ScratchBuffers {
     const TypedInput* typed = nullptr;
     const TypedUnit* typedUnit = nullptr;
     std::size_t typedCursor = 0;
+    TypedUnitPlan typedPlan; // of the unit the pass is in
 
     // Sets typedUnit for the statement at line.
     void findTypedUnit(std::size_t line) {

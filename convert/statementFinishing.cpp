@@ -4,6 +4,7 @@
 
 #include "convert/cxxForms.h"
 #include "convert/reservedWords.h"
+#include "convert/typed/typedExpression.h"
 #include "source/byteWords.h"
 
 #include <cstring>
@@ -134,7 +135,7 @@ std::string_view finishWithForms(StatementKind kind, std::string& text,
 std::string_view finishStatement(StatementKind kind, std::string& text,
                                  const MaskedConstants& constants, std::string_view indent,
                                  std::string& buffer, ReservedWords reservedWords,
-                                 const UnitNames* cxxFormsNames) {
+                                 const UnitNames* cxxFormsNames, const TypedScope* typed) {
     using K = StatementKind;
     if (kind == K::Comment)
         return text;
@@ -145,8 +146,17 @@ std::string_view finishStatement(StatementKind kind, std::string& text,
     const bool directive =
         kind == K::PpInclude || kind == K::PpDefine || kind == K::PpIfdef || kind == K::PpEndif;
     // The forms go to code only: not to directives, blank lines or "//" lines.
-    if (cxxFormsNames && !directive && kind != K::Blank &&
-        std::string_view(text).substr(0, 2) != "//")
+    if (typed && !directive && kind != K::Blank) {
+        if (std::string_view(text).substr(0, 2) != "//") {
+            typedFinish(text, *typed);
+        } else if (kind == K::Declaration) {
+            // A declaration's "//" line stands in the unit's body, as it was written.
+            buffer.assign(indent);
+            appendUnmasked(buffer, text, constants);
+            return buffer;
+        }
+    } else if (cxxFormsNames && !directive && kind != K::Blank &&
+               std::string_view(text).substr(0, 2) != "//")
         return finishWithForms(kind, text, constants, indent, buffer, *cxxFormsNames);
     if (directive || kind == K::Declaration) {
         buffer.clear();

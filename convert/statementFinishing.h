@@ -4,6 +4,7 @@
 #pragma once
 
 #include "convert/cxxFormsUnitNames.h"
+#include "convert/typed/typedTable.h"
 #include "syntax/maskedText.h"
 #include "syntax/statementKind.h"
 
@@ -37,9 +38,11 @@ enum class ReservedWords { AsTheKindAsks, EscapedByTheRule };
 // rule did, spaced behind indent unless the kind is written as it stands, and its constants
 // written back. With cxxFormsNames (CxxForms: the unit's declared names), a statement written
 // as code gets the C++ forms of its finished text before its constants come back; text is then
-// left holding that finished masked text.
+// left holding that finished masked text. With typed (a statement of a typed unit), typedFinish
+// writes the code in place of the C++ forms, then it is spaced and its constants written back.
 std::string_view finishStatement(StatementKind kind, std::string& text,
                                  const MaskedConstants& constants, std::string_view indent,
                                  std::string& buffer,
                                  ReservedWords reservedWords = ReservedWords::AsTheKindAsks,
-                                 const UnitNames* cxxFormsNames = nullptr);
+                                 const UnitNames* cxxFormsNames = nullptr,
+                                 const TypedScope* typed = nullptr);

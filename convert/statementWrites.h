@@ -24,6 +24,9 @@ struct StatementWrites {
     bool statementConverted = true; // false when it went to the "//" form, for reports
     // The rule escaped the reserved words itself, so that the C++ keywords it wrote stay.
     bool reservedWordsEscaped = false;
+    // Typed units: the rule typed the statement's expressions itself, so finishing only spaces
+    // it and writes its constants back.
+    bool typedFinished = false;
     // The lines before the statement's line (and those of the pass's own steps), in order;
     // their texts stand in text.
     std::vector<Entry> lines;
@@ -45,6 +48,7 @@ struct StatementWrites {
         withheld = false;
         statementConverted = true;
         reservedWordsEscaped = false;
+        typedFinished = false;
         lines.clear();
         text.clear();
     }

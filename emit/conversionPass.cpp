@@ -6,11 +6,14 @@
 #include "convert/cxxForms.h"
 #include "convert/cxxFormsJumps.h"
 #include "convert/passState.h"
+#include "convert/typed/typedRules.h"
 #include "emit/lineFinishing.h"
 #include "emit/passWrites.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
 #include "syntax/statementReader.h"
+
+#include <optional>
 
 namespace {
 
@@ -39,8 +42,12 @@ enum class Recording { Off, On };
 // a test.
 template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
     // Typed output compiles against the header of the whole tree.
-    if (state.typed)
-        out.writeLine("#include \"f77cxx.hpp\"");
+    if (state.typed) {
+        std::vector<std::string> lines;
+        typedFileLines(*state.typed, lines);
+        for (const std::string& line : lines)
+            out.writeLine(line);
+    }
     for (const std::string& line : state.options.FileHeader)
         out.writeLine(line);
 
@@ -54,7 +61,7 @@ template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
         state.current = i;
         state.writes.reset();
         if (state.typed)
-            state.findTypedUnit(i);
+            enterTypedLine(state, i);
         const std::int64_t lineNumber = std::int64_t(i) + 1;
         if constexpr (recording)
             recorder->setSource(lineNumber);
@@ -128,6 +135,11 @@ template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
             noteDeclaredNames(state.unitNames, state.currentKind, state.statementText);
         }
         closeCommentBlock(state, out);
+        if (state.typed) {
+            typedLinesBefore(state);
+            if (!state.writes.lines.empty())
+                writeAnsweredLines(state, out);
+        }
 
         if (state.declarationSection && !keepsDeclarationSection(state.currentKind)) {
             flushPendingDeclarations(state, out);
@@ -146,17 +158,26 @@ template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
             record(state, out);
         if (state.writes.withheld)
             continue;
-        if (!state.statementLabel.empty()) {
+        const bool typedUnit = state.inTypedUnit();
+        if (typedUnit) {
+            // Only a label that a jump names is written: C++ warns of the others.
+            if (!state.statementLabel.empty() && typedLabelLine(state, state.scratch))
+                out.writeLine(state.scratch);
+        } else if (!state.statementLabel.empty()) {
             state.scratch.assign(state.statementLabel);
             state.scratch += state.options.CxxForms != 0 ? cxxFormsLabelEnd : plainLabelEnd;
             out.writeLine(state.options.GotoLabel, state.scratch);
         }
+        std::optional<TypedScope> scope;
+        if (typedUnit && !state.writes.typedFinished)
+            scope.emplace(TypedScope{state.typed->tree, *state.typedUnit});
         const std::string_view finished =
             finishStatement(state.currentKind, state.statementText, state.constants,
                             out.indentation(state.indentLevel), out.finished,
                             state.writes.reservedWordsEscaped ? ReservedWords::EscapedByTheRule
                                                               : ReservedWords::AsTheKindAsks,
-                            state.options.CxxForms != 0 ? &state.unitNames : nullptr);
+                            state.options.CxxForms != 0 && !typedUnit ? &state.unitNames : nullptr,
+                            scope ? &*scope : nullptr);
         std::int64_t before = 0;
         if constexpr (recording)
             before = recorder->outputLines();
@@ -211,10 +232,9 @@ ConversionOptions typedOptions(const ConversionOptions& options) {
 bool convertWith(std::string_view bytes, const ConversionOptions& options, LineSink& sink,
                  std::vector<StatementRecord>* records, std::vector<ForcedClose>* forcedCloses,
                  LineOrigins* origins, const TypedInput* typed) {
-    PassState state(options);
+    PassState state(options, typed);
     state.sourceLines = splitSourceLines(bytes);
     state.forcedCloses = forcedCloses;
-    state.typed = typed;
     if (!origins) {
         PassOutput out(options, sink);
         out.records = records;

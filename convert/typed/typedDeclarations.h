@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The declarations of a typed unit, from its table, written where its specification part
+// ends: PARAMETER constants, COMMON members, array dummies' views, locals grouped by type, local
+// arrays, the FUNCTION's result and statement functions, each only when the code uses it.
+#pragma once
+
+#include "convert/typed/typedRulesState.h"
+#include "convert/typed/typedTable.h"
+
+#include <string>
+#include <vector>
+
+// Appends the declaration lines (without indentation) of the scope's unit to lines.
+void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,
+                             std::vector<std::string>& lines);
+
+// The C++ object that holds a COMMON block's storage ("_BLNK_" for blank COMMON), as the tree's
+// header declares it.
+std::string typedCommonObject(const TypedCommon& common);
+// The line that defines that storage, written once, in the output of the block's defining file.
+std::string typedCommonDefinition(const TypedCommon& common);
+
+// The C++ type of a value of the unit: "double", "f77::chars<6>"; empty when it has none (a
+// name without a type under IMPLICIT NONE).
+std::string typedValueType(const TypedScope& scope, TypedType type, const std::string& charLength);

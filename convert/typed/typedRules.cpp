@@ -1,0 +1,509 @@
+// SPDX-License-Identifier: MIT
+// The typed rules. A rule that builds C++ around FORTRAN expressions (IF, DO, GO TO) types each
+// expression itself with typedFinish and marks the statement finished; an assignment or a call
+// is typed whole by the statement's finishing. Specification statements stay "//" lines where
+// they stand: the declarations come from the unit's table, ahead of its first executable
+// statement.
+#include "convert/typed/typedRules.h"
+
+#include "convert/cxxFormsJumps.h"
+#include "convert/reservedWords.h"
+#include "convert/statementRules.h"
+#include "convert/structuredBlocks.h"
+#include "convert/structuredRules.h"
+#include "convert/typed/treeHeader.h"
+#include "convert/typed/typedDeclarations.h"
+#include "convert/typed/typedExpression.h"
+#include "convert/typed/typedRulesForms.h"
+#include "source/textOps.h"
+#include "syntax/classifyLine.h"
+#include "syntax/maskedText.h"
+#include "syntax/statementKeyword.h"
+
+#include <algorithm>
+
+namespace {
+
+using K = StatementKind;
+
+// Jumps in typed units: "goto L10;".
+constexpr std::string_view typedLabelPrefix = "L";
+constexpr JumpSpelling typedJump{typedLabelPrefix, ";"};
+
+TypedScope scopeOf(const PassState& state) {
+    return {state.typed->tree, *state.typedUnit};
+}
+
+std::string typedPiece(std::string_view masked, const TypedScope& scope) {
+    std::string piece(trimmedView(masked));
+    typedFinish(piece, scope);
+    return piece;
+}
+
+bool isHeaderKind(StatementKind kind) {
+    return kind == K::Program || kind == K::Subroutine || kind == K::Function ||
+           kind == K::BlockData;
+}
+
+// The rule wrote C++ around typed pieces: finishing only spaces it and writes its constants.
+void finished(PassState& state, std::string text) {
+    state.statementText = std::move(text);
+    state.writes.typedFinished = true;
+}
+
+void keep(PassState& state) {
+    keepAsCommentRule(state);
+}
+
+std::string jumpTo(std::string_view label) {
+    std::string text = "goto ";
+    text.append(typedLabelPrefix).append(label).append(";");
+    return text;
+}
+
+void typedUnitRule(PassState& state) {
+    const TypedUnit& unit = *state.typedUnit;
+    forceCloseDownTo(state, 0, CloseCause::NewUnit);
+    if (unit.kind == UnitKind::BlockData) {
+        // Its DATA initialize COMMON storage, which its defining output holds: the unit itself
+        // has no code.
+        keep(state);
+        return;
+    }
+    for (const std::string& line : state.options.ProgramHeader)
+        state.writes.line(line);
+    std::string head;
+    std::string_view function;
+    if (unit.kind == UnitKind::Program) {
+        head = "int main()";
+    } else if (const TypedSignature* signature = state.typed->tree.signature(unit.name)) {
+        head = typedPrototype(*signature, &unit);
+    } else {
+        head = (unit.kind == UnitKind::Function ? "int " : "void ") + unit.spelling + "()";
+    }
+    if (unit.kind == UnitKind::Function)
+        function = typedResultName(unit);
+    openBlock(state, BlockType::Unit, {}, function);
+    finished(state, std::move(head));
+}
+
+void typedEndRule(PassState& state) {
+    const TypedUnit& unit = *state.typedUnit;
+    if (unit.kind == UnitKind::BlockData) {
+        keep(state);
+        return;
+    }
+    closeUnitRule(state);
+    state.writes.typedFinished = true;
+    if (unit.kind != UnitKind::Function)
+        return;
+    // The value is returned before the "}", after the label a jump to the END reaches.
+    std::string label;
+    if (typedLabelLine(state, label))
+        state.writes.line(label);
+    std::string text = "return ";
+    text.append(typedResultName(unit)).append(";");
+    state.writes.indentedLine(state.indentLevel + 1, text);
+    state.writes.indentedLine(state.indentLevel, "}");
+    state.writes.withheld = true;
+}
+
+std::string returnText(const PassState& state) {
+    const TypedUnit& unit = *state.typedUnit;
+    switch (unit.kind) {
+    case UnitKind::Function: {
+        std::string text = "return ";
+        text.append(typedResultName(unit)).append(";");
+        return text;
+    }
+    case UnitKind::Program:
+        return "return 0;";
+    default:
+        return "return;";
+    }
+}
+
+void typedReturnRule(PassState& state) {
+    std::string text(state.statementText);
+    removeLeadingKeyword(text, "RETURN");
+    // An alternate return has no C++ form.
+    if (!trimmedView(text).empty()) {
+        keep(state);
+        return;
+    }
+    finished(state, returnText(state));
+}
+
+// The statement of a logical IF, or a statement of its own, as typed text; false when it has
+// no typed form. firstPiece: the statement's first constant among the pieces of the whole.
+bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view masked,
+                          std::size_t firstPiece, std::string& out) {
+    const TypedScope scope = scopeOf(state);
+    if (typedStatement(kind, masked, scope, state.policy.dialect, false) != TypedStatement::Code)
+        return false;
+    switch (kind) {
+    case K::Call:
+        out = typedPiece(typedCallText(masked), scope);
+        return true;
+    case K::Return: {
+        std::string text(masked);
+        removeLeadingKeyword(text, "RETURN");
+        if (!trimmedView(text).empty())
+            return false;
+        out = returnText(state);
+        return true;
+    }
+    case K::Goto: {
+        std::string_view label;
+        TypedComputedGoto computed;
+        if (readGoto(masked, label, computed) == TypedGotoForm::Label) {
+            out = jumpTo(label);
+            return true;
+        }
+        std::string list = "GO TO (";
+        for (std::size_t i = 0; i < computed.labels.size(); ++i) {
+            if (i > 0)
+                list += ", ";
+            list.append(computed.labels[i]);
+        }
+        list += ") " + typedPiece(computed.expression, scope);
+        std::optional<std::string> form = computedGotoForm(list, typedJump);
+        if (!form)
+            return false;
+        out = std::move(*form);
+        return true;
+    }
+    case K::Other: {
+        std::string_view rest;
+        if (readStop(masked, rest)) {
+            // A STOP code or text is kept for the person; the program stops all the same.
+            if (!rest.empty()) {
+                std::string kept = "//";
+                appendUnmasked(kept, masked, state.constants, firstPiece);
+                state.writes.indentedLine(state.indentLevel, kept);
+            }
+            out = "std::exit( 0 );";
+            return true;
+        }
+        out = typedPiece(typedAssignmentText(masked), scope);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Statements that typed finishing writes whole (an assignment, a call) and STOP.
+void typedStatementRule(PassState& state) {
+    const TypedScope scope = scopeOf(state);
+    const bool beforeCode = state.current < state.typedPlan.declarationsLine;
+    const std::string_view text = state.statementText;
+    const TypedStatement what =
+        typedStatement(state.currentKind, text, scope, state.policy.dialect, beforeCode);
+    if (what != TypedStatement::Code) {
+        keep(state);
+        return;
+    }
+    std::string_view rest;
+    if (state.currentKind == K::Other && readStop(text, rest)) {
+        std::string out;
+        typedSimpleStatement(state, K::Other, text, 0, out);
+        finished(state, std::move(out));
+        return;
+    }
+    // Finishing types it.
+    state.statementText =
+        state.currentKind == K::Call ? typedCallText(text) : typedAssignmentText(text);
+}
+
+void typedIfRule(PassState& state) {
+    const TypedScope scope = scopeOf(state);
+    const std::string masked = state.statementText;
+    if (typedStatement(K::If, masked, scope, state.policy.dialect, false) != TypedStatement::Code) {
+        keep(state);
+        return;
+    }
+    const TypedIfPieces pieces = readIfPieces(masked);
+    const std::string condition = typedPiece(pieces.condition, scope);
+    switch (pieces.form) {
+    case TypedIfPieces::Form::Block:
+        openBlock(state, BlockType::If);
+        finished(state, "if( " + condition + " )");
+        return;
+    case TypedIfPieces::Form::Arithmetic: {
+        std::vector<std::string_view> labels;
+        readLabelList(pieces.statement, labels);
+        std::string text = "IF (" + condition + ") ";
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            if (i > 0)
+                text += ", ";
+            text.append(labels[i]);
+        }
+        std::optional<std::string> form = arithmeticIfForm(text, typedJump);
+        if (!form) {
+            keep(state);
+            return;
+        }
+        finished(state, std::move(*form));
+        return;
+    }
+    case TypedIfPieces::Form::OneLine: {
+        std::string statement;
+        const StatementKind inner = statementTextKind(pieces.statement, state.policy.dialect);
+        const std::size_t firstPiece = countMarks(std::string_view(masked).substr(
+            0, std::size_t(pieces.statement.data() - masked.data())));
+        if (!typedSimpleStatement(state, inner, pieces.statement, firstPiece, statement)) {
+            keep(state);
+            return;
+        }
+        finished(state, "if( " + condition + " ) " + statement);
+        return;
+    }
+    case TypedIfPieces::Form::Unread:
+        keep(state);
+        return;
+    }
+}
+
+void typedElseIfRule(PassState& state) {
+    if (!innermostIs(state, BlockType::If)) {
+        keep(state);
+        return;
+    }
+    const TypedIfPieces pieces = readIfPieces(state.statementText);
+    if (pieces.form == TypedIfPieces::Form::Unread) {
+        keep(state);
+        return;
+    }
+    const std::string condition = typedPiece(pieces.condition, scopeOf(state));
+    --state.indentLevel;
+    state.writes.indentedLine(state.indentLevel, "}");
+    state.writes.openBraceAfter = true;
+    finished(state, "else if( " + condition + " )");
+}
+
+void typedDoWhileRule(PassState& state) {
+    const std::string masked = state.statementText;
+    const std::string label(doWhileLabel(masked));
+    const std::size_t head = doWhileHeadLength(masked);
+    const TypedIfPieces pieces = readIfPieces(std::string_view(masked).substr(head));
+    if (head == 0 || pieces.form == TypedIfPieces::Form::Unread) {
+        applyStructuredStatementRule(state);
+        return;
+    }
+    const std::string condition = typedPiece(pieces.condition, scopeOf(state));
+    pushBlock(state, BlockType::DoWhile, label);
+    state.writes.openBraceAfter = true;
+    finished(state, "while( " + condition + " )");
+}
+
+void typedDoRule(PassState& state) {
+    const std::string masked = state.statementText;
+    const DoHeadPieces head = readDoHead(masked);
+    const auto found = state.typedPlan.loops.find(state.current);
+    const TypedLoopForm form =
+        found == state.typedPlan.loops.end() ? TypedLoopForm::Unread : found->second;
+    if (form == TypedLoopForm::Unread) {
+        // A head of no counted form keeps the structured reading, written as it stands.
+        openBlock(state, BlockType::Do, doTerminalLabel(masked));
+        finished(state, doLoopHead(masked, LoopIndexing::AsWritten, ";"));
+        return;
+    }
+    const TypedScope scope = scopeOf(state);
+    const TypedName* name = state.typedUnit->find(upperName(head.variable));
+    const std::string variable = name ? name->spelling : std::string(head.variable);
+    const std::string lo = typedPiece(head.bounds[0], scope);
+    const std::string hi = typedPiece(head.bounds[1], scope);
+    const bool hasStep = head.boundCount == 3;
+    const std::string step = hasStep ? typedPiece(head.bounds[2], scope) : std::string("1");
+    long long literal = 1;
+    const bool literalStep = !hasStep || readLiteralStep(head.bounds[2], literal);
+    std::string text;
+    switch (form) {
+    case TypedLoopForm::Counted:
+    case TypedLoopForm::CountedOnVariable: {
+        text = "for ( ";
+        if (form == TypedLoopForm::Counted)
+            text += "int ";
+        text += variable + " = " + lo + "; " + variable + (literal < 0 ? " >= " : " <= ") + hi +
+                "; " + variable;
+        if (literal == 1)
+            text += "++";
+        else if (literal == -1)
+            text += "--";
+        else
+            text +=
+                (literal < 0 ? " -= " : " += ") + std::to_string(literal < 0 ? -literal : literal);
+        text += " )";
+        break;
+    }
+    case TypedLoopForm::Range:
+        text = "for ( int " + variable + " : f77::range( " + lo + ", " + hi +
+               (hasStep ? ", " + step : std::string()) + " ) )";
+        break;
+    case TypedLoopForm::RangeOnVariable: {
+        // The variable starts at lo and steps after every trip, as FORTRAN leaves it: the trip
+        // count is fixed at entry.
+        if (countMarks(masked) != 0) {
+            openBlock(state, BlockType::Do, doTerminalLabel(masked));
+            finished(state, doLoopHead(masked, LoopIndexing::AsWritten, ";"));
+            return;
+        }
+        state.writes.indentedLine(state.indentLevel, variable + " = " + lo + ";");
+        const std::string trips = variable + "_trips";
+        text = "for ( long long " + trips + " = f77::range( " + variable + ", " + hi +
+               (hasStep ? ", " + step : std::string()) + " ).trips(); " + trips + " > 0; --" +
+               trips + ", " + variable;
+        if (literalStep && literal == 1)
+            text += "++";
+        else if (literalStep && literal == -1)
+            text += "--";
+        else
+            text += " += " + step;
+        text += " )";
+        break;
+    }
+    case TypedLoopForm::Unread:
+        break;
+    }
+    openBlock(state, BlockType::Do, doTerminalLabel(masked));
+    finished(state, std::move(text));
+}
+
+void typedGotoRule(PassState& state) {
+    std::string text;
+    if (!typedSimpleStatement(state, K::Goto, state.statementText, 0, text)) {
+        keep(state);
+        return;
+    }
+    finished(state, std::move(text));
+}
+
+} // namespace
+
+void applyTypedStatementRule(PassState& state) {
+    if (!state.inTypedUnit()) {
+        applyStructuredStatementRule(state);
+        return;
+    }
+    // The FORTRAN names that are C++ words are escaped before any rule writes C++ words.
+    escapeReservedWords(state.statementText);
+    state.writes.reservedWordsEscaped = true;
+    switch (state.currentKind) {
+    case K::Program:
+    case K::Subroutine:
+    case K::Function:
+    case K::BlockData:
+        typedUnitRule(state);
+        break;
+    case K::End:
+        typedEndRule(state);
+        break;
+    case K::If:
+        typedIfRule(state);
+        break;
+    case K::ElseIf:
+        typedElseIfRule(state);
+        break;
+    case K::Do:
+        typedDoRule(state);
+        break;
+    case K::DoWhile:
+        typedDoWhileRule(state);
+        break;
+    case K::Return:
+        typedReturnRule(state);
+        break;
+    case K::Goto:
+        typedGotoRule(state);
+        break;
+    case K::Call:
+    case K::Other:
+        typedStatementRule(state);
+        break;
+    case K::Else:
+    case K::EndIf:
+    case K::EndDo:
+    case K::Continue:
+        applyStructuredStatementRule(state);
+        state.writes.typedFinished = true;
+        break;
+    case K::Comment:
+    case K::Blank:
+    case K::LabelOnly:
+    case K::PpInclude:
+    case K::PpDefine:
+    case K::PpIfdef:
+    case K::PpEndif:
+        applyStatementRule(state);
+        break;
+    default:
+        // Specification statements, input and output, FORMAT and what has no typed form.
+        keep(state);
+        break;
+    }
+}
+
+void enterTypedLine(PassState& state, std::size_t line) {
+    state.findTypedUnit(line);
+    const TypedUnit* unit = state.typedUnit;
+    if (!unit || unit == state.typedPlan.unit)
+        return;
+    if (unit->untypedReason.empty()) {
+        state.typedPlan =
+            planTypedUnit(state.typed->tree, *unit, state.sourceLines, state.policy.dialect);
+    } else {
+        state.typedPlan = TypedUnitPlan();
+        state.typedPlan.unit = unit;
+    }
+}
+
+void typedLinesBefore(PassState& state) {
+    const TypedUnit* unit = state.typedUnit;
+    if (!unit)
+        return;
+    TypedUnitPlan& plan = state.typedPlan;
+    if (!plan.headerWritten) {
+        plan.headerWritten = true;
+        if (!unit->untypedReason.empty()) {
+            state.writes.line("// f77cxx: not typed: " + unit->untypedReason);
+            return;
+        }
+        if (!isHeaderKind(state.currentKind) && unit->kind == UnitKind::Program) {
+            // A main program without PROGRAM begins at its first statement.
+            state.writes.indentedLine(state.indentLevel, "int main()");
+            state.writes.indentedLine(state.indentLevel, "{");
+            pushBlock(state, BlockType::Unit);
+            ++state.indentLevel;
+        }
+    }
+    if (!unit->untypedReason.empty() || plan.declarationsWritten ||
+        state.current < plan.declarationsLine || unit->kind == UnitKind::BlockData)
+        return;
+    plan.declarationsWritten = true;
+    std::vector<std::string> lines;
+    appendTypedDeclarations(scopeOf(state), plan, lines);
+    for (const std::string& line : lines)
+        state.writes.indentedLine(state.indentLevel, line);
+}
+
+bool typedLabelLine(const PassState& state, std::string& line) {
+    const std::string_view label = typedLabel(state.statementLabel);
+    if (state.typedPlan.jumpTargets.count(std::string(label)) == 0)
+        return false;
+    line.assign(typedLabelPrefix).append(label).append(":;");
+    return true;
+}
+
+void typedFileLines(const TypedInput& typed, std::vector<std::string>& lines) {
+    lines.push_back("#include \"f77cxx.hpp\"");
+    std::vector<const TypedCommon*> defined;
+    for (const auto& [name, common] : typed.tree.commons) {
+        if (common.definingFile == typed.file.path)
+            defined.push_back(&common);
+    }
+    std::sort(defined.begin(), defined.end(),
+              [](const TypedCommon* a, const TypedCommon* b) { return a->name < b->name; });
+    for (const TypedCommon* common : defined)
+        lines.push_back(typedCommonDefinition(*common));
+}

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+// The plan of a typed unit: its statements read once, as the pass will read them, for what the
+// C++ code will use. A name used only in "//" lines, or only as the variable of loops that
+// declare their own, gets no declaration, so that the output compiles without unused-variable
+// warnings; a label no jump names gets no label line.
+#include "convert/typed/typedRulesState.h"
+
+#include "convert/blockStack.h"
+#include "convert/cxxForms.h"
+#include "convert/parameterStatement.h"
+#include "convert/typed/typedRulesForms.h"
+#include "source/textOps.h"
+#include "syntax/assignment.h"
+#include "syntax/classifyLine.h"
+#include "syntax/expressionTokens.h"
+#include "syntax/maskedText.h"
+#include "syntax/statementKeyword.h"
+#include "syntax/statementReader.h"
+#include "syntax/unitHeader.h"
+
+namespace {
+
+using K = StatementKind;
+
+struct OpenLoop {
+    std::string label; // without leading zeros; empty for a loop closed by END DO
+    std::string variable;
+    bool scoped = false; // written with a variable of its own
+};
+
+class Planner {
+  public:
+    Planner(TypedUnitPlan& plan, const TypedScope& scope, LineDialect dialect)
+        : plan_(plan), scope_(scope), dialect_(dialect) {}
+
+    void statement(StatementKind kind, std::string_view masked, std::size_t line) {
+        switch (kind) {
+        case K::Do:
+            doStatement(masked, line);
+            break;
+        case K::DoWhile: {
+            const std::size_t head = doWhileHeadLength(masked);
+            names(masked.substr(head), Use::Read);
+            loops_.push_back({std::string(typedLabel(doWhileLabel(masked))), {}, false});
+            break;
+        }
+        case K::EndDo:
+            if (!loops_.empty())
+                loops_.pop_back();
+            break;
+        case K::If:
+            ifStatement(masked, line);
+            break;
+        case K::ElseIf: {
+            const TypedIfPieces pieces = readIfPieces(masked);
+            names(pieces.condition, Use::Read);
+            break;
+        }
+        case K::Call: {
+            std::string text(masked);
+            removeLeadingKeyword(text, "CALL");
+            names(text, Use::Read);
+            break;
+        }
+        case K::Goto: {
+            std::string_view label;
+            TypedComputedGoto computed;
+            switch (readGoto(masked, label, computed)) {
+            case TypedGotoForm::Label:
+                plan_.jumpTargets.insert(std::string(label));
+                break;
+            case TypedGotoForm::Computed:
+                for (std::string_view target : computed.labels)
+                    plan_.jumpTargets.insert(std::string(target));
+                names(computed.expression, Use::Read);
+                break;
+            case TypedGotoForm::Unread:
+                break;
+            }
+            break;
+        }
+        case K::Other:
+            if (isAssignment(masked))
+                names(masked, Use::Assigned);
+            break;
+        case K::Return:
+        case K::End:
+            if (scope_.unit.kind == UnitKind::Function)
+                use(scope_.unit.name, Use::Read);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A labelled statement ends the loops that end on its label.
+    void label(std::string_view label) {
+        while (!loops_.empty() && !loops_.back().label.empty() && loops_.back().label == label)
+            loops_.pop_back();
+    }
+
+  private:
+    enum class Use { Read, Assigned, Written };
+
+    void doStatement(std::string_view masked, std::size_t line) {
+        const DoHeadPieces head = readDoHead(masked);
+        const TypedLoopForm form = typedLoopForm(head, scope_.unit, line);
+        plan_.loops[line] = form;
+        if (!head.readable) {
+            names(head.rest, Use::Read);
+        } else {
+            for (std::size_t b = 0; b < head.boundCount; ++b)
+                names(head.bounds[b], Use::Read);
+        }
+        const bool scoped = form == TypedLoopForm::Counted || form == TypedLoopForm::Range;
+        if (head.readable && !scoped)
+            use(upperName(head.variable), Use::Read);
+        loops_.push_back({std::string(typedLabel(doTerminalLabel(masked))),
+                          head.readable ? upperName(head.variable) : std::string(), scoped});
+    }
+
+    void ifStatement(std::string_view masked, std::size_t line) {
+        const TypedIfPieces pieces = readIfPieces(masked);
+        switch (pieces.form) {
+        case TypedIfPieces::Form::Block:
+            names(pieces.condition, Use::Read);
+            break;
+        case TypedIfPieces::Form::Arithmetic: {
+            std::vector<std::string_view> labels;
+            readLabelList(pieces.statement, labels);
+            for (std::string_view target : labels)
+                plan_.jumpTargets.insert(std::string(target));
+            names(pieces.condition, Use::Read);
+            break;
+        }
+        case TypedIfPieces::Form::OneLine:
+            names(pieces.condition, Use::Read);
+            statement(statementTextKind(pieces.statement, dialect_), pieces.statement, line);
+            break;
+        case TypedIfPieces::Form::Unread:
+            break;
+        }
+    }
+
+    // Every name of the masked text; with Assigned, the first is the one assigned.
+    void names(std::string_view masked, Use how) {
+        readTokens(masked, tokens_);
+        bool first = true;
+        for (const Token& token : tokens_) {
+            if (token.kind != TokenKind::Name)
+                continue;
+            use(upperName(token.text(masked)),
+                first && how == Use::Assigned ? Use::Written : Use::Read);
+            first = false;
+        }
+    }
+
+    void use(const std::string& name, Use how) {
+        for (const OpenLoop& loop : loops_) {
+            if (loop.scoped && loop.variable == name)
+                return;
+        }
+        plan_.used.insert(name);
+        if (how == Use::Read)
+            plan_.read.insert(name);
+    }
+
+    TypedUnitPlan& plan_;
+    const TypedScope& scope_;
+    LineDialect dialect_;
+    std::vector<OpenLoop> loops_;
+    std::vector<Token> tokens_;
+};
+
+} // namespace
+
+TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
+                            const std::vector<std::string_view>& lines, LineDialect dialect) {
+    TypedUnitPlan plan;
+    plan.unit = &unit;
+    plan.declarationsLine = unit.lastLine;
+    const TypedScope scope{tree, unit};
+    Planner planner(plan, scope, dialect);
+    std::string expansion;
+    std::string text;
+    std::string trailing;
+    std::string label;
+    MaskedConstants constants;
+    std::vector<ParameterAssignment> assignments;
+    bool beforeCode = true;
+    const std::size_t end = std::min(unit.lastLine + 1, lines.size());
+    for (std::size_t i = unit.firstLine; i < end; ++i) {
+        const LineClass line = classifyLine(lines[i], expansion, dialect);
+        if (line.continuation || line.kind == K::Comment || line.kind == K::Blank)
+            continue;
+        StatementKind kind = line.kind;
+        label.assign(typedLabel(line.label));
+        text.assign(line.text);
+        const std::size_t first = i;
+        i = joinContinuationLines(lines, i, expansion, dialect, text, trailing);
+        trailing.clear();
+        if (i > first && (kind == K::Other || kind == K::Declaration)) {
+            const StatementKind header = readUnitHeader(text).kind;
+            if (header != K::Other && !isAssignment(text))
+                kind = header;
+        }
+        maskConstants(text, constants);
+        convertLogicalConstants(text);
+        const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode);
+        const bool header = kind == K::Program || kind == K::Subroutine || kind == K::Function ||
+                            kind == K::BlockData;
+        if (beforeCode && !header && what != TypedStatement::Specification && kind != K::Format) {
+            beforeCode = false;
+            plan.declarationsLine = first;
+        }
+        if (kind == K::Parameter && readParameterAssignments(text, assignments)) {
+            for (const ParameterAssignment& assignment : assignments)
+                plan.parameterOrder.push_back(upperName(assignment.name));
+        }
+        if (what == TypedStatement::Code && !header)
+            planner.statement(kind, text, first);
+        if (!label.empty())
+            planner.label(label);
+    }
+    return plan;
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// What the typed rules know of the unit they write, read from its lines once when the pass
+// enters it: the labels jumped to, the names its C++ code uses and reads (so that nothing is
+// declared that the code does not use), the form of each DO loop and where its declarations go.
+#pragma once
+
+#include "convert/typed/typedTable.h"
+#include "syntax/lineDialect.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// How a DO loop is written.
+enum class TypedLoopForm {
+    Counted,           // for ( int I = lo; I <= hi; I++ ): literal step, invariant bounds
+    CountedOnVariable, // for ( I = lo; I <= hi; I++ ): the same on the unit's own variable
+    Range,             // for ( int I : f77::range( lo, hi, step ) )
+    RangeOnVariable,   // I = lo; a trip count fixed at entry, the unit's variable stepped
+    Unread,            // a head that does not read as a counted DO: kept as a "//" line
+};
+
+struct TypedUnitPlan {
+    const TypedUnit* unit = nullptr;
+    // Labels that a jump names, without leading zeros: only these get a label line.
+    std::unordered_set<std::string> jumpTargets;
+    // Upper-case names that the unit's C++ code uses, and reads, outside the loops that are
+    // written with a variable of their own of that name.
+    std::unordered_set<std::string> used;
+    std::unordered_set<std::string> read;
+    std::unordered_map<std::size_t, TypedLoopForm> loops; // by the DO statement's first line
+    std::vector<std::string> parameterOrder;              // upper case, in source order
+    // The first line of the first statement after the specification part (the END when there
+    // is none): the typed declarations are written before it.
+    std::size_t declarationsLine = 0;
+    bool declarationsWritten = false;
+    bool headerWritten = false;
+};
+
+// The plan of unit, read from lines (the pass's) with the pass's dialect.
+TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
+                            const std::vector<std::string_view>& lines, LineDialect dialect);
+
+// A label as the typed output names it: its digits without leading zeros.
+std::string_view typedLabel(std::string_view label);
