@@ -5,6 +5,7 @@
 // without unused warnings.
 #include "convert/typed/typedDeclarations.h"
 
+#include "convert/typed/treeHeader.h"
 #include "convert/typed/typedExpression.h"
 #include "convert/typed/typedRulesForms.h"
 #include "source/textOps.h"
@@ -142,12 +143,14 @@ bool dataInitializers(const TypedScope& scope, std::string_view values, std::str
     return !first;
 }
 
-// The block's struct and the object holding its storage, as the tree's header declares them.
-std::string commonType(const TypedCommon& common) {
-    return "f77common_" + (common.name == "_BLNK_" ? std::string("blank") : common.name);
-}
-std::string commonObject(const TypedCommon& common) {
-    return (common.name == "_BLNK_" ? std::string("blank") : common.name) + "_common";
+// A C++ text that holds a call: a name followed by "(".
+bool callsFunction(std::string_view text) {
+    const std::vector<Token> tokens = readTokens(text);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Name && tokens[i + 1].kind == TokenKind::LeftParen)
+            return true;
+    }
+    return false;
 }
 
 struct Group {
@@ -241,7 +244,10 @@ class Declarations {
             std::string cxx;
             if (!typed(*name, cxx))
                 continue;
-            out_.push_back("constexpr " + cxx + " " + name->spelling + " = " + value + ";");
+            // A value that calls a function may not be a constant expression: const then
+            // serves, and an INTEGER one with a constant value still sizes arrays.
+            const char* kind = callsFunction(value) ? "const " : "constexpr ";
+            out_.push_back(kind + cxx + " " + name->spelling + " = " + value + ";");
         }
     }
 
@@ -263,8 +269,13 @@ class Declarations {
                            "/ not found in the tree");
             return;
         }
+        if (!typedCommonDeclared(it->second)) {
+            out_.push_back("// f77cxx: COMMON /" + name.common +
+                           "/ has no C++ struct: " + name.spelling + " is not declared");
+            return;
+        }
         const TypedName& member = it->second.members[std::size_t(name.commonPosition)];
-        out_.push_back("auto& " + name.spelling + " = " + commonObject(it->second) + "." +
+        out_.push_back("auto& " + name.spelling + " = " + typedCommonObject(it->second) + "." +
                        member.spelling + ";");
     }
 
@@ -445,8 +456,13 @@ std::string typedValueType(const TypedScope& scope, TypedType type, const std::s
     return std::string(cxxTypeName(type));
 }
 
+std::string typedCommonObject(const TypedCommon& common) {
+    return "f77_common_" + common.name;
+}
+
 std::string typedCommonDefinition(const TypedCommon& common) {
-    return commonType(common) + " " + commonObject(common) + ";";
+    const std::string object = typedCommonObject(common);
+    return object + "_t " + object + ";";
 }
 
 void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,
