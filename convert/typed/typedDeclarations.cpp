@@ -5,6 +5,7 @@
 // without unused warnings.
 #include "convert/typed/typedDeclarations.h"
 
+#include "convert/typed/treeHeader.h"
 #include "convert/typed/typedExpression.h"
 #include "convert/typed/typedRulesForms.h"
 #include "source/textOps.h"
@@ -142,6 +143,16 @@ bool dataInitializers(const TypedScope& scope, std::string_view values, std::str
     return !first;
 }
 
+// A C++ text that holds a call: a name followed by "(".
+bool callsFunction(std::string_view text) {
+    const std::vector<Token> tokens = readTokens(text);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Name && tokens[i + 1].kind == TokenKind::LeftParen)
+            return true;
+    }
+    return false;
+}
+
 struct Group {
     std::string head; // "int", "static double", "[[maybe_unused]] int"
     std::vector<std::string> names;
@@ -233,7 +244,10 @@ class Declarations {
             std::string cxx;
             if (!typed(*name, cxx))
                 continue;
-            out_.push_back("constexpr " + cxx + " " + name->spelling + " = " + value + ";");
+            // A value that calls a function may not be a constant expression: const then
+            // serves, and an INTEGER one with a constant value still sizes arrays.
+            const char* kind = callsFunction(value) ? "const " : "constexpr ";
+            out_.push_back(kind + cxx + " " + name->spelling + " = " + value + ";");
         }
     }
 
@@ -253,6 +267,11 @@ class Declarations {
             std::size_t(name.commonPosition) >= it->second.members.size()) {
             out_.push_back("// f77cxx: " + name.spelling + " of COMMON /" + name.common +
                            "/ not found in the tree");
+            return;
+        }
+        if (!typedCommonDeclared(it->second)) {
+            out_.push_back("// f77cxx: COMMON /" + name.common +
+                           "/ has no C++ struct: " + name.spelling + " is not declared");
             return;
         }
         const TypedName& member = it->second.members[std::size_t(name.commonPosition)];
@@ -442,7 +461,8 @@ std::string typedCommonObject(const TypedCommon& common) {
 }
 
 std::string typedCommonDefinition(const TypedCommon& common) {
-    return "f77_common_" + common.name + "_t " + typedCommonObject(common) + ";";
+    const std::string object = typedCommonObject(common);
+    return object + "_t " + object + ";";
 }
 
 void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,

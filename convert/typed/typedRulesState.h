@@ -38,6 +38,8 @@ struct TypedUnitPlan {
     std::size_t declarationsLine = 0;
     bool declarationsWritten = false;
     bool headerWritten = false;
+    // The last statement was a RETURN in the unit's own block: END returns nothing more.
+    bool afterReturn = false;
 };
 
 // The plan of unit, read from lines (the pass's) with the pass's dialect.
