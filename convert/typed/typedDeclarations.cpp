@@ -100,6 +100,12 @@ std::string viewExtent(const TypedScope& scope, const TypedBound& bound) {
     return "f77::dim( " + code(scope, bound.lower) + ", " + upper + " )";
 }
 
+// An optionally signed integer literal of at most nine digits.
+bool readInteger(std::string_view text, long long& value) {
+    text = trimmedView(text);
+    return text == "0" ? (value = 0, true) : readLiteralStep(text, value);
+}
+
 // The number of elements of dimension bound as a constant expression.
 std::string extentCount(const TypedScope& scope, const TypedBound& bound) {
     const std::string upper = code(scope, bound.upper);
@@ -107,7 +113,7 @@ std::string extentCount(const TypedScope& scope, const TypedBound& bound) {
         return upper;
     long long lo = 0;
     long long hi = 0;
-    if (readLiteralStep(bound.lower, lo) && readLiteralStep(bound.upper, hi))
+    if (readInteger(bound.lower, lo) && readInteger(bound.upper, hi))
         return std::to_string(hi - lo + 1);
     return "( " + upper + " ) - ( " + code(scope, bound.lower) + " ) + 1";
 }
@@ -356,7 +362,10 @@ class Declarations {
         for (const TypedBound& bound : name.bounds) {
             if (!size.empty())
                 size += " * ";
-            size += "( " + extentCount(scope_, bound) + " )";
+            const std::string count = extentCount(scope_, bound);
+            long long value = 0;
+            size +=
+                readInteger(count, value) || name.bounds.size() == 1 ? count : "( " + count + " )";
         }
         arrays_.push_back(storage + type + " " + name.spelling + "_[" + size + "]" +
                           (values.empty() ? "{}" : values) + ";");

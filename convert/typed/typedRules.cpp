@@ -344,8 +344,12 @@ void typedDoRule(PassState& state) {
         break;
     }
     case TypedLoopForm::Range:
-        text = "for ( int " + variable + " : f77::range( " + lo + ", " + hi +
-               (hasStep ? ", " + step : std::string()) + " ) )";
+        // C++ warns of a loop variable the body never reads.
+        text = "for ( ";
+        if (state.typedPlan.loopVariableUsed.count(state.current) == 0)
+            text += "[[maybe_unused]] ";
+        text += "int " + variable + " : f77::range( " + lo + ", " + hi +
+                (hasStep ? ", " + step : std::string()) + " ) )";
         break;
     case TypedLoopForm::RangeOnVariable: {
         // The variable starts at lo and steps after every trip, as FORTRAN leaves it: the trip
