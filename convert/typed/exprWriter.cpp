@@ -217,6 +217,19 @@ std::string spellingOr(const std::string& spelling, std::string_view fallback) {
     return written;
 }
 
+bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
+    int depth = 0;
+    for (std::size_t k = open + 1; k < close; ++k) {
+        if (tokens[k].kind == TokenKind::LeftParen)
+            ++depth;
+        else if (tokens[k].kind == TokenKind::RightParen)
+            --depth;
+        else if (depth == 0 && tokens[k].kind == TokenKind::Colon)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
@@ -299,12 +312,22 @@ bool TypedExpressionWriter::changes() const {
     return false;
 }
 
-bool TypedExpressionWriter::concatenates() const {
-    for (const Token& token : tokens_) {
+bool TypedExpressionWriter::writable() const {
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        const Token& token = tokens_[k];
         if (operatorOf(token, text_) == Op::Concatenate)
-            return true;
+            return false;
+        // An array section, A(1:3): no FORTRAN 77, and no C++ either.
+        if (token.kind == TokenKind::Name && k + 1 < tokens_.size() &&
+            tokens_[k + 1].kind == TokenKind::LeftParen) {
+            const TypedName* name = scope_.unit.find(upperCase(tokenText(k)));
+            const std::size_t close = closingToken(tokens_, k + 1);
+            if (name && !name->bounds.empty() && close < tokens_.size() &&
+                hasColon(tokens_, k + 1, close))
+                return false;
+        }
     }
-    return false;
+    return true;
 }
 
 std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) const {
@@ -659,23 +682,6 @@ std::string TypedExpressionWriter::substring(const std::string& base, std::size_
 
 namespace {
 
-bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
-    int depth = 0;
-    for (std::size_t k = open + 1; k < close; ++k) {
-        if (tokens[k].kind == TokenKind::LeftParen)
-            ++depth;
-        else if (tokens[k].kind == TokenKind::RightParen)
-            --depth;
-        else if (depth == 0 && tokens[k].kind == TokenKind::Colon)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-namespace {
-
 // A name of the intrinsic table means the intrinsic unless the unit makes it something else: a
 // dummy procedure, or a procedure of the tree it names EXTERNAL or calls. A type statement
 // alone leaves an intrinsic what it is.
@@ -793,7 +799,16 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
 std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std::string spelling,
                                                  std::size_t open,
                                                  const std::vector<Argument>& args) const {
-    const TypedSignature* signature = scope_.tree.signature(upperName);
+    const std::vector<TypedParam>* params = nullptr;
+    if (const TypedSignature* signature = scope_.tree.signature(upperName)) {
+        params = &signature->params;
+    } else if (const TypedName* name = scope_.unit.find(upperName); name && name->argument >= 0) {
+        // A dummy procedure takes its arguments as the unit's own header declares it.
+        const TypedSignature* own = scope_.tree.signature(scope_.unit.name);
+        if (own && std::size_t(name->argument) < own->params.size() &&
+            own->params[std::size_t(name->argument)].shape == TypedParam::Shape::Procedure)
+            params = &own->params[std::size_t(name->argument)].procedureParams;
+    }
     enum class Actual { WholeArray, Element, Variable, Value, AsItIs };
     const auto actualOf = [&](const Argument& arg) {
         const std::size_t count = arg.end - arg.begin;
@@ -827,9 +842,9 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
     };
     const auto write = [&](std::size_t n) {
         std::string arg = argumentText(args[n]);
-        if (!signature || n >= signature->params.size())
+        if (!params || n >= params->size())
             return arg;
-        const TypedParam& param = signature->params[n];
+        const TypedParam& param = (*params)[n];
         const Actual actual = actualOf(args[n]);
         switch (param.shape) {
         case TypedParam::Shape::Array:

@@ -25,8 +25,9 @@ class TypedExpressionWriter {
     TypedType type() const;
     // False when written() gives the text as it stands (found without writing it).
     bool changes() const;
-    // True when the text holds FORTRAN's concatenation operator "//".
-    bool concatenates() const;
+    // False when the text holds what typed C++ cannot write: FORTRAN's concatenation operator
+    // "//", or an array section.
+    bool writable() const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.
     enum class Binding {

@@ -21,16 +21,19 @@ namespace f77 {
 
 using index_t = std::ptrdiff_t;
 
-// The bounds lo:hi of a dimension whose lower bound is not 1.
-struct dim {
-    constexpr dim(index_t first, index_t last) : lo(first), hi(last) {}
-    index_t lo;
-    index_t hi;
-};
-
 // An assumed-size last dimension (FORTRAN's "*"): its upper bound is not known.
 struct star_t {};
 inline constexpr star_t star{};
+
+// The bounds lo:hi of a dimension whose lower bound is not 1; dim(lo, star) for an assumed-size
+// last dimension lo:*.
+struct dim {
+    constexpr dim(index_t first, index_t last) : lo(first), hi(last) {}
+    constexpr dim(index_t first, star_t) : lo(first), hi(first - 1), assumedSize(true) {}
+    index_t lo;
+    index_t hi;
+    bool assumedSize = false;
+};
 
 namespace detail {
 
@@ -62,6 +65,8 @@ constexpr Bounds boundsOf(index_t extent) {
     return {1, extent > 0 ? extent : 0, false};
 }
 constexpr Bounds boundsOf(dim d) {
+    if (d.assumedSize)
+        return {d.lo, -1, true};
     return {d.lo, d.hi >= d.lo ? d.hi - d.lo + 1 : 0, false};
 }
 constexpr Bounds boundsOf(star_t) {

@@ -127,6 +127,15 @@ struct Facts {
         // Its dummy is written: an expression reaches it through a temporary.
         addSignature(tree, "Foo", T::None, {param(T::Integer, Shape::Scalar, true)});
         addSignature(tree, "DLAMCH", T::Double, {param(T::Character, Shape::Text, false)});
+        // The unit's own header: FUN, its sixth dummy, takes an array and a scalar.
+        TypedParam function = param(T::Double, Shape::Procedure, false);
+        function.procedureParams = {param(T::Double, Shape::Array, false),
+                                    param(T::Double, Shape::Scalar, false)};
+        addSignature(tree, "DGETF2", T::None,
+                     {param(T::Integer, Shape::Scalar, false),
+                      param(T::Integer, Shape::Scalar, false), param(T::Double, Shape::Array, true),
+                      param(T::Integer, Shape::Scalar, false),
+                      param(T::Integer, Shape::Array, true), function});
         addSignature(
             tree, "SOLVE", T::None,
             {param(T::Double, Shape::Procedure, false), param(T::Double, Shape::Array, false)});
@@ -202,8 +211,9 @@ TEST(TypedExpression, PassesArgumentsAsTheCalleeTakesThem) {
             {"FOO(J)", "Foo(J)"},
             {"X = DLAMCH(\x01)", "X = DLAMCH(\x01)"},
             {"SOLVE(FUN,dx)", "SOLVE(FUN,dx)"},
-            // A dummy procedure: no signature, the arguments as they are.
-            {"X = FUN(X,1.5)", "X = FUN(X,1.5f)"},
+            // A dummy procedure takes them as the unit's header declares it.
+            {"X = FUN(X,1.5)", "X = FUN(&X,1.5f)"},
+            {"X = FUN(A(1,J),Y)", "X = FUN(&A(1,J),Y)"},
             // Arguments are written too.
             {"FOO(MAX(1,N)**2)", "Foo(f77::tmp(f77::pow(std::max(1,N),2)))"},
         });
@@ -352,6 +362,9 @@ TEST(TypedExpression, SaysWhichTextsItCannotWrite) {
     EXPECT_FALSE(typedCanWrite("S = S(1:2)//\x01", facts.scope()));
     EXPECT_TRUE(typedCanWrite("X = Y/2", facts.scope()));
     EXPECT_TRUE(typedCanWrite("S = \x01", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("IPIV(1:3) = 0", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("C(1:2) = \x01", facts.scope()));
+    EXPECT_TRUE(typedCanWrite("C(I)(1:2) = S(2:3)", facts.scope()));
 }
 
 } // namespace
