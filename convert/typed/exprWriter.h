@@ -86,6 +86,8 @@ class TypedExpressionWriter {
     std::string argumentList(std::size_t open, const std::vector<Argument>& args,
                              Write write) const;
     std::string substring(const std::string& base, std::size_t open, std::size_t close) const;
+    // "(1,1)": the subscripts of an array's first element, from its lower bounds.
+    std::string firstSubscripts(const TypedName& array) const;
     std::string procedureCall(std::string_view upperName, std::string spelling, std::size_t open,
                               const std::vector<Argument>& args) const;
 
