@@ -76,20 +76,16 @@ TEST(FortranArray, AssumedSizeViewPassesOnAsThePointerItViews) {
     EXPECT_EQ(readOnly(2, 3), 5.0);
 }
 
-TEST(FortranArray, AssumedSizeDimensionWithALowerBound) {
+TEST(FortranArray, AssumedSizeLastDimensionKeepsItsLowerBound) {
+    // A( 0:LDA-1, 0:* ), as LAPACK's packed formats declare it.
     double store[12] = {};
-    // WORK(0:*) and B(0:LDB-1, 0:*), as some routines declare them.
-    const f77::array<double, 1> work(store, f77::dim(0, f77::star));
-    work(0) = 1.0;
-    work(11) = 2.0;
-    EXPECT_EQ(store[0], 1.0);
-    EXPECT_EQ(store[11], 2.0);
-    EXPECT_EQ(work.lower(1), 0);
-    EXPECT_EQ(work.extent(1), -1);
-    const f77::array<double, 2> b(store, f77::dim(0, 3), f77::dim(-1, f77::star));
-    b(2, 0) = 3.0;
-    EXPECT_EQ(store[6], 3.0);
-    EXPECT_EQ(&b(0, -1), store);
+    const f77::array<double, 2> a(store, f77::dim(0, 3), f77::dim(0, f77::star));
+    a(1, 2) = 7.0;
+    EXPECT_EQ(store[9], 7.0);
+    EXPECT_EQ(a.lower(2), 0);
+    EXPECT_EQ(a.extent(2), -1);
+    const f77::array<double, 1> packed(store, f77::dim(0, f77::star));
+    EXPECT_EQ(packed(9), 7.0);
 }
 
 TEST(FortranArray, ZeroOrNegativeExtentsViewNothing) {

@@ -25,8 +25,8 @@ using index_t = std::ptrdiff_t;
 struct star_t {};
 inline constexpr star_t star{};
 
-// The bounds lo:hi of a dimension whose lower bound is not 1; dim(lo, star) for an assumed-size
-// last dimension lo:*.
+// The bounds lo:hi of a dimension whose lower bound is not 1; dim(lo, star) for an
+// assumed-size last one (lo:*).
 struct dim {
     constexpr dim(index_t first, index_t last) : lo(first), hi(last) {}
     constexpr dim(index_t first, star_t) : lo(first), hi(first - 1), assumedSize(true) {}

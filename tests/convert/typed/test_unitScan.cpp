@@ -124,7 +124,27 @@ TEST(UnitScanTest, DeclarationsGiveEachNameItsFacts) {
                                            "      A( 1 ) = F( B, 2.0D0 )\n"
                                            "      A( 2 ) = 3\n"
                                            "      END\n";
+    // The attribute form of type statements, as later LAPACK units write them.
+    const char* const attributes = "      SUBROUTINE Q( A, LDA, N )\n"
+                                   "      INTEGER, INTENT( IN ) :: LDA, N\n"
+                                   "      DOUBLE PRECISION, INTENT( IN ) :: A( LDA, * )\n"
+                                   "      DOUBLE PRECISION, PARAMETER :: ZERO = 0.0D0\n"
+                                   "      LOGICAL, EXTERNAL :: DISNAN\n"
+                                   "      INTEGER, DIMENSION( 3 ) :: V, W( 2 )\n"
+                                   "      DOUBLE PRECISION :: X\n"
+                                   "      CHARACTER(1) NORM\n"
+                                   "      CHARACTER(LEN=8) :: S\n"
+                                   "      END\n";
     const NameCase cases[] = {
+        {attributes, "A", "A D(LDA,*) arg0"},
+        {attributes, "N", "N I arg2"},
+        {attributes, "ZERO", "ZERO D =0.0D0"},
+        {attributes, "DISNAN", "DISNAN L external"},
+        {attributes, "V", "V I(3)"},
+        {attributes, "W", "W I(2)"},
+        {attributes, "X", "X D"},
+        {attributes, "NORM", "NORM C*[1]"},
+        {attributes, "S", "S C*[8]"},
         {dgetf2, "M", "M I arg0"},
         {dgetf2, "A", "A D(LDA,*) arg2"},
         {dgetf2, "IPIV", "IPIV I(*) arg4"},
@@ -342,6 +362,8 @@ TEST(UnitScanTest, UntypedReasons) {
         {"      NAMELIST /G/ X", "it uses NAMELIST"},
         {"      DATA ( V( I ), I = 1, 3 ) / 3*0.0 /", "its DATA statement sets array elements"},
         {"      REAL*16 Q", "it declares names of a type the typed mode does not take"},
+        {"      IF( X.GT.0 ) EXIT", "it uses EXIT or CYCLE"},
+        {"      REAL, POINTER :: P", "it holds a declaration the typed mode does not read"},
         {"      REAL X", ""},
         {"      X = 1", ""},
         {"      STOP 'done'", ""},
