@@ -92,6 +92,14 @@ bool readTypeSpec(std::string_view text, std::size_t& i, TypeSpec& spec) {
             ++k;
             if (readLengthAfterStar(text, k, length))
                 j = k;
+        } else if (k < text.size() && text[k] == '(' && words.first == "character") {
+            // CHARACTER(1), CHARACTER(LEN=N): the length in brackets.
+            if (readLengthAfterStar(text, k, length)) {
+                if (startsWithFold(length, "len") &&
+                    trimmedView(length.substr(3)).substr(0, 1) == "=")
+                    length = trimmedView(trimmedView(length.substr(3)).substr(1));
+                j = k;
+            }
         }
         spec = typeOfWords(words, length);
         i = j;

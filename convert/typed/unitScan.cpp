@@ -18,7 +18,9 @@
 #include "syntax/unitHeader.h"
 #include "syntax/wholeWords.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -84,6 +86,17 @@ struct OpenLoop {
 };
 
 enum class Control { Plain, Inquire };
+// An input list reads into its items; an output list writes its items out.
+enum class Items { Read, Written };
+
+// What «TYPE, ATTRIBUTES :: LIST» says of every name of the list.
+struct Attributes {
+    bool parameter = false;
+    bool external = false;
+    bool intrinsic = false;
+    bool saved = false;
+    std::string_view dimension; // the inside of DIMENSION( ... )
+};
 
 class UnitScanner {
   public:
@@ -106,7 +119,9 @@ class UnitScanner {
     void header(K kind);
     void dummies(std::string_view text);
     void typeStatement(std::string_view text);
-    bool declarator(std::string_view item, const TypeSpec& spec, bool typed);
+    bool declarator(std::string_view item, const TypeSpec& spec, bool typed,
+                    const Attributes& attributes = Attributes());
+    bool readAttributes(std::string_view text, Attributes& attributes);
     void bounds(std::string_view inside, TypedName& name);
     void dimensionStatement(std::string_view text);
     void commonStatement(std::string_view text);
@@ -126,7 +141,8 @@ class UnitScanner {
     void callStatement(std::string_view text, int depth);
     void ioStatement(std::string_view text, int depth, bool reads, Control control);
     void otherStatement(std::string_view text, int depth);
-    void targets(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e);
+    void targets(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e,
+                 Items items);
     void target(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e);
     void controlList(std::string_view text, const std::vector<Token>& t, std::size_t b,
                      std::size_t e, Control control);
@@ -140,10 +156,13 @@ class UnitScanner {
                              std::size_t e);
 
     // Names.
+    std::size_t lookup(std::string_view spelling);
     std::size_t nameIndex(std::string_view spelling);
-    const TypedName* known(std::string_view spelling) const;
-    TypedType typeOfSpelling(std::string_view spelling) const;
-    bool isIntrinsicHere(std::string_view spelling, const TypedName* name) const;
+    std::size_t addName(std::string_view spelling);
+    void insertSlot(std::size_t name);
+    const TypedName* known(std::string_view spelling);
+    TypedType typeOfSpelling(std::string_view spelling);
+    bool isIntrinsicHere(std::string_view upperName, const TypedName* name) const;
     void reference(std::size_t name);
     void write(std::size_t name);
     std::string fortranText(std::string_view maskedPart) const;
@@ -156,7 +175,6 @@ class UnitScanner {
     // The statement being read.
     std::string expansion_;
     std::string trailing_;
-    std::string raw_;
     std::string masked_;
     std::string label_;
     MaskedConstants constants_;
@@ -174,6 +192,14 @@ class UnitScanner {
     std::vector<OpenLoop> loops_;
     std::unordered_map<std::string, int> commonCounts_;
     const std::vector<std::string>* hidden_ = nullptr; // a statement function's dummies
+
+    // The unit's names by upper-case key, in an open-addressing table: the unit's own map is
+    // filled from it when the unit ends. key_ and hash_ are those of the last lookup.
+    std::vector<std::string> keys_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint32_t> slots_; // a name's index + 1; 0 for an empty slot
+    std::string key_;
+    std::uint64_t hash_ = 0;
 };
 
 std::vector<TypedUnit> UnitScanner::run() {
@@ -182,19 +208,18 @@ std::vector<TypedUnit> UnitScanner::run() {
         const LineClass line = classifyLine(lines_[i], expansion_, dialect_);
         if (line.continuation || line.kind == K::Comment || line.kind == K::Blank)
             continue;
-        raw_.assign(line.text);
+        masked_.assign(line.text);
         label_.assign(line.label);
         K kind = line.kind;
         trailing_.clear();
         const std::size_t last =
-            joinContinuationLines(lines_, i, expansion_, dialect_, raw_, trailing_);
+            joinContinuationLines(lines_, i, expansion_, dialect_, masked_, trailing_);
         // A unit header split over lines is known only once joined, as the pass finds it.
         if (last > i && (kind == K::Other || kind == K::Declaration)) {
-            const K header = readUnitHeader(raw_).kind;
-            if (header != K::Other && !isAssignment(raw_))
+            const K header = readUnitHeader(masked_).kind;
+            if (header != K::Other && !isAssignment(masked_))
                 kind = header;
         }
-        masked_ = raw_;
         maskConstants(masked_, constants_);
         line_ = i;
         lastLine_ = last;
@@ -222,6 +247,10 @@ void UnitScanner::statement(K kind) {
         finishUnit();
         return;
     }
+    // A unit left untyped is written without its table: the rest of it needs only its end, and
+    // the loops that its labels close.
+    if (!unit_.untypedReason.empty())
+        return;
     const std::string_view text = masked_;
     switch (kind) {
     case K::Declaration:
@@ -287,6 +316,11 @@ void UnitScanner::openUnit(UnitKind kind, std::size_t firstLine) {
     unit_ = TypedUnit();
     unit_.kind = kind;
     unit_.firstLine = firstLine;
+    keys_.clear();
+    hashes_.clear();
+    slots_.assign(64, 0);
+    // Most units name a few dozen: the table grows a few times without moving far.
+    unit_.names.reserve(32);
     for (std::size_t c = 0; c < 26; ++c)
         unit_.implicitTypes[c] =
             (c >= 'I' - 'A' && c <= 'N' - 'A') ? TypedType::Integer : TypedType::Real;
@@ -317,7 +351,8 @@ void UnitScanner::finishUnit() {
         closeLoop();
     }
     if (unit_.kind == UnitKind::Function) {
-        const TypedName* result = unit_.find(unit_.name);
+        const std::size_t found = lookup(unit_.name);
+        const TypedName* result = found == none ? nullptr : &unit_.names[found];
         unit_.resultType = result ? unit_.typeOf(*result) : TypedType::Implicit;
         if (result)
             unit_.resultCharLength = result->charLength;
@@ -334,13 +369,16 @@ void UnitScanner::finishUnit() {
         }
     }
     for (LoopFacts& loop : unit_.loops) {
-        const auto it = unit_.index.find(loop.variable);
-        if (it == unit_.index.end())
+        const std::size_t variable = lookup(loop.variable);
+        if (variable == none)
             continue;
-        const TypedName& name = unit_.names[it->second];
-        loop.variableUsedAfter = usedOutsideOwnLoops_[it->second] != 0 || name.argument >= 0 ||
+        const TypedName& name = unit_.names[variable];
+        loop.variableUsedAfter = usedOutsideOwnLoops_[variable] != 0 || name.argument >= 0 ||
                                  !name.common.empty() || name.saved || loop.variable == unit_.name;
     }
+    unit_.index.reserve(keys_.size());
+    for (std::size_t k = 0; k < keys_.size(); ++k)
+        unit_.index.emplace(std::move(keys_[k]), k);
     units_.push_back(std::move(unit_));
     unit_ = TypedUnit();
     open_ = false;
@@ -367,26 +405,64 @@ void UnitScanner::closeLoop() {
 
 // ---- names
 
+std::size_t UnitScanner::lookup(std::string_view spelling) {
+    key_.resize(spelling.size());
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::size_t i = 0; i < spelling.size(); ++i) {
+        const char c = foldAscii(spelling[i]);
+        key_[i] = c;
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    hash_ = hash;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = std::size_t(hash) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t entry = slots_[slot];
+        if (entry == 0)
+            return none;
+        if (hashes_[entry - 1] == hash && keys_[entry - 1] == key_)
+            return entry - 1;
+    }
+}
+
 std::size_t UnitScanner::nameIndex(std::string_view spelling) {
-    std::string key = upperCase(spelling);
-    const auto it = unit_.index.find(key);
-    if (it != unit_.index.end())
-        return it->second;
+    const std::size_t found = lookup(spelling);
+    return found != none ? found : addName(spelling);
+}
+
+// Adds the name whose lookup just failed.
+std::size_t UnitScanner::addName(std::string_view spelling) {
     const std::size_t index = unit_.names.size();
     TypedName name;
     name.spelling.assign(spelling);
     name.firstLine = line_;
     unit_.names.push_back(std::move(name));
-    unit_.index.emplace(std::move(key), index);
+    keys_.push_back(key_);
+    hashes_.push_back(hash_);
     usedOutsideOwnLoops_.push_back(0);
+    if (2 * keys_.size() > slots_.size()) {
+        slots_.assign(2 * slots_.size(), 0);
+        for (std::size_t k = 0; k < keys_.size(); ++k)
+            insertSlot(k);
+    } else {
+        insertSlot(index);
+    }
     return index;
 }
 
-const TypedName* UnitScanner::known(std::string_view spelling) const {
-    return unit_.find(upperCase(spelling));
+void UnitScanner::insertSlot(std::size_t name) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = std::size_t(hashes_[name]) & mask;
+    while (slots_[slot] != 0)
+        slot = (slot + 1) & mask;
+    slots_[slot] = std::uint32_t(name + 1);
 }
 
-TypedType UnitScanner::typeOfSpelling(std::string_view spelling) const {
+const TypedName* UnitScanner::known(std::string_view spelling) {
+    const std::size_t found = lookup(spelling);
+    return found == none ? nullptr : &unit_.names[found];
+}
+
+TypedType UnitScanner::typeOfSpelling(std::string_view spelling) {
     if (const TypedName* name = known(spelling))
         return unit_.typeOf(*name);
     TypedName probe;
@@ -395,11 +471,11 @@ TypedType UnitScanner::typeOfSpelling(std::string_view spelling) const {
 }
 
 // An intrinsic is called by its name unless the unit declares the name as something else.
-bool UnitScanner::isIntrinsicHere(std::string_view spelling, const TypedName* name) const {
+bool UnitScanner::isIntrinsicHere(std::string_view upperName, const TypedName* name) const {
     if (name && (name->external || name->statementFunction || !name->bounds.empty() ||
                  (name->type != TypedType::Implicit && !name->intrinsic)))
         return false;
-    return isIntrinsicName(upperCase(spelling));
+    return isIntrinsicName(upperName);
 }
 
 void UnitScanner::reference(std::size_t name) {
@@ -539,22 +615,58 @@ void UnitScanner::typeStatement(std::string_view text) {
     if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
         untyped("it declares COMPLEX names");
     i = skipWhiteSpace(text, i);
-    if (i < text.size() && text[i] == ',')
+    Attributes attributes;
+    const std::size_t colons = text.find("::", i);
+    if (i < text.size() && text[i] == ',' && colons != std::string_view::npos) {
+        if (!readAttributes(text.substr(i + 1, colons - i - 1), attributes))
+            untyped("it holds a declaration the typed mode does not read");
+        i = colons;
+    } else if (i < text.size() && text[i] == ',') {
         i = skipWhiteSpace(text, i + 1);
+    }
     if (text.substr(i, 2) == "::")
         i = skipWhiteSpace(text, i + 2);
     ListItems items(text.substr(i));
     std::string_view item;
     while (items.next(item)) {
         item = trimmedView(item);
-        if (!item.empty() && !declarator(item, spec, true))
+        if (!item.empty() && !declarator(item, spec, true, attributes))
             untyped("it holds a declaration the typed mode does not read");
     }
 }
 
+// The attributes of «TYPE, A, B :: LIST» that a FORTRAN 77 unit could say in statements of
+// their own; false for any other.
+bool UnitScanner::readAttributes(std::string_view text, Attributes& attributes) {
+    ListItems items(text);
+    std::string_view item;
+    while (items.next(item)) {
+        item = trimmedView(item);
+        const std::string word = upperCase(leadingName(item));
+        const std::string_view rest = trimmedView(item.substr(word.size()));
+        if (word == "INTENT" || word == "OPTIONAL")
+            continue;
+        if (word == "PARAMETER" && rest.empty())
+            attributes.parameter = true;
+        else if (word == "EXTERNAL" && rest.empty())
+            attributes.external = true;
+        else if (word == "INTRINSIC" && rest.empty())
+            attributes.intrinsic = true;
+        else if (word == "SAVE" && rest.empty())
+            attributes.saved = true;
+        else if (word == "DIMENSION" && rest.size() >= 2 && rest[0] == '(' &&
+                 closingParenthesis(rest, 0) == rest.size() - 1)
+            attributes.dimension = rest.substr(1, rest.size() - 2);
+        else
+            return false;
+    }
+    return true;
+}
+
 // «NAME», «NAME(BOUNDS)», «NAME*LEN», «NAME*LEN(BOUNDS)», «NAME(BOUNDS)*LEN», each perhaps
 // followed by «/VALUES/».
-bool UnitScanner::declarator(std::string_view item, const TypeSpec& spec, bool typed) {
+bool UnitScanner::declarator(std::string_view item, const TypeSpec& spec, bool typed,
+                             const Attributes& attributes) {
     const std::string_view spelling = leadingName(item);
     if (spelling.empty() || isAsciiDigit(spelling[0]))
         return false;
@@ -583,17 +695,35 @@ bool UnitScanner::declarator(std::string_view item, const TypeSpec& spec, bool t
             return false;
     }
     std::string_view rest = trimmedView(item.substr(i));
-    if (!rest.empty() && (rest[0] != '/' || rest.size() < 2 || rest.back() != '/'))
+    const bool initialValue = !rest.empty() && rest[0] == '=' && rest.substr(0, 2) != "==";
+    if (!rest.empty() && !initialValue && (rest[0] != '/' || rest.size() < 2 || rest.back() != '/'))
         return false;
     if (typed) {
         TypedName& name = unit_.names[index];
         name.type = spec.type;
         name.charLength.assign(spec.type == TypedType::Character ? length : std::string_view());
     }
+    if (inside.empty())
+        inside = attributes.dimension;
     if (!inside.empty())
         bounds(inside, unit_.names[index]);
-    if (!rest.empty())
+    TypedName& name = unit_.names[index];
+    name.external = name.external || attributes.external;
+    name.intrinsic = name.intrinsic || attributes.intrinsic;
+    name.saved = name.saved || attributes.saved;
+    if (initialValue) {
+        const std::string_view value = trimmedView(rest.substr(1));
+        if (attributes.parameter) {
+            name.isParameter = true;
+            name.parameterValue = fortranText(value);
+            const std::vector<Token>& t = tokens(value, 3);
+            expression(value, t, 0, t.size());
+        } else {
+            dataValues(spelling, value);
+        }
+    } else if (!rest.empty()) {
         dataValues(spelling, rest.substr(1, rest.size() - 2));
+    }
     return true;
 }
 
@@ -627,7 +757,7 @@ void UnitScanner::bounds(std::string_view inside, TypedName& target) {
         expression(item, t, 0, t.size());
     }
     // The names of the bounds may have grown the table: find the target again.
-    unit_.names[unit_.index.at(upperCase(spelling))].bounds = std::move(read);
+    unit_.names[lookup(spelling)].bounds = std::move(read);
 }
 
 void UnitScanner::dimensionStatement(std::string_view text) {
@@ -682,7 +812,7 @@ void UnitScanner::commonStatement(std::string_view text) {
                 untyped("it holds a COMMON statement the typed mode does not read");
                 continue;
             }
-            TypedName& name = unit_.names[unit_.index.at(upperCase(leadingName(item)))];
+            TypedName& name = unit_.names[lookup(leadingName(item))];
             name.common = block;
             name.commonPosition = commonCounts_[block]++;
         }
@@ -917,12 +1047,7 @@ void UnitScanner::executable(K kind, std::string_view text, int depth) {
         executableSeen_ = true;
     switch (kind) {
     case K::Other:
-        if (isAssignment(text)) {
-            assignment(text, depth);
-        } else {
-            executableSeen_ = true;
-            otherStatement(text, depth);
-        }
+        assignment(text, depth);
         return;
     case K::If:
         ifStatement(text, depth);
@@ -970,7 +1095,9 @@ void UnitScanner::executable(K kind, std::string_view text, int depth) {
     case K::Print: {
         const std::string_view rest = text.substr(leadingWordsLength(text, "print"));
         const std::vector<Token>& t = tokens(rest, depth);
-        expression(rest, t, 0, t.size());
+        const std::size_t format = pieceEnd(t, 0, t.size());
+        expression(rest, t, 0, format);
+        targets(rest, t, std::min(format + 1, t.size()), t.size(), Items::Written);
         return;
     }
     case K::Open:
@@ -1004,7 +1131,11 @@ void UnitScanner::assignment(std::string_view text, int depth) {
         else if (t[eq].kind == TokenKind::Equals && level == 0)
             break;
     }
-    if (eq >= t.size() || eq == 0) {
+    // The classifier read the statement as no keyword statement; without «NAME [(...)] =» it
+    // is one of those it does not name (STOP, ENTRY, INQUIRE, ...).
+    if (eq >= t.size() || t[0].kind != TokenKind::Name ||
+        (eq > 1 && t[1].kind != TokenKind::LeftParen)) {
+        executableSeen_ = true;
         otherStatement(text, depth);
         return;
     }
@@ -1061,14 +1192,16 @@ void UnitScanner::doStatement(std::string_view text, int depth) {
     for (std::size_t k = 2; k < t.size(); ++k) {
         if (t[k].kind != TokenKind::Name)
             continue;
-        const auto it = unit_.index.find(upperCase(t[k].text(rest)));
-        if (it == unit_.index.end())
+        const std::size_t found = lookup(t[k].text(rest));
+        if (found == none)
             continue;
-        const TypedName& name = unit_.names[it->second];
+        const TypedName& name = unit_.names[found];
         if (name.calledAsFunction || name.intrinsic)
             continue;
-        loop.bounds.push_back(it->second);
-        facts.boundNames.push_back(it->first);
+        if (std::find(loop.bounds.begin(), loop.bounds.end(), found) != loop.bounds.end())
+            continue;
+        loop.bounds.push_back(found);
+        facts.boundNames.push_back(keys_[found]);
     }
     const std::size_t variable = nameIndex(t[0].text(rest));
     write(variable);
@@ -1116,10 +1249,7 @@ void UnitScanner::ioStatement(std::string_view text, int depth, bool reads, Cont
         expression(text, t, 0, items);
         items = std::min(items + 1, t.size());
     }
-    if (reads)
-        targets(text, t, items, t.size());
-    else
-        expression(text, t, items, t.size());
+    targets(text, t, items, t.size(), reads ? Items::Read : Items::Written);
 }
 
 void UnitScanner::otherStatement(std::string_view text, int depth) {
@@ -1131,6 +1261,10 @@ void UnitScanner::otherStatement(std::string_view text, int depth) {
     }
     if (word == "INQUIRE" || word == "REWIND" || word == "BACKSPACE" || word == "ENDFILE") {
         ioStatement(rest, depth, false, word == "INQUIRE" ? Control::Inquire : Control::Plain);
+        return;
+    }
+    if (word == "EXIT" || word == "CYCLE") {
+        untyped("it uses EXIT or CYCLE");
         return;
     }
     if (word == "STOP" || word == "PAUSE") {
@@ -1150,9 +1284,10 @@ void UnitScanner::otherStatement(std::string_view text, int depth) {
     untyped("it holds a statement the typed mode does not read");
 }
 
-// An input list: names and elements read into, implied DO lists «(A(I), I = 1, N)».
+// An input list (names and elements read into) or an output list (expressions), with implied
+// DO lists «(A(I), I = 1, N)», whose variables both assign.
 void UnitScanner::targets(std::string_view text, const std::vector<Token>& t, std::size_t b,
-                          std::size_t e) {
+                          std::size_t e, Items items) {
     while (b < e) {
         const std::size_t end = pieceEnd(t, b, e);
         if (t[b].kind == TokenKind::LeftParen && closingToken(t, b) == end - 1) {
@@ -1169,11 +1304,13 @@ void UnitScanner::targets(std::string_view text, const std::vector<Token>& t, st
                     expression(text, t, inner + 2, innerEnd);
                     break;
                 }
-                targets(text, t, inner, pieceStop);
+                targets(text, t, inner, pieceStop, items);
                 inner = pieceStop + 1;
             }
-        } else {
+        } else if (items == Items::Read) {
             target(text, t, b, end);
+        } else {
+            expression(text, t, b, end);
         }
         b = end + 1;
     }
@@ -1217,33 +1354,29 @@ void UnitScanner::expression(std::string_view text, const std::vector<Token>& t,
         if (t[i].kind != TokenKind::Name)
             continue;
         const std::string_view spelling = t[i].text(text);
+        const std::size_t found = lookup(spelling);
         if (hidden_) {
-            const std::string upper = upperCase(spelling);
             bool hidden = false;
             for (const std::string& name : *hidden_)
-                hidden = hidden || name == upper;
+                hidden = hidden || name == key_;
             if (hidden)
                 continue;
         }
         const bool group = i + 1 < e && t[i + 1].kind == TokenKind::LeftParen;
-        const TypedName* name = known(spelling);
-        if (!group) {
-            reference(nameIndex(spelling));
-            continue;
-        }
-        if (name && (!name->bounds.empty() || name->statementFunction)) {
-            reference(nameIndex(spelling));
+        const TypedName* name = found == none ? nullptr : &unit_.names[found];
+        if (!group || (name && (!name->bounds.empty() || name->statementFunction))) {
+            reference(name ? found : addName(spelling));
             continue;
         }
         const std::size_t close = std::min(closingToken(t, i + 1), e);
         if (name && unit_.typeOf(*name) == TypedType::Character &&
             hasTopLevelColon(t, i + 2, close)) {
-            reference(nameIndex(spelling));
+            reference(found);
             continue;
         }
-        if (isIntrinsicHere(spelling, name))
+        if (isIntrinsicHere(key_, name))
             continue;
-        const std::size_t index = nameIndex(spelling);
+        const std::size_t index = name ? found : addName(spelling);
         unit_.names[index].calledAsFunction = true;
         unit_.names[index].external = true;
         reference(index);
@@ -1258,6 +1391,15 @@ void UnitScanner::recordCall(std::string_view callee, std::string_view text,
     call.callee = upperCase(callee);
     call.line = line_;
     call.subroutine = subroutine;
+    std::size_t count = b < e ? 1 : 0;
+    int depth = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        depth += t[i].kind == TokenKind::LeftParen    ? 1
+                 : t[i].kind == TokenKind::RightParen ? -1
+                                                      : 0;
+        count += t[i].kind == TokenKind::Comma && depth == 0 ? 1 : 0;
+    }
+    call.actuals.reserve(count);
     while (b < e) {
         const std::size_t end = pieceEnd(t, b, e);
         call.actuals.push_back(actual(text, t, b, end));
@@ -1277,9 +1419,10 @@ TypedActual UnitScanner::actual(std::string_view text, const std::vector<Token>&
     if (e > b && t[b].kind == TokenKind::Name) {
         const std::string_view spelling = t[b].text(text);
         const TypedName* name = known(spelling);
+        const std::string upper = key_;
         if (e - b == 1) {
             out.form = TypedActual::Form::Name;
-            out.name = upperCase(spelling);
+            out.name = upper;
             out.type =
                 name && name->calledAsSubroutine ? TypedType::None : typeOfSpelling(spelling);
             return out;
@@ -1299,7 +1442,7 @@ TypedActual UnitScanner::actual(std::string_view text, const std::vector<Token>&
                 out.type = expressionType(text, t, b, e);
                 return out;
             }
-            out.name = upperCase(spelling);
+            out.name = upper;
             out.type = unit_.typeOf(*name);
             return out;
         }
@@ -1345,8 +1488,8 @@ TypedType UnitScanner::expressionType(std::string_view text, const std::vector<T
             const std::string_view spelling = t[i].text(text);
             const bool group = i + 1 < e && t[i + 1].kind == TokenKind::LeftParen;
             const TypedName* name = known(spelling);
-            if (group && isIntrinsicHere(spelling, name)) {
-                const TypedType result = intrinsicResultType(upperCase(spelling));
+            if (group && isIntrinsicHere(key_, name)) {
+                const TypedType result = intrinsicResultType(key_);
                 if (result != TypedType::Implicit) {
                     widen(result);
                     i = std::min(closingToken(t, i + 1), e);
