@@ -140,13 +140,21 @@ void typedReturnRule(PassState& state) {
     finished(state, returnText(state));
 }
 
-// The statement of a logical IF, or a statement of its own, as typed text; false when it has
-// no typed form. firstPiece: the statement's first constant among the pieces of the whole.
+// What the plan decided the current statement becomes.
+TypedStatement plannedStatement(const PassState& state) {
+    const auto found = state.typedPlan.statements.find(state.current);
+    if (found != state.typedPlan.statements.end())
+        return found->second;
+    return typedStatement(state.currentKind, state.statementText, scopeOf(state),
+                          state.policy.dialect, state.current < state.typedPlan.declarationsLine);
+}
+
+// The statement of a logical IF, or a statement of its own, as typed text, once the plan found
+// it has a typed form; false when it has none after all. firstPiece: the statement's first
+// constant among the pieces of the whole.
 bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view masked,
                           std::size_t firstPiece, std::string& out) {
     const TypedScope scope = scopeOf(state);
-    if (typedStatement(kind, masked, scope, state.policy.dialect, false) != TypedStatement::Code)
-        return false;
     switch (kind) {
     case K::Call:
         out = typedPiece(typedCallText(masked), scope);
@@ -201,12 +209,8 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
 
 // Statements that typed finishing writes whole (an assignment, a call) and STOP.
 void typedStatementRule(PassState& state) {
-    const TypedScope scope = scopeOf(state);
-    const bool beforeCode = state.current < state.typedPlan.declarationsLine;
     const std::string_view text = state.statementText;
-    const TypedStatement what =
-        typedStatement(state.currentKind, text, scope, state.policy.dialect, beforeCode);
-    if (what != TypedStatement::Code) {
+    if (plannedStatement(state) != TypedStatement::Code) {
         keep(state);
         return;
     }
@@ -225,7 +229,7 @@ void typedStatementRule(PassState& state) {
 void typedIfRule(PassState& state) {
     const TypedScope scope = scopeOf(state);
     const std::string masked = state.statementText;
-    if (typedStatement(K::If, masked, scope, state.policy.dialect, false) != TypedStatement::Code) {
+    if (plannedStatement(state) != TypedStatement::Code) {
         keep(state);
         return;
     }
@@ -382,7 +386,8 @@ void typedDoRule(PassState& state) {
 
 void typedGotoRule(PassState& state) {
     std::string text;
-    if (!typedSimpleStatement(state, K::Goto, state.statementText, 0, text)) {
+    if (plannedStatement(state) != TypedStatement::Code ||
+        !typedSimpleStatement(state, K::Goto, state.statementText, 0, text)) {
         keep(state);
         return;
     }

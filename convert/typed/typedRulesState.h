@@ -14,6 +14,13 @@
 #include <unordered_set>
 #include <vector>
 
+// What a statement of a typed unit is written as.
+enum class TypedStatement {
+    Specification, // a "//" line where it stands; the declarations come from the unit's table
+    Code,          // C++ code
+    Kept,          // a "//" line: no C++ form (input and output, FORMAT, an assigned GO TO, ...)
+};
+
 // How a DO loop is written.
 enum class TypedLoopForm {
     Counted,           // for ( int I = lo; I <= hi; I++ ): literal step, invariant bounds
@@ -36,6 +43,9 @@ struct TypedUnitPlan {
     // others declare it [[maybe_unused]].
     std::unordered_set<std::size_t> loopVariableUsed;
     std::vector<std::string> parameterOrder; // upper case, in source order
+    // What each call, assignment, IF and GO TO became (by its first line), as typedStatement
+    // decided it: the rules then read it without typing the statement once more.
+    std::unordered_map<std::size_t, TypedStatement> statements;
     // The first line of the first statement after the specification part (the END when there
     // is none): the typed declarations are written before it.
     std::size_t declarationsLine = 0;
