@@ -3,6 +3,7 @@
 // written in C's, with the parentheses C needs (and those its warnings ask for).
 #include "convert/typed/exprWriter.h"
 
+#include "convert/reservedWords.h"
 #include "convert/typed/exprIntrinsics.h"
 #include "syntax/maskedText.h"
 
@@ -25,17 +26,34 @@ std::string upperCase(std::string_view text) {
     return out;
 }
 
-// Words the rules write in C++ text, never FORTRAN names there.
-constexpr std::array<std::string_view, 36> cxxKeywords = {{
-    "auto",     "bool",   "break",  "case",   "char",   "const",  "constexpr", "continue",
-    "default",  "delete", "do",     "double", "else",   "enum",   "extern",    "float",
-    "for",      "goto",   "if",     "int",    "long",   "new",    "operator",  "return",
-    "short",    "signed", "sizeof", "static", "struct", "switch", "template",  "this",
-    "unsigned", "using",  "void",   "while",
+// Words of C++ that the rules write around FORTRAN expressions (if, for, return, int ...):
+// never FORTRAN names there. The reserved words of the table, and the statements' words.
+constexpr std::array<std::string_view, 16> statementWords = {{
+    "bool",
+    "constexpr",
+    "continue",
+    "do",
+    "else",
+    "for",
+    "goto",
+    "if",
+    "operator",
+    "return",
+    "template",
+    "this",
+    "using",
+    "while",
+    "true",
+    "false",
 }};
 
 bool isCxxKeyword(std::string_view word) {
-    return std::find(cxxKeywords.begin(), cxxKeywords.end(), word) != cxxKeywords.end();
+    // All are lower case: most FORTRAN names are looked up no further.
+    if (word.empty() || word[0] < 'a' || word[0] > 'z')
+        return false;
+    return std::find(statementWords.begin(), statementWords.end(), word) != statementWords.end() ||
+           std::find(reservedWordTable.begin(), reservedWordTable.end(), word) !=
+               reservedWordTable.end();
 }
 
 enum class Op {
@@ -64,45 +82,64 @@ struct OperatorSpelling {
     Op op;
 };
 
-constexpr std::array<OperatorSpelling, 30> operatorSpellings = {{
+constexpr std::array<OperatorSpelling, 12> dottedOperators = {{
     {".EQV.", Op::Equivalent},
     {".NEQV.", Op::NotEquivalent},
     {".XOR.", Op::NotEquivalent},
     {".OR.", Op::Or},
-    {"||", Op::Or},
     {".AND.", Op::And},
-    {"&&", Op::And},
     {".NOT.", Op::Not},
-    {"!", Op::Not},
     {".EQ.", Op::Equal},
-    {"==", Op::Equal},
     {".NE.", Op::NotEqual},
-    {"!=", Op::NotEqual},
     {".LT.", Op::Less},
-    {"<", Op::Less},
     {".LE.", Op::LessEqual},
-    {"<=", Op::LessEqual},
     {".GT.", Op::Greater},
-    {">", Op::Greater},
     {".GE.", Op::GreaterEqual},
-    {">=", Op::GreaterEqual},
-    {"//", Op::Concatenate},
-    {"+", Op::Plus},
-    {"-", Op::Minus},
-    {"*", Op::Times},
-    {"/", Op::Divide},
-    {"**", Op::Power},
-    {"", Op::None},
-    {"", Op::None},
-    {"", Op::None},
 }};
+
+bool sameLetters(std::string_view upper, std::string_view word) {
+    if (upper.size() != word.size())
+        return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (upperByte(word[k]) != upper[k])
+            return false;
+    }
+    return true;
+}
 
 Op operatorOf(const Token& token, std::string_view text) {
     if (token.kind != TokenKind::Operator)
         return Op::None;
-    const std::string word = upperCase(token.text(text));
-    for (const OperatorSpelling& row : operatorSpellings) {
-        if (!row.text.empty() && row.text == word)
+    const std::string_view word = token.text(text);
+    if (word[0] != '.') {
+        const char next = word.size() > 1 ? word[1] : '\0';
+        switch (word[0]) {
+        case '+':
+            return Op::Plus;
+        case '-':
+            return Op::Minus;
+        case '*':
+            return next == '*' ? Op::Power : Op::Times;
+        case '/':
+            return next == '/' ? Op::Concatenate : Op::Divide;
+        case '<':
+            return next == '=' ? Op::LessEqual : Op::Less;
+        case '>':
+            return next == '=' ? Op::GreaterEqual : Op::Greater;
+        case '=':
+            return Op::Equal;
+        case '!':
+            return next == '=' ? Op::NotEqual : Op::Not;
+        case '&':
+            return Op::And;
+        case '|':
+            return Op::Or;
+        default:
+            return Op::None;
+        }
+    }
+    for (const OperatorSpelling& row : dottedOperators) {
+        if (sameLetters(row.text, word))
             return row.op;
     }
     return Op::None;
@@ -172,14 +209,19 @@ std::string integerConstant(std::string_view digits) {
     return std::string(digits.substr(first));
 }
 
-std::string_view spellingOr(const std::string& spelling, std::string_view fallback) {
-    return spelling.empty() ? fallback : std::string_view(spelling);
+// A name as the unit spells it; one spelled as a C++ reserved word (new, int) in upper case, as
+// the pass escapes such names in the statements and declarations it writes.
+std::string spellingOr(const std::string& spelling, std::string_view fallback) {
+    std::string written(spelling.empty() ? fallback : std::string_view(spelling));
+    escapeReservedWords(written);
+    return written;
 }
 
 } // namespace
 
 TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
     : text_(masked), scope_(scope) {
+    tokens_.reserve(masked.size() / 2 + 1);
     readTokens(masked, tokens_);
 }
 
@@ -204,6 +246,57 @@ TypedType TypedExpressionWriter::type() const {
     if (!read(Level::Equivalence, at, tokens_.size(), piece) || at != tokens_.size())
         return TypedType::Implicit;
     return piece.type;
+}
+
+bool TypedExpressionWriter::changes() const {
+    int comparisons = 0;
+    bool ands = false;
+    bool ors = false;
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        const Token& token = tokens_[k];
+        const std::string_view text = tokenText(k);
+        switch (token.kind) {
+        case TokenKind::Real:
+        case TokenKind::Double:
+        case TokenKind::Logical:
+        case TokenKind::Colon: // a substring
+            return true;
+        case TokenKind::Integer:
+            if (text.size() > 1 && text[0] == '0')
+                return true;
+            break;
+        case TokenKind::Operator: {
+            const Op op = operatorOf(token, text_);
+            if (text[0] == '.' || op == Op::Power || op == Op::Not)
+                return true;
+            comparisons += isRelation(op) ? 1 : 0;
+            ands = ands || op == Op::And;
+            ors = ors || op == Op::Or;
+            // Parentheses that C or its warnings need.
+            if (comparisons > 1 || (ands && ors))
+                return true;
+            break;
+        }
+        case TokenKind::Name: {
+            if (isCxxKeyword(text) || text.find("::") != std::string_view::npos)
+                break;
+            const std::string upper = upperCase(text);
+            const TypedName* name = scope_.unit.find(upper);
+            const bool group =
+                k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
+            if (name) {
+                if (spellingOr(name->spelling, text) != text || (group && name->bounds.empty()))
+                    return true;
+            } else if (scope_.tree.signature(upper) || (group && findTypedIntrinsic(upper))) {
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 bool TypedExpressionWriter::concatenates() const {
@@ -237,7 +330,10 @@ std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) 
         else if (token.kind == TokenKind::Name && !isCxxKeyword(tokenText(at)) &&
                  tokenText(at).find("::") == std::string_view::npos) {
             const TypedName* name = scope_.unit.find(upperCase(tokenText(at)));
-            out += name ? spellingOr(name->spelling, tokenText(at)) : tokenText(at);
+            if (name)
+                out += spellingOr(name->spelling, tokenText(at));
+            else
+                out += tokenText(at);
         } else
             out += tokenText(at);
         ++at;
@@ -578,6 +674,19 @@ bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t cl
 
 } // namespace
 
+namespace {
+
+// A name of the intrinsic table means the intrinsic unless the unit makes it something else: a
+// dummy procedure, or a procedure of the tree it names EXTERNAL or calls. A type statement
+// alone leaves an intrinsic what it is.
+bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
+    if (!name || name->intrinsic)
+        return true;
+    return name->argument < 0 && !(name->external && signature && signature->inTree);
+}
+
+} // namespace
+
 bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& out) const {
     const std::string_view text = tokenText(at);
     if (isCxxKeyword(text))
@@ -611,16 +720,16 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             signature && !ownName &&
             (!name || name->external || name->calledAsFunction || name->calledAsSubroutine);
         if (procedure)
-            out.text = std::string(spellingOr(signature->spelling, text));
+            out.text = spellingOr(signature->spelling, text);
         else
-            out.text = std::string(name ? spellingOr(name->spelling, text) : text);
+            out.text = name ? spellingOr(name->spelling, text) : std::string(text);
         out.type = name ? nameType : signature ? signature->result : TypedType::Implicit;
         ++at;
         return true;
     }
     const std::size_t open = at + 1;
     const std::vector<Argument> args = arguments(open, close);
-    const std::string spelling(name ? spellingOr(name->spelling, text) : text);
+    const std::string spelling = name ? spellingOr(name->spelling, text) : std::string(text);
     std::size_t next = close + 1;
     if (name && !name->bounds.empty()) {
         out.text = spelling + std::string(gap(open));
@@ -644,9 +753,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
-                   (name && (name->argument >= 0 || (name->external && !name->intrinsic)))
-                       ? nullptr
-                       : findTypedIntrinsic(upper)) {
+                   intrinsicHere(name, signature) ? findTypedIntrinsic(upper) : nullptr) {
         std::vector<TypedType> types(args.size());
         std::vector<std::string> texts(args.size());
         for (std::size_t n = 0; n < args.size(); ++n)
@@ -671,8 +778,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     } else {
         const bool procedure = signature && !ownName;
         out.text = procedureCall(
-            upper, procedure ? std::string(spellingOr(signature->spelling, text)) : spelling, open,
-            args);
+            upper, procedure ? spellingOr(signature->spelling, text) : spelling, open, args);
         out.type = TypedType::Implicit;
         if (name)
             out.type = nameType;

@@ -23,6 +23,8 @@ class TypedExpressionWriter {
     std::string written() const;
     // The type of the whole text read as one expression; Implicit when it is no expression.
     TypedType type() const;
+    // False when written() gives the text as it stands (found without writing it).
+    bool changes() const;
     // True when the text holds FORTRAN's concatenation operator "//".
     bool concatenates() const;
 

@@ -14,3 +14,10 @@ std::string typedParameterList(const TypedSignature& signature, const TypedUnit*
 std::string typedPrototype(const TypedSignature& signature, const TypedUnit* unit);
 // f77cxx.hpp: the runtime's include, the COMMON blocks and every prototype of the tree.
 std::string typedTreeHeader(const TypedTree& tree);
+
+// Whether the header can declare a COMMON block's struct: its members' extents are digits and
+// their types known. The header declares the storage object (typedCommonObject) extern and its
+// struct as that name with "_t".
+bool typedCommonDeclared(const TypedCommon& block);
+// The struct's text: "struct f77_common_WORK_t {\n  int N;\n  f77::fixed<double, 10> X;\n};\n".
+std::string typedCommonStruct(const TypedCommon& block);

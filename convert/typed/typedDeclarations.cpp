@@ -5,6 +5,7 @@
 // without unused warnings.
 #include "convert/typed/typedDeclarations.h"
 
+#include "convert/typed/treeHeader.h"
 #include "convert/typed/typedExpression.h"
 #include "convert/typed/typedRulesForms.h"
 #include "source/textOps.h"
@@ -99,6 +100,12 @@ std::string viewExtent(const TypedScope& scope, const TypedBound& bound) {
     return "f77::dim( " + code(scope, bound.lower) + ", " + upper + " )";
 }
 
+// An optionally signed integer literal of at most nine digits.
+bool readInteger(std::string_view text, long long& value) {
+    text = trimmedView(text);
+    return text == "0" ? (value = 0, true) : readLiteralStep(text, value);
+}
+
 // The number of elements of dimension bound as a constant expression.
 std::string extentCount(const TypedScope& scope, const TypedBound& bound) {
     const std::string upper = code(scope, bound.upper);
@@ -106,7 +113,7 @@ std::string extentCount(const TypedScope& scope, const TypedBound& bound) {
         return upper;
     long long lo = 0;
     long long hi = 0;
-    if (readLiteralStep(bound.lower, lo) && readLiteralStep(bound.upper, hi))
+    if (readInteger(bound.lower, lo) && readInteger(bound.upper, hi))
         return std::to_string(hi - lo + 1);
     return "( " + upper + " ) - ( " + code(scope, bound.lower) + " ) + 1";
 }
@@ -140,6 +147,16 @@ bool dataInitializers(const TypedScope& scope, std::string_view values, std::str
         }
     }
     return !first;
+}
+
+// A C++ text that holds a call: a name followed by "(".
+bool callsFunction(std::string_view text) {
+    const std::vector<Token> tokens = readTokens(text);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Name && tokens[i + 1].kind == TokenKind::LeftParen)
+            return true;
+    }
+    return false;
 }
 
 struct Group {
@@ -233,7 +250,10 @@ class Declarations {
             std::string cxx;
             if (!typed(*name, cxx))
                 continue;
-            out_.push_back("constexpr " + cxx + " " + name->spelling + " = " + value + ";");
+            // A value that calls a function may not be a constant expression: const then
+            // serves, and an INTEGER one with a constant value still sizes arrays.
+            const char* kind = callsFunction(value) ? "const " : "constexpr ";
+            out_.push_back(kind + cxx + " " + name->spelling + " = " + value + ";");
         }
     }
 
@@ -253,6 +273,11 @@ class Declarations {
             std::size_t(name.commonPosition) >= it->second.members.size()) {
             out_.push_back("// f77cxx: " + name.spelling + " of COMMON /" + name.common +
                            "/ not found in the tree");
+            return;
+        }
+        if (!typedCommonDeclared(it->second)) {
+            out_.push_back("// f77cxx: COMMON /" + name.common +
+                           "/ has no C++ struct: " + name.spelling + " is not declared");
             return;
         }
         const TypedName& member = it->second.members[std::size_t(name.commonPosition)];
@@ -337,7 +362,10 @@ class Declarations {
         for (const TypedBound& bound : name.bounds) {
             if (!size.empty())
                 size += " * ";
-            size += "( " + extentCount(scope_, bound) + " )";
+            const std::string count = extentCount(scope_, bound);
+            long long value = 0;
+            size +=
+                readInteger(count, value) || name.bounds.size() == 1 ? count : "( " + count + " )";
         }
         arrays_.push_back(storage + type + " " + name.spelling + "_[" + size + "]" +
                           (values.empty() ? "{}" : values) + ";");
@@ -442,7 +470,8 @@ std::string typedCommonObject(const TypedCommon& common) {
 }
 
 std::string typedCommonDefinition(const TypedCommon& common) {
-    return "f77_common_" + common.name + "_t " + typedCommonObject(common) + ";";
+    const std::string object = typedCommonObject(common);
+    return object + "_t " + object + ";";
 }
 
 void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,

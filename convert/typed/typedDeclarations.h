@@ -14,8 +14,8 @@
 void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,
                              std::vector<std::string>& lines);
 
-// The C++ object that holds a COMMON block's storage ("_BLNK_" for blank COMMON), as the tree's
-// header declares it.
+// The C++ object that holds a COMMON block's storage ("f77_common_WORK"; blank COMMON is
+// "f77_common__BLNK_"), as the tree's header declares it; its struct is that name with "_t".
 std::string typedCommonObject(const TypedCommon& common);
 // The line that defines that storage, written once, in the output of the block's defining file.
 std::string typedCommonDefinition(const TypedCommon& common);

@@ -5,7 +5,11 @@
 #include "convert/typed/exprWriter.h"
 
 void typedFinish(std::string& masked, const TypedScope& scope) {
-    std::string out = TypedExpressionWriter(masked, scope).written();
+    const TypedExpressionWriter writer(masked, scope);
+    // Most statements need nothing: they are not copied.
+    if (!writer.changes())
+        return;
+    std::string out = writer.written();
     masked.swap(out);
 }
 

@@ -87,7 +87,7 @@ void typedUnitRule(PassState& state) {
     finished(state, std::move(head));
 }
 
-void typedEndRule(PassState& state) {
+void typedEndRule(PassState& state, bool afterReturn) {
     const TypedUnit& unit = *state.typedUnit;
     if (unit.kind == UnitKind::BlockData) {
         keep(state);
@@ -99,8 +99,14 @@ void typedEndRule(PassState& state) {
         return;
     // The value is returned before the "}", after the label a jump to the END reaches.
     std::string label;
-    if (typedLabelLine(state, label))
+    const bool labelled = !state.statementLabel.empty() && typedLabelLine(state, label);
+    if (labelled)
         state.writes.line(label);
+    if (afterReturn && !labelled) {
+        state.writes.indentedLine(state.indentLevel, "}");
+        state.writes.withheld = true;
+        return;
+    }
     std::string text = "return ";
     text.append(typedResultName(unit)).append(";");
     state.writes.indentedLine(state.indentLevel + 1, text);
@@ -338,8 +344,12 @@ void typedDoRule(PassState& state) {
         break;
     }
     case TypedLoopForm::Range:
-        text = "for ( int " + variable + " : f77::range( " + lo + ", " + hi +
-               (hasStep ? ", " + step : std::string()) + " ) )";
+        // C++ warns of a loop variable the body never reads.
+        text = "for ( ";
+        if (state.typedPlan.loopVariableUsed.count(state.current) == 0)
+            text += "[[maybe_unused]] ";
+        text += "int " + variable + " : f77::range( " + lo + ", " + hi +
+                (hasStep ? ", " + step : std::string()) + " ) )";
         break;
     case TypedLoopForm::RangeOnVariable: {
         // The variable starts at lo and steps after every trip, as FORTRAN leaves it: the trip
@@ -389,6 +399,10 @@ void applyTypedStatementRule(PassState& state) {
     // The FORTRAN names that are C++ words are escaped before any rule writes C++ words.
     escapeReservedWords(state.statementText);
     state.writes.reservedWordsEscaped = true;
+    TypedUnitPlan& plan = state.typedPlan;
+    const bool afterReturn = plan.afterReturn;
+    if (state.currentKind != K::Blank)
+        plan.afterReturn = false;
     switch (state.currentKind) {
     case K::Program:
     case K::Subroutine:
@@ -397,7 +411,7 @@ void applyTypedStatementRule(PassState& state) {
         typedUnitRule(state);
         break;
     case K::End:
-        typedEndRule(state);
+        typedEndRule(state, afterReturn);
         break;
     case K::If:
         typedIfRule(state);
@@ -413,6 +427,7 @@ void applyTypedStatementRule(PassState& state) {
         break;
     case K::Return:
         typedReturnRule(state);
+        plan.afterReturn = innermostIs(state, BlockType::Unit) && state.writes.typedFinished;
         break;
     case K::Goto:
         typedGotoRule(state);
@@ -499,7 +514,7 @@ void typedFileLines(const TypedInput& typed, std::vector<std::string>& lines) {
     lines.push_back("#include \"f77cxx.hpp\"");
     std::vector<const TypedCommon*> defined;
     for (const auto& [name, common] : typed.tree.commons) {
-        if (common.definingFile == typed.file.path)
+        if (common.definingFile == typed.file.path && typedCommonDeclared(common))
             defined.push_back(&common);
     }
     std::sort(defined.begin(), defined.end(),

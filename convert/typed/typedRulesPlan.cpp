@@ -26,6 +26,7 @@ struct OpenLoop {
     std::string label; // without leading zeros; empty for a loop closed by END DO
     std::string variable;
     bool scoped = false; // written with a variable of its own
+    std::size_t line = 0;
 };
 
 class Planner {
@@ -41,7 +42,7 @@ class Planner {
         case K::DoWhile: {
             const std::size_t head = doWhileHeadLength(masked);
             names(masked.substr(head), Use::Read);
-            loops_.push_back({std::string(typedLabel(doWhileLabel(masked))), {}, false});
+            loops_.push_back({std::string(typedLabel(doWhileLabel(masked))), {}, false, line});
             break;
         }
         case K::EndDo:
@@ -116,7 +117,7 @@ class Planner {
         if (head.readable && !scoped)
             use(upperName(head.variable), Use::Read);
         loops_.push_back({std::string(typedLabel(doTerminalLabel(masked))),
-                          head.readable ? upperName(head.variable) : std::string(), scoped});
+                          head.readable ? upperName(head.variable) : std::string(), scoped, line});
     }
 
     void ifStatement(std::string_view masked, std::size_t line) {
@@ -156,9 +157,12 @@ class Planner {
     }
 
     void use(const std::string& name, Use how) {
-        for (const OpenLoop& loop : loops_) {
-            if (loop.scoped && loop.variable == name)
+        // The innermost loop of that variable is the one whose variable this is.
+        for (auto loop = loops_.rbegin(); loop != loops_.rend(); ++loop) {
+            if (loop->scoped && loop->variable == name) {
+                plan_.loopVariableUsed.insert(loop->line);
                 return;
+            }
         }
         plan_.used.insert(name);
         if (how == Use::Read)

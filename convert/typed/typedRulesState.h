@@ -32,12 +32,17 @@ struct TypedUnitPlan {
     std::unordered_set<std::string> used;
     std::unordered_set<std::string> read;
     std::unordered_map<std::size_t, TypedLoopForm> loops; // by the DO statement's first line
-    std::vector<std::string> parameterOrder;              // upper case, in source order
+    // The loops with a variable of their own whose body uses it (by the DO's first line): the
+    // others declare it [[maybe_unused]].
+    std::unordered_set<std::size_t> loopVariableUsed;
+    std::vector<std::string> parameterOrder; // upper case, in source order
     // The first line of the first statement after the specification part (the END when there
     // is none): the typed declarations are written before it.
     std::size_t declarationsLine = 0;
     bool declarationsWritten = false;
     bool headerWritten = false;
+    // The last statement was a RETURN in the unit's own block: END returns nothing more.
+    bool afterReturn = false;
 };
 
 // The plan of unit, read from lines (the pass's) with the pass's dialect.

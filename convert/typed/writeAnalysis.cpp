@@ -1,9 +1,339 @@
 // SPDX-License-Identifier: MIT
-// Joins the files' units into a tree and decides which dummies are written.
+// Joins the files' units into a tree: signatures of the units and of the callees outside it,
+// the written dummies found to a fixpoint over the calls, the COMMON blocks and the loop facts
+// that depend on what calls write.
 #include "convert/typed/writeAnalysis.h"
 
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+struct UnitAt {
+    std::size_t file;
+    std::size_t unit;
+};
+
+bool isProcedure(const TypedUnit& unit) {
+    return (unit.kind == UnitKind::Subroutine || unit.kind == UnitKind::Function) &&
+           !unit.name.empty();
+}
+
+bool isProcedureName(const TypedName& name) {
+    return name.bounds.empty() &&
+           (name.external || name.calledAsFunction || name.calledAsSubroutine);
+}
+
+// How a callee outside the tree takes an actual: read off the actual's form, always written
+// (unless a procedure's parameter, which the caller passes as const).
+TypedParam paramOfActual(const TypedUnit& caller, const TypedActual& actual, bool written) {
+    TypedParam param;
+    param.written = written;
+    param.type = actual.type;
+    const TypedName* name = actual.name.empty() ? nullptr : caller.find(actual.name);
+    switch (actual.form) {
+    case TypedActual::Form::Constant:
+    case TypedActual::Form::Substring:
+        param.shape = TypedParam::Shape::Text;
+        param.type = TypedType::Character;
+        param.charLength = "*";
+        return param;
+    case TypedActual::Form::Element:
+        param.shape = TypedParam::Shape::Array;
+        if (name && caller.typeOf(*name) == TypedType::Character) {
+            param.shape = TypedParam::Shape::Text;
+            param.charLength = "*";
+        }
+        return param;
+    case TypedActual::Form::Name:
+        if (name && !name->bounds.empty()) {
+            param.shape = TypedParam::Shape::Array;
+        } else if (name && isProcedureName(*name) && !name->statementFunction) {
+            param.shape = TypedParam::Shape::Procedure;
+            param.type = name->calledAsSubroutine ? TypedType::None : caller.typeOf(*name);
+            param.written = false;
+        } else if (name && caller.typeOf(*name) == TypedType::Character) {
+            param.shape = TypedParam::Shape::Text;
+            param.charLength = "*";
+        }
+        return param;
+    default:
+        return param;
+    }
+}
+
+// A call with its callee's signature and the caller's name of each actual found once, so that
+// the rounds of the fixpoint look nothing up.
+struct ResolvedCall {
+    const TypedSignature* callee = nullptr; // none: a procedure dummy, a statement function
+    std::vector<std::size_t> actualNames;   // into the caller's names; noName for none
+};
+constexpr std::size_t noName = std::size_t(-1);
+
+struct ResolvedUnit {
+    TypedUnit* unit = nullptr;
+    TypedSignature* own = nullptr; // the unit's signature when it is the first of its name
+    std::vector<ResolvedCall> calls;
+};
+
+class TreeBuilder {
+  public:
+    explicit TreeBuilder(std::vector<TypedFile> files) { tree_.files = std::move(files); }
+    TypedTree run();
+
+  private:
+    void treeSignatures();
+    TypedSignature unitSignature(const TypedUnit& unit) const;
+    void outsideSignatures();
+    void outsideSignaturesOf(const TypedUnit& unit);
+    void resolveCalls();
+    bool propagateWrites();
+    void commonBlocks();
+    void loopFacts();
+
+    TypedTree tree_;
+    std::unordered_map<std::string, UnitAt> units_; // the first unit of each name
+    std::vector<ResolvedUnit> resolved_;
+};
+
+TypedTree TreeBuilder::run() {
+    treeSignatures();
+    outsideSignatures();
+    resolveCalls();
+    while (propagateWrites()) {
+    }
+    commonBlocks();
+    loopFacts();
+    return std::move(tree_);
+}
+
+void TreeBuilder::treeSignatures() {
+    for (std::size_t f = 0; f < tree_.files.size(); ++f) {
+        const std::vector<TypedUnit>& units = tree_.files[f].units;
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            if (!isProcedure(units[u]) || units_.count(units[u].name) != 0)
+                continue;
+            units_.emplace(units[u].name, UnitAt{f, u});
+            tree_.signatures.emplace(units[u].name, unitSignature(units[u]));
+        }
+    }
+}
+
+TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
+    TypedSignature signature;
+    signature.name = unit.name;
+    signature.spelling = unit.spelling;
+    signature.kind = unit.kind;
+    signature.result = unit.kind == UnitKind::Function ? unit.resultType : TypedType::None;
+    signature.resultCharLength = unit.resultCharLength;
+    signature.inTree = true;
+    for (const std::string& dummy : unit.dummies) {
+        TypedParam param;
+        const TypedName* name = dummy == "*" ? nullptr : unit.find(dummy);
+        if (!name) {
+            // An alternate return takes no C++ parameter.
+            param.type = TypedType::None;
+            param.written = false;
+            signature.params.push_back(std::move(param));
+            continue;
+        }
+        param.type = unit.typeOf(*name);
+        // An untyped unit was not read to its end: it may write any argument.
+        param.written = name->written || !unit.untypedReason.empty();
+        if (!name->bounds.empty()) {
+            param.shape = TypedParam::Shape::Array;
+        } else if (isProcedureName(*name)) {
+            param.shape = TypedParam::Shape::Procedure;
+            param.written = false;
+            param.type = name->calledAsSubroutine ? TypedType::None : param.type;
+            for (const TypedCall& call : unit.calls) {
+                if (call.callee != dummy)
+                    continue;
+                for (const TypedActual& actual : call.actuals) {
+                    TypedParam inner = paramOfActual(unit, actual, false);
+                    if (inner.shape == TypedParam::Shape::Array &&
+                        actual.form == TypedActual::Form::Name)
+                        inner.written = false;
+                    param.procedureParams.push_back(std::move(inner));
+                }
+                break;
+            }
+        } else if (param.type == TypedType::Character) {
+            param.shape = TypedParam::Shape::Text;
+            param.charLength = name->charLength.empty() ? std::string("1") : name->charLength;
+        }
+        signature.params.push_back(std::move(param));
+    }
+    return signature;
+}
+
+// Typed callers first: an untyped unit's calls stop where its reading stopped.
+void TreeBuilder::outsideSignatures() {
+    for (const bool typedCallers : {true, false}) {
+        for (const TypedFile& file : tree_.files) {
+            for (const TypedUnit& unit : file.units) {
+                if (unit.untypedReason.empty() == typedCallers)
+                    outsideSignaturesOf(unit);
+            }
+        }
+    }
+}
+
+void TreeBuilder::outsideSignaturesOf(const TypedUnit& unit) {
+    for (const TypedCall& call : unit.calls) {
+        if (tree_.signatures.count(call.callee) != 0)
+            continue;
+        const TypedName* name = unit.find(call.callee);
+        if (name && (name->argument >= 0 || name->statementFunction))
+            continue;
+        TypedSignature signature;
+        signature.name = call.callee;
+        signature.spelling = name ? name->spelling : call.callee;
+        signature.kind = call.subroutine ? UnitKind::Subroutine : UnitKind::Function;
+        if (!call.subroutine && name) {
+            signature.result = unit.typeOf(*name);
+            signature.resultCharLength = name->charLength;
+        }
+        for (const TypedActual& actual : call.actuals)
+            signature.params.push_back(paramOfActual(unit, actual, true));
+        tree_.signatures.emplace(call.callee, std::move(signature));
+    }
+}
+
+void TreeBuilder::resolveCalls() {
+    for (std::size_t f = 0; f < tree_.files.size(); ++f) {
+        for (std::size_t u = 0; u < tree_.files[f].units.size(); ++u) {
+            TypedUnit& unit = tree_.files[f].units[u];
+            ResolvedUnit resolved;
+            resolved.unit = &unit;
+            const auto own = units_.find(unit.name);
+            if (own != units_.end() && own->second.file == f && own->second.unit == u)
+                resolved.own = &tree_.signatures.at(unit.name);
+            for (const TypedCall& call : unit.calls) {
+                ResolvedCall target;
+                const auto name = unit.index.find(call.callee);
+                const bool local =
+                    name != unit.index.end() && (unit.names[name->second].argument >= 0 ||
+                                                 unit.names[name->second].statementFunction);
+                const auto signature = tree_.signatures.find(call.callee);
+                if (!local && signature != tree_.signatures.end())
+                    target.callee = &signature->second;
+                for (const TypedActual& actual : call.actuals) {
+                    const auto it =
+                        actual.name.empty() ? unit.index.end() : unit.index.find(actual.name);
+                    target.actualNames.push_back(it == unit.index.end() ? noName : it->second);
+                }
+                resolved.calls.push_back(std::move(target));
+            }
+            resolved_.push_back(std::move(resolved));
+        }
+    }
+}
+
+// One round over every call of every unit: an actual passed to a written parameter is written,
+// and so is the parameter of the caller's own signature that it is.
+bool TreeBuilder::propagateWrites() {
+    bool changed = false;
+    for (ResolvedUnit& resolved : resolved_) {
+        TypedUnit& unit = *resolved.unit;
+        if (!unit.untypedReason.empty())
+            continue;
+        for (const ResolvedCall& call : resolved.calls) {
+            if (!call.callee)
+                continue;
+            const std::size_t count = std::min(call.actualNames.size(), call.callee->params.size());
+            for (std::size_t k = 0; k < count; ++k) {
+                const TypedParam& param = call.callee->params[k];
+                const std::size_t index = call.actualNames[k];
+                if (index == noName || !param.written ||
+                    param.shape == TypedParam::Shape::Procedure)
+                    continue;
+                TypedName& name = unit.names[index];
+                if (name.written || name.isParameter || isProcedureName(name))
+                    continue;
+                name.written = true;
+                changed = true;
+                if (resolved.own && name.argument >= 0 &&
+                    std::size_t(name.argument) < resolved.own->params.size())
+                    resolved.own->params[std::size_t(name.argument)].written = true;
+            }
+        }
+    }
+    return changed;
+}
+
+void TreeBuilder::commonBlocks() {
+    for (const TypedFile& file : tree_.files) {
+        for (const TypedUnit& unit : file.units) {
+            // An untyped unit uses no block of the header, and may not have been read to its end.
+            if (!unit.untypedReason.empty())
+                continue;
+            for (const TypedName& name : unit.names) {
+                if (name.common.empty() || tree_.commons.count(name.common) != 0)
+                    continue;
+                TypedCommon block;
+                block.name = name.common;
+                block.definingFile = file.path;
+                for (const TypedName& member : unit.names) {
+                    if (member.common == name.common)
+                        block.members.push_back(member);
+                }
+                std::sort(block.members.begin(), block.members.end(),
+                          [](const TypedName& a, const TypedName& b) {
+                              return a.commonPosition < b.commonPosition;
+                          });
+                tree_.commons.emplace(name.common, std::move(block));
+            }
+        }
+    }
+}
+
+// A loop's bounds are invariant when no statement of its body writes a name of them: itself,
+// or by a call that passes it to a written parameter; a name in COMMON is lost to any call.
+void TreeBuilder::loopFacts() {
+    for (const ResolvedUnit& resolved : resolved_) {
+        TypedUnit& unit = *resolved.unit;
+        const std::vector<TypedCall>& calls = unit.calls;
+        for (LoopFacts& loop : unit.loops) {
+            bool invariant = !loop.boundsWrittenInBody;
+            bool inCommon = false;
+            for (const std::string& bound : loop.boundNames) {
+                const auto it = unit.index.find(bound);
+                inCommon =
+                    inCommon || (it != unit.index.end() && !unit.names[it->second].common.empty());
+            }
+            // Calls are kept in source order: the body's are those after the DO statement up
+            // to the loop's last line.
+            std::size_t c =
+                std::size_t(std::upper_bound(calls.begin(), calls.end(), loop.line,
+                                             [](std::size_t line, const TypedCall& call) {
+                                                 return line < call.line;
+                                             }) -
+                            calls.begin());
+            for (; invariant && c < calls.size() && calls[c].line <= loop.lastLine; ++c) {
+                if (inCommon) {
+                    invariant = false;
+                    break;
+                }
+                const ResolvedCall& call = resolved.calls[c];
+                if (!call.callee)
+                    continue;
+                for (std::size_t k = 0; k < calls[c].actuals.size(); ++k) {
+                    const std::string& name = calls[c].actuals[k].name;
+                    if (name.empty() || k >= call.callee->params.size() ||
+                        !call.callee->params[k].written)
+                        continue;
+                    for (const std::string& bound : loop.boundNames)
+                        invariant = invariant && bound != name;
+                }
+            }
+            loop.boundsInvariant = invariant;
+        }
+    }
+}
+
+} // namespace
+
 TypedTree buildTypedTree(std::vector<TypedFile> files) {
-    TypedTree tree;
-    tree.files = std::move(files);
-    return tree;
+    return TreeBuilder(std::move(files)).run();
 }

@@ -93,6 +93,10 @@ const Case logicalCases[] = {
     {"LLE('AB ','AB')", truth(f77::lle(f77::chars<3>("AB "), "AB"))},
     {"LLT('A','a')", truth(f77::llt(f77::chars<1>("A"), "a"))},
     {"LLT(CHAR(200),'A')", truth(f77::llt(f77::character(200), "A"))},
+    {"'ABC'.LT.'ABD'", truth(f77::chars<3>("ABC") < "ABD")},
+    {"'AB'.GE.'AB  '", truth(f77::chars<2>("AB") >= "AB  ")},
+    {"'AB'.GT.'AB '//CHAR(0)", truth(f77::chars<2>("AB") > f77::chars<4>("AB \0"))},
+    {"CHAR(200).LE.'A'", truth(f77::character(200) <= "A")},
     {"BTEST(5,2)", truth(f77::btest(5, 2))},
     {"BTEST(5,1)", truth(f77::btest(5, 1))},
 };

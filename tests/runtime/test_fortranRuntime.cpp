@@ -76,6 +76,18 @@ TEST(FortranArray, AssumedSizeViewPassesOnAsThePointerItViews) {
     EXPECT_EQ(readOnly(2, 3), 5.0);
 }
 
+TEST(FortranArray, AssumedSizeLastDimensionKeepsItsLowerBound) {
+    // A( 0:LDA-1, 0:* ), as LAPACK's packed formats declare it.
+    double store[12] = {};
+    const f77::array<double, 2> a(store, f77::dim(0, 3), f77::dim(0, f77::star));
+    a(1, 2) = 7.0;
+    EXPECT_EQ(store[9], 7.0);
+    EXPECT_EQ(a.lower(2), 0);
+    EXPECT_EQ(a.extent(2), -1);
+    const f77::array<double, 1> packed(store, f77::dim(0, f77::star));
+    EXPECT_EQ(packed(9), 7.0);
+}
+
 TEST(FortranArray, ZeroOrNegativeExtentsViewNothing) {
     double store[4] = {};
     const f77::array<double, 2> a(store, 2, -3);

@@ -21,16 +21,19 @@ namespace f77 {
 
 using index_t = std::ptrdiff_t;
 
-// The bounds lo:hi of a dimension whose lower bound is not 1.
-struct dim {
-    constexpr dim(index_t first, index_t last) : lo(first), hi(last) {}
-    index_t lo;
-    index_t hi;
-};
-
 // An assumed-size last dimension (FORTRAN's "*"): its upper bound is not known.
 struct star_t {};
 inline constexpr star_t star{};
+
+// The bounds lo:hi of a dimension whose lower bound is not 1; dim(lo, star) for an
+// assumed-size last one (lo:*).
+struct dim {
+    constexpr dim(index_t first, index_t last) : lo(first), hi(last) {}
+    constexpr dim(index_t first, star_t) : lo(first), hi(first - 1), assumedSize(true) {}
+    index_t lo;
+    index_t hi;
+    bool assumedSize = false;
+};
 
 namespace detail {
 
@@ -62,6 +65,8 @@ constexpr Bounds boundsOf(index_t extent) {
     return {1, extent > 0 ? extent : 0, false};
 }
 constexpr Bounds boundsOf(dim d) {
+    if (d.assumedSize)
+        return {d.lo, -1, true};
     return {d.lo, d.hi >= d.lo ? d.hi - d.lo + 1 : 0, false};
 }
 constexpr Bounds boundsOf(star_t) {
@@ -384,6 +389,40 @@ bool operator!=(const A& a, const B& b) {
     return !detail::equalText(detail::textOf(a), detail::textOf(b));
 }
 
+namespace detail {
+// The order of two texts by their character codes, the shorter padded with blanks: <0, 0, >0.
+inline int compareText(Text a, Text b) {
+    const std::size_t n = a.length > b.length ? a.length : b.length;
+    for (std::size_t k = 0; k < n; ++k) {
+        const int x = k < a.length ? static_cast<unsigned char>(a.data[k]) : ' ';
+        const int y = k < b.length ? static_cast<unsigned char>(b.data[k]) : ' ';
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+template <class A, class B> constexpr bool areTexts = detail::isText<A>&& detail::isText<B>;
+} // namespace detail
+
+// .LT. and the other orderings of CHARACTER values: by character codes (ASCII), the shorter
+// padded with blanks.
+template <class A, class B, class = std::enable_if_t<detail::isComparison<A, B>>>
+bool operator<(const A& a, const B& b) {
+    return detail::compareText(detail::textOf(a), detail::textOf(b)) < 0;
+}
+template <class A, class B, class = std::enable_if_t<detail::isComparison<A, B>>>
+bool operator<=(const A& a, const B& b) {
+    return detail::compareText(detail::textOf(a), detail::textOf(b)) <= 0;
+}
+template <class A, class B, class = std::enable_if_t<detail::isComparison<A, B>>>
+bool operator>(const A& a, const B& b) {
+    return detail::compareText(detail::textOf(a), detail::textOf(b)) > 0;
+}
+template <class A, class B, class = std::enable_if_t<detail::isComparison<A, B>>>
+bool operator>=(const A& a, const B& b) {
+    return detail::compareText(detail::textOf(a), detail::textOf(b)) >= 0;
+}
+
 // LEN: the declared length (or the actual one for CHARACTER*(*)).
 template <class X, class = std::enable_if_t<detail::isText<X>>> int len(const X& s) {
     return int(detail::textOf(s).length);
@@ -566,21 +605,6 @@ int index(const A& text, const B& part) {
             return int(at + 1);
     return 0;
 }
-
-namespace detail {
-// The order of two texts by their character codes, the shorter padded with blanks: <0, 0, >0.
-inline int compareText(Text a, Text b) {
-    const std::size_t n = a.length > b.length ? a.length : b.length;
-    for (std::size_t k = 0; k < n; ++k) {
-        const int x = k < a.length ? static_cast<unsigned char>(a.data[k]) : ' ';
-        const int y = k < b.length ? static_cast<unsigned char>(b.data[k]) : ' ';
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
-}
-template <class A, class B> constexpr bool areTexts = detail::isText<A>&& detail::isText<B>;
-} // namespace detail
 
 // LGE, LGT, LLE, LLT: comparisons in ASCII order, whatever the machine's collation.
 template <class A, class B, class = std::enable_if_t<detail::areTexts<A, B>>>

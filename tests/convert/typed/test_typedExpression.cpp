@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +76,7 @@ struct Facts {
         addName(unit, "A", T::Double, 2);
         addName(unit, "IPIV", T::Integer, 1);
         addName(unit, "dx", T::Double, 1);
+        addName(unit, "new", T::Integer);
         for (const char* n : {"SFMIN", "X", "Y"})
             addName(unit, n, T::Double);
         addName(unit, "R", T::Implicit);
@@ -92,6 +98,13 @@ struct Facts {
         TypedName& fun = addName(unit, "FUN", T::Double);
         fun.argument = 5;
         fun.external = true;
+        // A type statement leaves an intrinsic intrinsic; a dummy procedure hides it.
+        TypedName& dsqrt = addName(unit, "DSQRT", T::Double);
+        dsqrt.external = true;
+        dsqrt.calledAsFunction = true;
+        TypedName& cosine = addName(unit, "COS", T::Real);
+        cosine.argument = 6;
+        cosine.external = true;
         // ABS is an array here, not the intrinsic.
         addName(other, "ABS", T::Real, 1);
         addName(other, "K", T::Integer);
@@ -162,6 +175,8 @@ TEST(TypedExpression, WritesNamesInTheirSpelling) {
                                       {"FOO(N)", "Foo(N)"},
                                       {"X = Z", "X = Z"},
                                       {"X = X1D0", "X = X1D0"},
+                                      // The pass escapes a reserved word before: NEW stays.
+                                      {"NEW = NEW+1", "NEW = NEW+1"},
                                   });
 }
 
@@ -337,6 +352,156 @@ TEST(TypedExpression, SaysWhichTextsItCannotWrite) {
     EXPECT_FALSE(typedCanWrite("S = S(1:2)//\x01", facts.scope()));
     EXPECT_TRUE(typedCanWrite("X = Y/2", facts.scope()));
     EXPECT_TRUE(typedCanWrite("S = \x01", facts.scope()));
+}
+
+} // namespace
+
+namespace {
+
+// The unit of the expressions below: a few variables of every type, with values.
+struct Variable {
+    const char* name;
+    TypedType type;
+    const char* value; // FORTRAN constant; the C++ one is its typedCode
+};
+const Variable variables[] = {
+    {"I", T::Integer, "7"},    {"J", T::Integer, "-3"},     {"N", T::Integer, "5"},
+    {"X", T::Real, "1.1"},     {"Y", T::Real, "-0.7"},      {"D", T::Double, "2.5D0"},
+    {"E", T::Double, "0.3D0"}, {"L", T::Logical, ".TRUE."}, {"S", T::Character, "'ABCDEF'"},
+};
+
+// Expressions of every kind the typed writing rewrites; each is computed by gfortran and by the
+// C++ that typedCode writes for it.
+const char* const computedExpressions[] = {
+    "X**3",
+    "X**N",
+    "D**(-2)",
+    "D**J",
+    "ABS(Y)**X",
+    "I**2",
+    "2**N**2/1000",
+    "-X**2",
+    "2.0**(-3)",
+    "E**0.5",
+    "I**0.5",
+    "I/2*X",
+    "X*0.1+D",
+    "0.1D0*3",
+    "1.E-1*I",
+    ".5*X+1.5E3",
+    "MOD(I,N)",
+    "MOD(J,N)",
+    "MOD(X,0.3)",
+    "SIGN(X,Y)",
+    "ISIGN(I,J)",
+    "NINT(D)",
+    "INT(Y*10)",
+    "MAX(I,J,N)",
+    "MIN(X,D)",
+    "MAX(X,Y)",
+    "DBLE(X)*E",
+    "REAL(D)/3",
+    "FLOAT(I)/3",
+    "SQRT(X)",
+    "EXP(Y)",
+    "LOG(D)",
+    "ATAN2(Y,X)",
+    "ABS(J)",
+    "DIM(X,Y)",
+    "DPROD(X,Y)",
+    "ANINT(D)",
+    "AINT(Y)",
+    "LEN(S)",
+    "INDEX(S,'CD')",
+    "ICHAR(S(2:2))",
+    "LEN_TRIM(S(2:))",
+    ".NOT.L.EQV.I.GT.J",
+    ".NOT.I.EQ.J.AND.L",
+    "L.AND.X.LT.Y.OR..NOT.L",
+    "S(2:4).EQ.'BCD'",
+    "S.LT.'ABD'",
+    "LGE(S(:3),'ABC')",
+    "X.GE.0.AND.D.NE.2.5",
+};
+
+bool runCommand(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+std::vector<double> printedValues(const std::string& path) {
+    std::vector<double> values;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        values.push_back(std::strtod(line.c_str(), nullptr));
+    return values;
+}
+
+TEST(TypedExpression, ComputesWhatGfortranComputes) {
+    if (!runCommand("gfortran --version >/dev/null 2>&1 && g++ --version >/dev/null 2>&1"))
+        GTEST_SKIP() << "gfortran or g++ is not installed";
+    TypedTree tree;
+    TypedUnit unit = makeUnit("EXPRS");
+    for (const Variable& v : variables)
+        addName(unit, v.name, v.type).charLength = v.type == T::Character ? "6" : "";
+    const TypedScope scope{tree, unit};
+
+    const std::string dir = ::testing::TempDir();
+    const std::string base = dir + "f77cxx_typed_expressions";
+    std::ofstream fortran(base + ".f90");
+    std::ofstream cxx(base + ".cpp");
+    fortran << "program expressions\n";
+    cxx << "#include <f77cxx/fortran.hpp>\n#include <cstdio>\nint main() {\n";
+    for (const Variable& v : variables) {
+        const char* type = v.type == T::Integer   ? "integer"
+                           : v.type == T::Real    ? "real"
+                           : v.type == T::Double  ? "double precision"
+                           : v.type == T::Logical ? "logical"
+                                                  : "character(len=6)";
+        // Through a volatile first, so that no compiler folds the values into the expressions.
+        fortran << "  " << type << ", volatile :: v" << v.name << " = " << v.value << "\n";
+        fortran << "  " << type << " :: " << v.name << "\n";
+        const std::string cxxType = v.type == T::Character ? std::string("f77::chars<6>")
+                                                           : std::string(cxxTypeName(v.type));
+        if (v.type == T::Character)
+            cxx << "  const " << cxxType << " " << v.name << "(" << typedCode(v.value, scope)
+                << ");\n";
+        else
+            cxx << "  volatile " << cxxType << " v" << v.name << " = " << typedCode(v.value, scope)
+                << ";\n  const " << cxxType << " " << v.name << " = v" << v.name << ";\n";
+    }
+    for (const Variable& v : variables)
+        fortran << "  " << v.name << " = v" << v.name << "\n";
+    for (const char* e : computedExpressions) {
+        std::string masked = e;
+        MaskedConstants constants;
+        maskConstants(masked, constants);
+        const bool logical = typedExpressionType(masked, scope) == T::Logical;
+        if (logical)
+            fortran << "  write(*,'(ES26.17E3)') merge(1d0, 0d0, " << e << ")\n";
+        else
+            fortran << "  write(*,'(ES26.17E3)') dble(" << e << ")\n";
+        cxx << "  std::printf(\"%.17e\\n\", double(" << typedCode(e, scope) << "));\n";
+    }
+    fortran << "end program\n";
+    cxx << "}\n";
+    fortran.close();
+    cxx.close();
+    ASSERT_TRUE(runCommand("gfortran -O2 -o '" + base + "_f' '" + base + ".f90'"));
+    ASSERT_TRUE(runCommand("g++ -std=c++17 -O2 -Wall -Wextra -Werror -I '" F77CXX_RUNTIME_INCLUDE
+                           "' -o '" +
+                           base + "_c' '" + base + ".cpp'"));
+    ASSERT_TRUE(runCommand("'" + base + "_f' > '" + base + "_f.txt'"));
+    ASSERT_TRUE(runCommand("'" + base + "_c' > '" + base + "_c.txt'"));
+    const std::vector<double> want = printedValues(base + "_f.txt");
+    const std::vector<double> got = printedValues(base + "_c.txt");
+    ASSERT_EQ(want.size(), std::size(computedExpressions));
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k)
+        EXPECT_EQ(std::memcmp(&want[k], &got[k], sizeof(double)), 0)
+            << computedExpressions[k] << " -> " << typedCode(computedExpressions[k], scope)
+            << ": gfortran " << want[k] << ", C++ " << got[k];
+    for (const char* suffix : {".f90", ".cpp", "_f", "_c", "_f.txt", "_c.txt"})
+        std::remove((base + suffix).c_str());
 }
 
 } // namespace
