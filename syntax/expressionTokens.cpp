@@ -48,24 +48,40 @@ constexpr std::array<DottedWord, 15> dottedWords = {{
     {"", "", TokenKind::Other},
 }};
 
-// The dotted word at text[at] (a '.'), or the last, empty row.
-const DottedWord& dottedWordAt(std::string_view text, std::size_t at) {
-    std::size_t end = at + 1;
-    while (end < text.size() && isLetter(text[end]))
-        ++end;
-    if (end >= text.size() || text[end] != '.' || end == at + 1)
-        return dottedWords.back();
-    const std::size_t size = end + 1 - at;
-    for (const DottedWord& row : dottedWords) {
-        if (row.word.size() != size)
+// True when text, blanks left out and letter case ignored, is the upper-case word.
+bool sameWord(std::string_view text, std::string_view word) {
+    std::size_t k = 0;
+    for (const char c : text) {
+        if (isBlank(c))
             continue;
-        bool same = true;
-        for (std::size_t k = 0; k < size && same; ++k)
-            same = upper(text[at + k]) == row.word[k];
-        if (same)
+        if (k >= word.size() || upper(c) != word[k])
+            return false;
+        ++k;
+    }
+    return k == word.size();
+}
+
+// The dotted word at text[at] (a '.'), or the last, empty row; size is what it spans. Blanks
+// may stand inside it (".AND .B"), as fixed form lets them stand anywhere.
+const DottedWord& dottedWordAt(std::string_view text, std::size_t at, std::size_t& size) {
+    std::size_t end = at + 1;
+    std::size_t letters = 0;
+    while (end < text.size() && (isLetter(text[end]) || isBlank(text[end]))) {
+        letters += isLetter(text[end]) ? 1 : 0;
+        ++end;
+    }
+    if (end >= text.size() || text[end] != '.' || letters == 0)
+        return dottedWords.back();
+    size = end + 1 - at;
+    for (const DottedWord& row : dottedWords) {
+        if (!row.word.empty() && sameWord(text.substr(at, size), row.word))
             return row;
     }
     return dottedWords.back();
+}
+const DottedWord& dottedWordAt(std::string_view text, std::size_t at) {
+    std::size_t size = 0;
+    return dottedWordAt(text, at, size);
 }
 
 // The end of the number starting at begin (a digit, or a '.' before a digit), and its kind.
@@ -132,10 +148,11 @@ void readTokens(std::string_view text, std::vector<Token>& tokens) {
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
             i = numberEnd(text, i, kind);
         } else if (c == '.') {
-            const DottedWord& row = dottedWordAt(text, i);
+            std::size_t size = 0;
+            const DottedWord& row = dottedWordAt(text, i, size);
             if (!row.word.empty()) {
                 kind = row.kind;
-                i += row.word.size();
+                i += size;
             } else {
                 ++i;
             }
@@ -181,12 +198,7 @@ void readTokens(std::string_view text, std::vector<Token>& tokens) {
 std::string_view cOperator(std::string_view op) {
     if (op.size() > 2 && op.front() == '.') {
         for (const DottedWord& row : dottedWords) {
-            if (row.word.size() != op.size())
-                continue;
-            bool same = true;
-            for (std::size_t k = 0; k < op.size() && same; ++k)
-                same = upper(op[k]) == row.word[k];
-            if (same && !row.word.empty())
+            if (!row.word.empty() && sameWord(op, row.word))
                 return row.cSpelling;
         }
     }

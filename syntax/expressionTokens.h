@@ -33,7 +33,8 @@ struct Token {
 };
 
 // The tokens of a masked text, white space left out. A dotted word that is no operator or
-// logical constant (.FOO.) is read as Other bytes and a name; "1.EQ.2" is 1, .EQ., 2.
+// logical constant (.FOO.) is read as Other bytes and a name; "1.EQ.2" is 1, .EQ., 2. Blanks
+// inside a dotted word (".AND .") are part of its token, as fixed form ignores them.
 void readTokens(std::string_view masked, std::vector<Token>& tokens);
 inline std::vector<Token> readTokens(std::string_view masked) {
     std::vector<Token> tokens;

@@ -34,6 +34,7 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"ATAN", "std::atan", Form::Call, Same, {}},
     {"ATAN2", "std::atan2", Form::Call, Same, {}},
     {"BTEST", "f77::btest", Form::Call, Logical, {}},
+    {"CEILING", "f77::ceiling", Form::Call, Int, {}},
     {"CHAR", "f77::character", Form::Call, Text, {}},
     {"COS", "std::cos", Form::Call, Same, {}},
     {"COSH", "std::cosh", Form::Call, Same, {}},
@@ -66,7 +67,9 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"DTANH", "std::tanh", Form::Call, Dbl, {}},
     {"EPSILON", "f77::epsilon", Form::Call, Same, {}},
     {"EXP", "std::exp", Form::Call, Same, {}},
+    {"EXPONENT", "f77::exponent", Form::Call, Int, {}},
     {"FLOAT", "float", Form::Call, Real, {}},
+    {"FLOOR", "f77::floor", Form::Call, Int, {}},
     {"HUGE", "f77::huge", Form::Call, Same, {}},
     {"IABS", "std::abs", Form::Call, Int, {}},
     {"IAND", "f77::iand", Form::Call, Int, {}},
@@ -95,10 +98,12 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"MAX0", "max", Form::Extremum, Int, {}},
     {"MAX1", "max", Form::Extremum, Int, "int"},
     {"MAXEXPONENT", "f77::maxexponent", Form::Call, Int, {}},
+    {"MAXLOC", "", Form::Unwritten, Int, {}},
     {"MIN", "min", Form::Extremum, Same, {}},
     {"MIN0", "min", Form::Extremum, Int, {}},
     {"MIN1", "min", Form::Extremum, Int, "int"},
     {"MINEXPONENT", "f77::minexponent", Form::Call, Int, {}},
+    {"MINLOC", "", Form::Unwritten, Int, {}},
     {"MOD", "f77::mod", Form::Call, Same, {}},
     {"NINT", "f77::nint", Form::Call, Int, {}},
     {"NOT", "f77::inot", Form::Call, Int, {}},
@@ -112,6 +117,7 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"TAN", "std::tan", Form::Call, Same, {}},
     {"TANH", "std::tanh", Form::Call, Same, {}},
     {"TINY", "f77::tiny", Form::Call, Same, {}},
+    {"TRANSFER", "", Form::Unwritten, Same, {}},
 };
 
 constexpr bool sortedByName() {

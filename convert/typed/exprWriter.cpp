@@ -5,6 +5,7 @@
 
 #include "convert/reservedWords.h"
 #include "convert/typed/exprIntrinsics.h"
+#include "convert/typed/typedExpression.h"
 #include "syntax/maskedText.h"
 
 #include <algorithm>
@@ -97,14 +98,17 @@ constexpr std::array<OperatorSpelling, 12> dottedOperators = {{
     {".GE.", Op::GreaterEqual},
 }};
 
+// True when word, blanks left out and letter case ignored, is the upper-case one.
 bool sameLetters(std::string_view upper, std::string_view word) {
-    if (upper.size() != word.size())
-        return false;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-        if (upperByte(word[k]) != upper[k])
+    std::size_t k = 0;
+    for (const char c : word) {
+        if (c == ' ' || c == '\t')
+            continue;
+        if (k >= upper.size() || upperByte(c) != upper[k])
             return false;
+        ++k;
     }
-    return true;
+    return k == upper.size();
 }
 
 Op operatorOf(const Token& token, std::string_view text) {
@@ -201,6 +205,15 @@ std::string operand(const Piece& piece, Binding node, bool right) {
     return "(" + piece.text + ")";
 }
 
+// true or false for a logical constant token (.TRUE., . FALSE., true).
+std::string_view logicalConstant(std::string_view token) {
+    for (const char c : token) {
+        if (c != '.' && c != ' ' && c != '\t')
+            return upperByte(c) == 'T' ? "true" : "false";
+    }
+    return "false";
+}
+
 // An integer constant without leading zeros (C++ reads 010 as octal).
 std::string integerConstant(std::string_view digits) {
     std::size_t first = 0;
@@ -215,6 +228,28 @@ std::string spellingOr(const std::string& spelling, std::string_view fallback) {
     std::string written(spelling.empty() ? fallback : std::string_view(spelling));
     escapeReservedWords(written);
     return written;
+}
+
+bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
+    int depth = 0;
+    for (std::size_t k = open + 1; k < close; ++k) {
+        if (tokens[k].kind == TokenKind::LeftParen)
+            ++depth;
+        else if (tokens[k].kind == TokenKind::RightParen)
+            --depth;
+        else if (depth == 0 && tokens[k].kind == TokenKind::Colon)
+            return true;
+    }
+    return false;
+}
+
+// A name of the intrinsic table means the intrinsic unless the unit makes it something else: a
+// dummy procedure, or a procedure of the tree it names EXTERNAL or calls. A type statement
+// alone leaves an intrinsic what it is.
+bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
+    if (!name || name->intrinsic)
+        return true;
+    return name->argument < 0 && !(name->external && signature && signature->inTree);
 }
 
 } // namespace
@@ -299,12 +334,31 @@ bool TypedExpressionWriter::changes() const {
     return false;
 }
 
-bool TypedExpressionWriter::concatenates() const {
-    for (const Token& token : tokens_) {
+bool TypedExpressionWriter::writable() const {
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        const Token& token = tokens_[k];
         if (operatorOf(token, text_) == Op::Concatenate)
-            return true;
+            return false;
+        if (token.kind == TokenKind::Name && k + 1 < tokens_.size() &&
+            tokens_[k + 1].kind == TokenKind::LeftParen) {
+            const std::string upper = upperCase(tokenText(k));
+            const TypedName* name = scope_.unit.find(upper);
+            const TypedIntrinsic* row = findTypedIntrinsic(upper);
+            if (row && row->form == TypedIntrinsic::Form::Unwritten &&
+                intrinsicHere(name, scope_.tree.signature(upper)))
+                return false;
+        }
+        // An array section, A(1:3): no FORTRAN 77, and no C++ either.
+        if (token.kind == TokenKind::Name && k + 1 < tokens_.size() &&
+            tokens_[k + 1].kind == TokenKind::LeftParen) {
+            const TypedName* name = scope_.unit.find(upperCase(tokenText(k)));
+            const std::size_t close = closingToken(tokens_, k + 1);
+            if (name && !name->bounds.empty() && close < tokens_.size() &&
+                hasColon(tokens_, k + 1, close))
+                return false;
+        }
     }
-    return false;
+    return true;
 }
 
 std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) const {
@@ -324,9 +378,7 @@ std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) 
         if (token.kind == TokenKind::Operator)
             out += cOperator(tokenText(at));
         else if (token.kind == TokenKind::Logical)
-            out += upperByte(tokenText(at)[0]) == 'T' || upperByte(tokenText(at)[1]) == 'T'
-                       ? "true"
-                       : "false";
+            out += logicalConstant(tokenText(at));
         else if (token.kind == TokenKind::Name && !isCxxKeyword(tokenText(at)) &&
                  tokenText(at).find("::") == std::string_view::npos) {
             const TypedName* name = scope_.unit.find(upperCase(tokenText(at)));
@@ -542,8 +594,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         ++at;
         return true;
     case TokenKind::Logical:
-        out.text =
-            text.size() > 1 && upperByte(text[text[0] == '.' ? 1 : 0]) == 'T' ? "true" : "false";
+        out.text = logicalConstant(text);
         out.type = TypedType::Logical;
         ++at;
         return true;
@@ -659,30 +710,9 @@ std::string TypedExpressionWriter::substring(const std::string& base, std::size_
 
 namespace {
 
-bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
-    int depth = 0;
-    for (std::size_t k = open + 1; k < close; ++k) {
-        if (tokens[k].kind == TokenKind::LeftParen)
-            ++depth;
-        else if (tokens[k].kind == TokenKind::RightParen)
-            --depth;
-        else if (depth == 0 && tokens[k].kind == TokenKind::Colon)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-namespace {
-
-// A name of the intrinsic table means the intrinsic unless the unit makes it something else: a
-// dummy procedure, or a procedure of the tree it names EXTERNAL or calls. A type statement
-// alone leaves an intrinsic what it is.
-bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
-    if (!name || name->intrinsic)
-        return true;
-    return name->argument < 0 && !(name->external && signature && signature->inTree);
+const TypedIntrinsic* writtenIntrinsic(std::string_view upperName) {
+    const TypedIntrinsic* row = findTypedIntrinsic(upperName);
+    return row && row->form != TypedIntrinsic::Form::Unwritten ? row : nullptr;
 }
 
 } // namespace
@@ -753,7 +783,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
-                   intrinsicHere(name, signature) ? findTypedIntrinsic(upper) : nullptr) {
+                   intrinsicHere(name, signature) ? writtenIntrinsic(upper) : nullptr) {
         std::vector<TypedType> types(args.size());
         std::vector<std::string> texts(args.size());
         for (std::size_t n = 0; n < args.size(); ++n)
@@ -790,10 +820,29 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     return true;
 }
 
+std::string TypedExpressionWriter::firstSubscripts(const TypedName& array) const {
+    std::string out = "(";
+    for (const TypedBound& bound : array.bounds) {
+        if (out.size() > 1)
+            out += ',';
+        out += bound.lower.empty() ? std::string("1") : typedCode(bound.lower, scope_);
+    }
+    return out + ")";
+}
+
 std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std::string spelling,
                                                  std::size_t open,
                                                  const std::vector<Argument>& args) const {
-    const TypedSignature* signature = scope_.tree.signature(upperName);
+    const std::vector<TypedParam>* params = nullptr;
+    if (const TypedSignature* signature = scope_.tree.signature(upperName)) {
+        params = &signature->params;
+    } else if (const TypedName* name = scope_.unit.find(upperName); name && name->argument >= 0) {
+        // A dummy procedure takes its arguments as the unit's own header declares it.
+        const TypedSignature* own = scope_.tree.signature(scope_.unit.name);
+        if (own && std::size_t(name->argument) < own->params.size() &&
+            own->params[std::size_t(name->argument)].shape == TypedParam::Shape::Procedure)
+            params = &own->params[std::size_t(name->argument)].procedureParams;
+    }
     enum class Actual { WholeArray, Element, Variable, Value, AsItIs };
     const auto actualOf = [&](const Argument& arg) {
         const std::size_t count = arg.end - arg.begin;
@@ -827,9 +876,9 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
     };
     const auto write = [&](std::size_t n) {
         std::string arg = argumentText(args[n]);
-        if (!signature || n >= signature->params.size())
+        if (!params || n >= params->size())
             return arg;
-        const TypedParam& param = signature->params[n];
+        const TypedParam& param = (*params)[n];
         const Actual actual = actualOf(args[n]);
         switch (param.shape) {
         case TypedParam::Shape::Array:
@@ -841,6 +890,10 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
         case TypedParam::Shape::Scalar:
             if (actual == Actual::Value && param.written)
                 return "f77::tmp(" + arg + ")";
+            // A whole array to a scalar dummy: FORTRAN passes its first element.
+            if (actual == Actual::WholeArray)
+                return arg +
+                       firstSubscripts(*scope_.unit.find(upperCase(tokenText(args[n].begin))));
             return arg;
         default:
             return arg;

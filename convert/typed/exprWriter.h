@@ -25,8 +25,9 @@ class TypedExpressionWriter {
     TypedType type() const;
     // False when written() gives the text as it stands (found without writing it).
     bool changes() const;
-    // True when the text holds FORTRAN's concatenation operator "//".
-    bool concatenates() const;
+    // False when the text holds what typed C++ cannot write: FORTRAN's concatenation operator
+    // "//", or an array section.
+    bool writable() const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.
     enum class Binding {
@@ -85,6 +86,8 @@ class TypedExpressionWriter {
     std::string argumentList(std::size_t open, const std::vector<Argument>& args,
                              Write write) const;
     std::string substring(const std::string& base, std::size_t open, std::size_t close) const;
+    // "(1,1)": the subscripts of an array's first element, from its lower bounds.
+    std::string firstSubscripts(const TypedName& array) const;
     std::string procedureCall(std::string_view upperName, std::string spelling, std::size_t open,
                               const std::vector<Argument>& args) const;
 

@@ -19,7 +19,8 @@ void typedFinish(std::string& masked, const TypedScope& scope);
 std::string typedCode(std::string_view fortranText, const TypedScope& scope);
 
 // Whether typedFinish can write the masked code text as C++ that compiles; a statement it
-// refuses is kept as a "//" line. False for one holding FORTRAN's concatenation operator "//".
+// refuses is kept as a "//" line. False for one holding FORTRAN's concatenation operator "//",
+// or an array section (A(1:3), which some FORTRAN 77 compilers accepted).
 bool typedCanWrite(std::string_view masked, const TypedScope& scope);
 
 // The type of a masked FORTRAN expression of the scope's unit.

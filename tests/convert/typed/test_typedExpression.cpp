@@ -77,6 +77,9 @@ struct Facts {
         addName(unit, "IPIV", T::Integer, 1);
         addName(unit, "dx", T::Double, 1);
         addName(unit, "new", T::Integer);
+        TypedName& w = addName(unit, "W", T::Integer, 2);
+        w.bounds[0].lower = "0";
+        w.bounds[1].lower = "-1";
         for (const char* n : {"SFMIN", "X", "Y"})
             addName(unit, n, T::Double);
         addName(unit, "R", T::Implicit);
@@ -127,6 +130,15 @@ struct Facts {
         // Its dummy is written: an expression reaches it through a temporary.
         addSignature(tree, "Foo", T::None, {param(T::Integer, Shape::Scalar, true)});
         addSignature(tree, "DLAMCH", T::Double, {param(T::Character, Shape::Text, false)});
+        // The unit's own header: FUN, its sixth dummy, takes an array and a scalar.
+        TypedParam function = param(T::Double, Shape::Procedure, false);
+        function.procedureParams = {param(T::Double, Shape::Array, false),
+                                    param(T::Double, Shape::Scalar, false)};
+        addSignature(tree, "DGETF2", T::None,
+                     {param(T::Integer, Shape::Scalar, false),
+                      param(T::Integer, Shape::Scalar, false), param(T::Double, Shape::Array, true),
+                      param(T::Integer, Shape::Scalar, false),
+                      param(T::Integer, Shape::Array, true), function});
         addSignature(
             tree, "SOLVE", T::None,
             {param(T::Double, Shape::Procedure, false), param(T::Double, Shape::Array, false)});
@@ -200,10 +212,14 @@ TEST(TypedExpression, PassesArgumentsAsTheCalleeTakesThem) {
             {"FOO(3)", "Foo(f77::tmp(3))"},
             {"FOO(IPIV(J))", "Foo(IPIV(J))"},
             {"FOO(J)", "Foo(J)"},
+            // A whole array to a scalar dummy: its first element, from its lower bounds.
+            {"FOO(IPIV)", "Foo(IPIV(1))"},
+            {"FOO(W)", "Foo(W(0,-1))"},
             {"X = DLAMCH(\x01)", "X = DLAMCH(\x01)"},
             {"SOLVE(FUN,dx)", "SOLVE(FUN,dx)"},
-            // A dummy procedure: no signature, the arguments as they are.
-            {"X = FUN(X,1.5)", "X = FUN(X,1.5f)"},
+            // A dummy procedure takes them as the unit's header declares it.
+            {"X = FUN(X,1.5)", "X = FUN(&X,1.5f)"},
+            {"X = FUN(A(1,J),Y)", "X = FUN(&A(1,J),Y)"},
             // Arguments are written too.
             {"FOO(MAX(1,N)**2)", "Foo(f77::tmp(f77::pow(std::max(1,N),2)))"},
         });
@@ -294,6 +310,12 @@ TEST(TypedExpression, WritesIntrinsicsInTheirTypedForms) {
                                       {"ICHAR(S(1:1))", "f77::ichar(S(1,1))"},
                                       {"INDEX(S,\x01)", "f77::index(S,\x01)"},
                                       {"LGE(S,\x01)", "f77::lge(S,\x01)"},
+                                      {"DSQRT(X)", "std::sqrt(X)"},
+                                      {"COS(R)", "COS(R)"},
+                                      {"CEILING(X)+FLOOR(R)", "f77::ceiling(X)+f77::floor(R)"},
+                                      // Blanks inside a dotted operator, as fixed form allows them.
+                                      {"(M.LT.N) .AND .( . NOT.L)", "(M<N) &&( !L)"},
+                                      {"L = . TRUE.", "L = true"},
                                   });
     // A unit's array named like an intrinsic is an array.
     expectFinished(facts.otherScope(), {
@@ -352,6 +374,10 @@ TEST(TypedExpression, SaysWhichTextsItCannotWrite) {
     EXPECT_FALSE(typedCanWrite("S = S(1:2)//\x01", facts.scope()));
     EXPECT_TRUE(typedCanWrite("X = Y/2", facts.scope()));
     EXPECT_TRUE(typedCanWrite("S = \x01", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("IPIV(1:3) = 0", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("J = MAXLOC(dx(1:N),1)", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("C(1:2) = \x01", facts.scope()));
+    EXPECT_TRUE(typedCanWrite("C(I)(1:2) = S(2:3)", facts.scope()));
 }
 
 } // namespace
@@ -422,6 +448,8 @@ const char* const computedExpressions[] = {
     "S.LT.'ABD'",
     "LGE(S(:3),'ABC')",
     "X.GE.0.AND.D.NE.2.5",
+    "CEILING(Y)+FLOOR(Y)*10",
+    "EXPONENT(D)",
 };
 
 bool runCommand(const std::string& command) {
