@@ -73,7 +73,7 @@ void typedUnitRule(PassState& state) {
     for (const std::string& line : state.options.ProgramHeader)
         state.writes.line(line);
     std::string head;
-    std::string_view function;
+    std::string function;
     if (unit.kind == UnitKind::Program) {
         head = "int main()";
     } else if (const TypedSignature* signature = state.typed->tree.signature(unit.name)) {
@@ -317,7 +317,7 @@ void typedDoRule(PassState& state) {
     }
     const TypedScope scope = scopeOf(state);
     const TypedName* name = state.typedUnit->find(upperName(head.variable));
-    const std::string variable = name ? name->spelling : std::string(head.variable);
+    const std::string variable = cxxName(name ? std::string_view(name->spelling) : head.variable);
     const std::string lo = typedPiece(head.bounds[0], scope);
     const std::string hi = typedPiece(head.bounds[1], scope);
     const bool hasStep = head.boundCount == 3;
@@ -520,5 +520,5 @@ void typedFileLines(const TypedInput& typed, std::vector<std::string>& lines) {
     std::sort(defined.begin(), defined.end(),
               [](const TypedCommon* a, const TypedCommon* b) { return a->name < b->name; });
     for (const TypedCommon* common : defined)
-        lines.push_back(typedCommonDefinition(*common));
+        lines.push_back(typedCommonDefinition(typed.tree, *common));
 }

@@ -18,6 +18,7 @@
 #include "syntax/unitHeader.h"
 #include "syntax/wholeWords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -85,6 +86,8 @@ struct OpenLoop {
 };
 
 enum class Control { Plain, Inquire };
+// An input list reads into its items; an output list writes its items out.
+enum class Items { Read, Written };
 
 // What «TYPE, ATTRIBUTES :: LIST» says of every name of the list.
 struct Attributes {
@@ -138,7 +141,8 @@ class UnitScanner {
     void callStatement(std::string_view text, int depth);
     void ioStatement(std::string_view text, int depth, bool reads, Control control);
     void otherStatement(std::string_view text, int depth);
-    void targets(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e);
+    void targets(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e,
+                 Items items);
     void target(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e);
     void controlList(std::string_view text, const std::vector<Token>& t, std::size_t b,
                      std::size_t e, Control control);
@@ -1091,7 +1095,9 @@ void UnitScanner::executable(K kind, std::string_view text, int depth) {
     case K::Print: {
         const std::string_view rest = text.substr(leadingWordsLength(text, "print"));
         const std::vector<Token>& t = tokens(rest, depth);
-        expression(rest, t, 0, t.size());
+        const std::size_t format = pieceEnd(t, 0, t.size());
+        expression(rest, t, 0, format);
+        targets(rest, t, std::min(format + 1, t.size()), t.size(), Items::Written);
         return;
     }
     case K::Open:
@@ -1192,6 +1198,8 @@ void UnitScanner::doStatement(std::string_view text, int depth) {
         const TypedName& name = unit_.names[found];
         if (name.calledAsFunction || name.intrinsic)
             continue;
+        if (std::find(loop.bounds.begin(), loop.bounds.end(), found) != loop.bounds.end())
+            continue;
         loop.bounds.push_back(found);
         facts.boundNames.push_back(keys_[found]);
     }
@@ -1241,10 +1249,7 @@ void UnitScanner::ioStatement(std::string_view text, int depth, bool reads, Cont
         expression(text, t, 0, items);
         items = std::min(items + 1, t.size());
     }
-    if (reads)
-        targets(text, t, items, t.size());
-    else
-        expression(text, t, items, t.size());
+    targets(text, t, items, t.size(), reads ? Items::Read : Items::Written);
 }
 
 void UnitScanner::otherStatement(std::string_view text, int depth) {
@@ -1279,9 +1284,10 @@ void UnitScanner::otherStatement(std::string_view text, int depth) {
     untyped("it holds a statement the typed mode does not read");
 }
 
-// An input list: names and elements read into, implied DO lists «(A(I), I = 1, N)».
+// An input list (names and elements read into) or an output list (expressions), with implied
+// DO lists «(A(I), I = 1, N)», whose variables both assign.
 void UnitScanner::targets(std::string_view text, const std::vector<Token>& t, std::size_t b,
-                          std::size_t e) {
+                          std::size_t e, Items items) {
     while (b < e) {
         const std::size_t end = pieceEnd(t, b, e);
         if (t[b].kind == TokenKind::LeftParen && closingToken(t, b) == end - 1) {
@@ -1298,11 +1304,13 @@ void UnitScanner::targets(std::string_view text, const std::vector<Token>& t, st
                     expression(text, t, inner + 2, innerEnd);
                     break;
                 }
-                targets(text, t, inner, pieceStop);
+                targets(text, t, inner, pieceStop, items);
                 inner = pieceStop + 1;
             }
-        } else {
+        } else if (items == Items::Read) {
             target(text, t, b, end);
+        } else {
+            expression(text, t, b, end);
         }
         b = end + 1;
     }

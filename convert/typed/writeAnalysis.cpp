@@ -84,6 +84,7 @@ class TreeBuilder {
   private:
     void treeSignatures();
     TypedSignature unitSignature(const TypedUnit& unit) const;
+    bool procedureParamsFromCallees();
     void outsideSignatures();
     void outsideSignaturesOf(const TypedUnit& unit);
     void resolveCalls();
@@ -98,6 +99,8 @@ class TreeBuilder {
 
 TypedTree TreeBuilder::run() {
     treeSignatures();
+    while (procedureParamsFromCallees()) {
+    }
     outsideSignatures();
     resolveCalls();
     while (propagateWrites()) {
@@ -154,6 +157,10 @@ TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
                     if (inner.shape == TypedParam::Shape::Array &&
                         actual.form == TypedActual::Form::Name)
                         inner.written = false;
+                    // A procedure dummy takes an element as the value the call writes.
+                    if (inner.shape == TypedParam::Shape::Array &&
+                        actual.form == TypedActual::Form::Element)
+                        inner.shape = TypedParam::Shape::Scalar;
                     param.procedureParams.push_back(std::move(inner));
                 }
                 break;
@@ -165,6 +172,40 @@ TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
         signature.params.push_back(std::move(param));
     }
     return signature;
+}
+
+// A procedure dummy that its unit only passes on takes its parameters from the procedure
+// parameter it is passed to. One round; true when a signature changed.
+bool TreeBuilder::procedureParamsFromCallees() {
+    bool changed = false;
+    for (const auto& [name, at] : units_) {
+        const TypedUnit& unit = tree_.files[at.file].units[at.unit];
+        TypedSignature& signature = tree_.signatures.at(name);
+        for (std::size_t k = 0; k < signature.params.size() && k < unit.dummies.size(); ++k) {
+            TypedParam& param = signature.params[k];
+            if (param.shape != TypedParam::Shape::Procedure || !param.procedureParams.empty())
+                continue;
+            const std::string& dummy = unit.dummies[k];
+            for (const TypedCall& call : unit.calls) {
+                const auto callee = tree_.signatures.find(call.callee);
+                if (call.callee == dummy || callee == tree_.signatures.end())
+                    continue;
+                for (std::size_t j = 0; j < call.actuals.size(); ++j) {
+                    if (call.actuals[j].name != dummy || j >= callee->second.params.size())
+                        continue;
+                    const TypedParam& passed = callee->second.params[j];
+                    if (passed.shape == TypedParam::Shape::Procedure &&
+                        !passed.procedureParams.empty() && param.procedureParams.empty()) {
+                        // Not called here, so its kind of value is the callee's to say too.
+                        param.procedureParams = passed.procedureParams;
+                        param.type = passed.type;
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
+    return changed;
 }
 
 // Typed callers first: an untyped unit's calls stop where its reading stopped.

@@ -323,6 +323,12 @@ TEST(UnitScanTest, LoopsTheirRangesBoundsAndLaterUse) {
          "      END\n",
          {"@1..6 K bounds(N) written-in-body:1 used-after:0",
           "@3..4 N bounds() written-in-body:0 used-after:1"}},
+        // A name standing twice in the bounds is one bound name.
+        {"      SUBROUTINE L( N )\n"
+         "      DO 10 K = N, N + 31\n"
+         "   10 Y = K\n"
+         "      END\n",
+         {"@1..2 K bounds(N) written-in-body:0 used-after:0"}},
         // A dummy as DO variable is seen by the caller after the loop.
         {"      SUBROUTINE L( I )\n"
          "      DO 30 I = 1, 3\n"
@@ -381,6 +387,19 @@ TEST(UnitScanTest, UntypedReasons) {
     ASSERT_EQ(units.size(), 2u);
     EXPECT_FALSE(units[0].untypedReason.empty());
     EXPECT_TRUE(units[1].untypedReason.empty());
+}
+
+TEST(UnitScanTest, ImpliedDoVariablesOfOutputListsAreWritten) {
+    const std::vector<TypedUnit> units = scan("      SUBROUTINE W( X, N, M )\n"
+                                              "      REAL X( * )\n"
+                                              "      WRITE( 6, * ) ( X( I ), I = 1, N ), M\n"
+                                              "      PRINT *, ( J, J = 1, 3 )\n"
+                                              "      END\n");
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(nameFacts(units[0], *units[0].find("I")), "I I written ref");
+    EXPECT_EQ(nameFacts(units[0], *units[0].find("J")), "J I written ref");
+    EXPECT_EQ(nameFacts(units[0], *units[0].find("X")), "X R(*) arg0 ref");
+    EXPECT_EQ(nameFacts(units[0], *units[0].find("M")), "M I arg2 ref");
 }
 
 TEST(UnitScanTest, NamesKeepTheSpellingOfTheirFirstAppearance) {

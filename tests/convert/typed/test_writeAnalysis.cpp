@@ -101,6 +101,23 @@ TEST(WriteAnalysisTest, ACalleeOutsideTheTreeWritesAllItsArguments) {
               "Procedure:None(Scalar:I:r Array:D:r)");
 }
 
+TEST(WriteAnalysisTest, AProcedureDummyPassedOnTakesTheParametersOfItsCallee) {
+    const TypedTree tree = treeOf({
+        {"p.f", "      SUBROUTINE OUTER( G, Y )\n"
+                "      EXTERNAL G\n"
+                "      CALL INNER( G, Y )\n"
+                "      END\n"
+                "      SUBROUTINE INNER( F, X )\n"
+                "      EXTERNAL F\n"
+                "      CALL F( X, 2 )\n"
+                "      END\n"},
+    });
+    EXPECT_EQ(signatureFacts(tree, "INNER"),
+              "INNER tree: Procedure:None(Scalar:R:r Scalar:I:r) Scalar:R:r");
+    EXPECT_EQ(signatureFacts(tree, "OUTER"),
+              "OUTER tree: Procedure:None(Scalar:R:r Scalar:I:r) Scalar:R:r");
+}
+
 TEST(WriteAnalysisTest, AnUntypedUnitMayWriteAllItsArguments) {
     // The scan stops reading a unit once it is left untyped, so its writes are not known.
     const TypedTree tree = treeOf({
