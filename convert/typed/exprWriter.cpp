@@ -78,75 +78,39 @@ enum class Op {
     Power,
 };
 
-struct OperatorSpelling {
-    std::string_view text; // upper case
-    Op op;
-};
-
-constexpr std::array<OperatorSpelling, 12> dottedOperators = {{
-    {".EQV.", Op::Equivalent},
-    {".NEQV.", Op::NotEquivalent},
-    {".XOR.", Op::NotEquivalent},
-    {".OR.", Op::Or},
-    {".AND.", Op::And},
-    {".NOT.", Op::Not},
-    {".EQ.", Op::Equal},
-    {".NE.", Op::NotEqual},
-    {".LT.", Op::Less},
-    {".LE.", Op::LessEqual},
-    {".GT.", Op::Greater},
-    {".GE.", Op::GreaterEqual},
-}};
-
-// True when word, blanks left out and letter case ignored, is the upper-case one.
-bool sameLetters(std::string_view upper, std::string_view word) {
-    std::size_t k = 0;
-    for (const char c : word) {
-        if (c == ' ' || c == '\t')
-            continue;
-        if (k >= upper.size() || upperByte(c) != upper[k])
-            return false;
-        ++k;
-    }
-    return k == upper.size();
-}
-
 Op operatorOf(const Token& token, std::string_view text) {
     if (token.kind != TokenKind::Operator)
         return Op::None;
-    const std::string_view word = token.text(text);
-    if (word[0] != '.') {
-        const char next = word.size() > 1 ? word[1] : '\0';
-        switch (word[0]) {
-        case '+':
-            return Op::Plus;
-        case '-':
-            return Op::Minus;
-        case '*':
-            return next == '*' ? Op::Power : Op::Times;
-        case '/':
-            return next == '/' ? Op::Concatenate : Op::Divide;
-        case '<':
-            return next == '=' ? Op::LessEqual : Op::Less;
-        case '>':
-            return next == '=' ? Op::GreaterEqual : Op::Greater;
-        case '=':
-            return Op::Equal;
-        case '!':
-            return next == '=' ? Op::NotEqual : Op::Not;
-        case '&':
-            return Op::And;
-        case '|':
-            return Op::Or;
-        default:
-            return Op::None;
-        }
+    const std::string_view dotted = token.text(text);
+    const bool equivalence = isEquivalenceOperator(dotted);
+    const std::string_view word = cOperator(dotted);
+    const char next = word.size() > 1 ? word[1] : '\0';
+    switch (word[0]) {
+    case '+':
+        return Op::Plus;
+    case '-':
+        return Op::Minus;
+    case '*':
+        return next == '*' ? Op::Power : Op::Times;
+    case '/':
+        return next == '/' ? Op::Concatenate : Op::Divide;
+    case '<':
+        return next == '=' ? Op::LessEqual : Op::Less;
+    case '>':
+        return next == '=' ? Op::GreaterEqual : Op::Greater;
+    case '=':
+        return equivalence ? Op::Equivalent : Op::Equal;
+    case '!':
+        if (next == '=')
+            return equivalence ? Op::NotEquivalent : Op::NotEqual;
+        return Op::Not;
+    case '&':
+        return Op::And;
+    case '|':
+        return Op::Or;
+    default:
+        return Op::None;
     }
-    for (const OperatorSpelling& row : dottedOperators) {
-        if (sameLetters(row.text, word))
-            return row.op;
-    }
-    return Op::None;
 }
 
 bool isRelation(Op op) {
@@ -339,24 +303,20 @@ bool TypedExpressionWriter::writable() const {
         const Token& token = tokens_[k];
         if (operatorOf(token, text_) == Op::Concatenate)
             return false;
-        if (token.kind == TokenKind::Name && k + 1 < tokens_.size() &&
-            tokens_[k + 1].kind == TokenKind::LeftParen) {
-            const std::string upper = upperCase(tokenText(k));
-            const TypedName* name = scope_.unit.find(upper);
-            const TypedIntrinsic* row = findTypedIntrinsic(upper);
-            if (row && row->form == TypedIntrinsic::Form::Unwritten &&
-                intrinsicHere(name, scope_.tree.signature(upper)))
-                return false;
-        }
-        // An array section, A(1:3): no FORTRAN 77, and no C++ either.
-        if (token.kind == TokenKind::Name && k + 1 < tokens_.size() &&
-            tokens_[k + 1].kind == TokenKind::LeftParen) {
-            const TypedName* name = scope_.unit.find(upperCase(tokenText(k)));
-            const std::size_t close = closingToken(tokens_, k + 1);
-            if (name && !name->bounds.empty() && close < tokens_.size() &&
-                hasColon(tokens_, k + 1, close))
-                return false;
-        }
+        if (token.kind != TokenKind::Name || k + 1 >= tokens_.size() ||
+            tokens_[k + 1].kind != TokenKind::LeftParen)
+            continue;
+        const std::string upper = upperCase(tokenText(k));
+        const TypedName* name = scope_.unit.find(upper);
+        // An array intrinsic of later FORTRAN (MAXLOC), or an array section (A(1:3)).
+        const TypedIntrinsic* row = findTypedIntrinsic(upper);
+        if (row && row->form == TypedIntrinsic::Form::Unwritten &&
+            intrinsicHere(name, scope_.tree.signature(upper)))
+            return false;
+        const std::size_t close = closingToken(tokens_, k + 1);
+        if (name && !name->bounds.empty() && close < tokens_.size() &&
+            hasColon(tokens_, k + 1, close))
+            return false;
     }
     return true;
 }
@@ -421,22 +381,24 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
 
 namespace {
 
+using Level = TypedExpressionWriter::Level;
+
 // The operators a chain level joins its operands with.
-bool joins(int level, Op op) {
+bool joins(Level level, Op op) {
     switch (level) {
-    case 0: // Equivalence
+    case Level::Equivalence:
         return op == Op::Equivalent || op == Op::NotEquivalent;
-    case 1: // Or
+    case Level::Or:
         return op == Op::Or;
-    case 2: // And
+    case Level::And:
         return op == Op::And;
-    case 4: // Relation
+    case Level::Relation:
         return isRelation(op);
-    case 5: // Concatenation
+    case Level::Concatenation:
         return op == Op::Concatenate;
-    case 6: // Sum
+    case Level::Sum:
         return op == Op::Plus || op == Op::Minus;
-    case 7: // Product
+    case Level::Product:
         return op == Op::Times || op == Op::Divide;
     default:
         return false;
@@ -493,7 +455,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
     }
     while (j < end) {
         const Op op = operatorOf(tokens_[j], text_);
-        if (!joins(int(level), op))
+        if (!joins(level, op))
             break;
         std::size_t k = j + 1;
         Piece right;

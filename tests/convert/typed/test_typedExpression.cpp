@@ -3,6 +3,10 @@
 // as the callee takes them, intrinsics, numbers, powers and operators, over units built here.
 #include "convert/typed/typedExpression.h"
 
+#include "convert/options.h"
+#include "convert/typed/unitScan.h"
+#include "convert/typed/writeAnalysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -530,6 +534,123 @@ TEST(TypedExpression, ComputesWhatGfortranComputes) {
             << ": gfortran " << want[k] << ", C++ " << got[k];
     for (const char* suffix : {".f90", ".cpp", "_f", "_c", "_f.txt", "_c.txt"})
         std::remove((base + suffix).c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The tables as the scan and the tree read them from FORTRAN, and statements of the unit
+// finished over them.
+const char* const factorSource = R"(      SUBROUTINE DGETF2( M, N, A, LDA, IPIV, INFO )
+      INTEGER            INFO, LDA, M, N
+      INTEGER            IPIV( * )
+      DOUBLE PRECISION   A( LDA, * )
+      DOUBLE PRECISION   ONE, ZERO
+      PARAMETER          ( ONE = 1.0D+0, ZERO = 0.0D+0 )
+      DOUBLE PRECISION   SFMIN
+      INTEGER            I, J, JP
+      INTEGER            IDAMAX
+      EXTERNAL           IDAMAX, XERBLA, DSWAP, DSCAL, BUMP
+      INTRINSIC          ABS, MAX, MIN
+      INFO = 0
+      IF( M.LT.0 ) INFO = -1
+      IF( INFO.NE.0 ) THEN
+         CALL XERBLA( 'DGETF2', -INFO )
+         RETURN
+      END IF
+      SFMIN = 1.0D-300
+      DO 10 J = 1, MIN( M, N )
+         JP = J - 1 + IDAMAX( M-J+1, A( J, J ), 1 )
+         IPIV( J ) = JP
+         IF( A( JP, J ).NE.ZERO ) THEN
+            IF( JP.NE.J ) CALL DSWAP( N, A( J, 1 ), LDA, A( JP, 1 ), LDA )
+            IF( ABS(A( J, J )) .GE. SFMIN ) THEN
+               CALL DSCAL( M-J, ONE / A( J, J ), A( J+1, J ), 1 )
+            ELSE
+               DO 20 I = 1, M - J
+                  A( J+I, J ) = A( J+I, J ) / A( J, J )
+   20          CONTINUE
+            END IF
+         ELSE IF( INFO.EQ.0 ) THEN
+            INFO = J
+         END IF
+         CALL BUMP( N-1 )
+         CALL BUMP( I )
+   10 CONTINUE
+      RETURN
+      END
+)";
+
+const char* const calleeSource = R"(      INTEGER FUNCTION IDAMAX( N, DX, INCX )
+      INTEGER N, INCX
+      DOUBLE PRECISION DX( * )
+      IDAMAX = 1
+      IF( N.LT.1 .OR. INCX.LE.0 ) IDAMAX = 0
+      RETURN
+      END
+      SUBROUTINE XERBLA( SRNAME, INFO )
+      CHARACTER*(*) SRNAME
+      INTEGER INFO
+      RETURN
+      END
+      SUBROUTINE DSWAP( N, DX, INCX, DY, INCY )
+      INTEGER N, INCX, INCY
+      DOUBLE PRECISION DX( * ), DY( * ), T
+      T = DX( 1 )
+      DX( 1 ) = DY( 1 )
+      DY( 1 ) = T
+      RETURN
+      END
+      SUBROUTINE DSCAL( N, DA, DX, INCX )
+      INTEGER N, INCX
+      DOUBLE PRECISION DA, DX( * )
+      DX( 1 ) = DA*DX( 1 )
+      RETURN
+      END
+      SUBROUTINE BUMP( K )
+      INTEGER K
+      K = K + 1
+      RETURN
+      END
+)";
+
+TEST(TypedExpression, FinishesTheStatementsOfAScannedUnit) {
+    std::vector<TypedFile> files;
+    files.push_back({"dgetf2.f", scanTypedUnits(factorSource, ConversionOptions())});
+    files.push_back({"blas.f", scanTypedUnits(calleeSource, ConversionOptions())});
+    const TypedTree tree = buildTypedTree(std::move(files));
+    ASSERT_FALSE(tree.files.empty());
+    ASSERT_FALSE(tree.files[0].units.empty());
+    const TypedUnit& unit = tree.files[0].units[0];
+    ASSERT_EQ(unit.name, "DGETF2");
+    ASSERT_EQ(unit.untypedReason, "");
+    const TypedScope scope{tree, unit};
+    const struct {
+        const char* fortran;
+        const char* cxx;
+    } cases[] = {
+        {"M.LT.0", "M<0"},
+        {"XERBLA( 'DGETF2', -INFO )", "XERBLA( \"DGETF2\", -INFO )"},
+        {"SFMIN = 1.0D-300", "SFMIN = 1.0e-300"},
+        {"MIN( M, N )", "std::min( M, N )"},
+        {"JP = J - 1 + IDAMAX( M-J+1, A( J, J ), 1 )",
+         "JP = J - 1 + IDAMAX( M-J+1, &A( J, J ), 1 )"},
+        {"A( JP, J ).NE.ZERO", "A( JP, J )!=ZERO"},
+        {"DSWAP( N, A( J, 1 ), LDA, A( JP, 1 ), LDA )",
+         "DSWAP( N, &A( J, 1 ), LDA, &A( JP, 1 ), LDA )"},
+        {"ABS(A( J, J )) .GE. SFMIN", "std::abs(A( J, J )) >= SFMIN"},
+        {"DSCAL( M-J, ONE / A( J, J ), A( J+1, J ), 1 )",
+         "DSCAL( M-J, ONE / A( J, J ), &A( J+1, J ), 1 )"},
+        {"A( J+I, J ) = A( J+I, J ) / A( J, J )", "A( J+I, J ) = A( J+I, J ) / A( J, J )"},
+        // BUMP writes its dummy: a value reaches it through a temporary, a variable as itself.
+        {"BUMP( N-1 )", "BUMP( f77::tmp(N-1) )"},
+        {"BUMP( I )", "BUMP( I )"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedCode(c.fortran, scope), c.cxx) << c.fortran;
+    EXPECT_EQ(typedExpressionType("IDAMAX( M, A, 1 )", scope), T::Integer);
+    EXPECT_EQ(typedExpressionType("ONE / A( J, J )", scope), T::Double);
 }
 
 } // namespace
