@@ -453,6 +453,16 @@ const char* const computedExpressions[] = {
     "LGE(S(:3),'ABC')",
     "X.GE.0.AND.D.NE.2.5",
     "CEILING(Y)+FLOOR(Y)*10",
+    "(X+D)*(I-N)/3",
+    "-J/2+MOD(-J,2)*X",
+    "X**(-N)+(-X)**3",
+    "2.5**I*D**(N/2)",
+    "ABS(X-D)+MIN(I,N,J)",
+    "SIGN(D,-0.0D0)",
+    "NINT(-X)+INT(D*3)/2",
+    "I*X.EQ.7.7.OR.X.LT.D",
+    "FLOAT(I)/FLOAT(N)+DBLE(I)/3",
+    "1/(X*X)-1.0D0/D**2",
     "EXPONENT(D)",
 };
 
