@@ -163,10 +163,14 @@ bool needsParentheses(const Piece& operand, Binding node, bool right) {
     return comparison(node) && comparison(operand.binding);
 }
 
-std::string operand(const Piece& piece, Binding node, bool right) {
-    if (!needsParentheses(piece, node, right))
-        return piece.text;
-    return "(" + piece.text + ")";
+void appendOperand(std::string& to, const Piece& piece, Binding node, bool right) {
+    if (!needsParentheses(piece, node, right)) {
+        to += piece.text;
+        return;
+    }
+    to += '(';
+    to += piece.text;
+    to += ')';
 }
 
 // true or false for a logical constant token (.TRUE., . FALSE., true).
@@ -433,25 +437,28 @@ Binding bindingOf(Op op) {
 
 bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t end,
                                       Piece& out) const {
+    // The operand is read into out itself: most chains join no operator, and the levels they
+    // pass through copy nothing.
     const Level next = Level(int(level) + 1);
     std::size_t j = at;
-    Piece left;
-    std::string sign;
+    std::size_t signToken = end;
     if (level == Level::Sum) {
         const Op op = operatorOf(tokens_[j], text_);
         if (op == Op::Plus || op == Op::Minus) {
-            sign = std::string(tokenText(j)) + std::string(gap(j + 1));
+            signToken = j;
             ++j;
         }
     }
-    if (!read(next, j, end, left))
+    if (!read(next, j, end, out))
         return false;
-    if (!sign.empty()) {
-        left.text.insert(0, sign);
-        if (left.binding < Binding::Unary)
-            left.binding = Binding::Additive;
+    if (signToken != end) {
+        std::string sign(tokenText(signToken));
+        sign += gap(signToken + 1);
+        out.text.insert(0, sign);
+        if (out.binding < Binding::Unary)
+            out.binding = Binding::Additive;
         else
-            left.binding = Binding::Unary;
+            out.binding = Binding::Unary;
     }
     while (j < end) {
         const Op op = operatorOf(tokens_[j], text_);
@@ -462,30 +469,30 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         if (!read(next, k, end, right))
             break;
         const Binding binding = bindingOf(op);
-        Piece joined;
-        joined.text = operand(left, binding, false);
-        joined.text += gap(j);
-        joined.text += op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
-        joined.text += gap(j + 1);
-        joined.text += operand(right, binding, true);
-        joined.binding = binding;
+        std::string joined;
+        joined.reserve(out.text.size() + right.text.size() + 8);
+        appendOperand(joined, out, binding, false);
+        joined += gap(j);
+        joined += op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
+        joined += gap(j + 1);
+        appendOperand(joined, right, binding, true);
         if (isRelation(op) || isLogicalOperation(op))
-            joined.type = TypedType::Logical;
+            out.type = TypedType::Logical;
         else if (op == Op::Concatenate)
-            joined.type = TypedType::Character;
+            out.type = TypedType::Character;
         else
-            joined.type = arithmeticType(left.type, right.type);
-        left = std::move(joined);
+            out.type = arithmeticType(out.type, right.type);
+        out.text = std::move(joined);
+        out.binding = binding;
         j = k;
     }
     at = j;
-    out = std::move(left);
     return true;
 }
 
 bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& out) const {
     std::size_t j = at;
-    Piece base;
+    Piece& base = out; // read in place: most operands are no power
     if (!readPrimary(j, end, base))
         return false;
     if (j + 1 < end && operatorOf(tokens_[j], text_) == Op::Power) {
@@ -515,7 +522,6 @@ bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& o
             return true;
         }
     }
-    out = std::move(base);
     at = j;
     return true;
 }
