@@ -226,6 +226,9 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
     : text_(masked), scope_(scope) {
     tokens_.reserve(masked.size() / 2 + 1);
     readTokens(masked, tokens_);
+    operators_.resize(tokens_.size());
+    for (std::size_t k = 0; k < tokens_.size(); ++k)
+        operators_[k] = static_cast<unsigned char>(operatorOf(tokens_[k], text_));
 }
 
 std::string_view TypedExpressionWriter::gap(std::size_t k) const {
@@ -269,7 +272,7 @@ bool TypedExpressionWriter::changes() const {
                 return true;
             break;
         case TokenKind::Operator: {
-            const Op op = operatorOf(token, text_);
+            const Op op = Op(operators_[k]);
             if (text[0] == '.' || op == Op::Power || op == Op::Not)
                 return true;
             comparisons += isRelation(op) ? 1 : 0;
@@ -305,7 +308,7 @@ bool TypedExpressionWriter::changes() const {
 bool TypedExpressionWriter::writable() const {
     for (std::size_t k = 0; k < tokens_.size(); ++k) {
         const Token& token = tokens_[k];
-        if (operatorOf(token, text_) == Op::Concatenate)
+        if (Op(operators_[k]) == Op::Concatenate)
             return false;
         if (token.kind != TokenKind::Name || k + 1 >= tokens_.size() ||
             tokens_[k + 1].kind != TokenKind::LeftParen)
@@ -362,7 +365,7 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
         return false;
     switch (level) {
     case Level::Not: {
-        if (operatorOf(tokens_[at], text_) != Op::Not)
+        if (Op(operators_[at]) != Op::Not)
             return read(Level::Relation, at, end, out);
         std::size_t next = at + 1;
         Piece negated;
@@ -443,7 +446,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
     std::size_t j = at;
     std::size_t signToken = end;
     if (level == Level::Sum) {
-        const Op op = operatorOf(tokens_[j], text_);
+        const Op op = Op(operators_[j]);
         if (op == Op::Plus || op == Op::Minus) {
             signToken = j;
             ++j;
@@ -461,7 +464,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
             out.binding = Binding::Unary;
     }
     while (j < end) {
-        const Op op = operatorOf(tokens_[j], text_);
+        const Op op = Op(operators_[j]);
         if (!joins(level, op))
             break;
         std::size_t k = j + 1;
@@ -495,10 +498,10 @@ bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& o
     Piece& base = out; // read in place: most operands are no power
     if (!readPrimary(j, end, base))
         return false;
-    if (j + 1 < end && operatorOf(tokens_[j], text_) == Op::Power) {
+    if (j + 1 < end && Op(operators_[j]) == Op::Power) {
         std::size_t k = j + 1;
         std::string sign;
-        const Op op = operatorOf(tokens_[k], text_);
+        const Op op = Op(operators_[k]);
         if (op == Op::Plus || op == Op::Minus)
             sign = std::string(tokenText(k++));
         Piece exponent;
@@ -592,7 +595,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     }
     case TokenKind::Operator: {
         // A signed operand after an operator (A*-B), as compilers accept it.
-        const Op op = operatorOf(token, text_);
+        const Op op = Op(operators_[at]);
         if (op != Op::Plus && op != Op::Minus)
             return false;
         std::size_t next = at + 1;

@@ -95,4 +95,7 @@ class TypedExpressionWriter {
     std::string_view text_;
     const TypedScope& scope_;
     std::vector<Token> tokens_;
+    // The operator of each token (its Op, none for other tokens), read once: every level of the
+    // descent asks for the one after its operand.
+    std::vector<unsigned char> operators_;
 };
