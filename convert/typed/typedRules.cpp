@@ -34,6 +34,18 @@ TypedScope scopeOf(const PassState& state) {
     return {state.typed->tree, *state.typedUnit};
 }
 
+// What the current statement is, as the plan read it when it read it as the same kind.
+TypedStatement plannedStatement(const PassState& state, std::string_view masked, bool beforeCode) {
+    const std::vector<TypedUnitPlan::Statement>& planned = state.typedPlan.statements;
+    const auto it = std::lower_bound(
+        planned.begin(), planned.end(), state.current,
+        [](const TypedUnitPlan::Statement& s, std::size_t line) { return s.line < line; });
+    if (it != planned.end() && it->line == state.current && it->kind == state.currentKind)
+        return it->what;
+    return typedStatement(state.currentKind, masked, scopeOf(state), state.policy.dialect,
+                          beforeCode);
+}
+
 std::string typedPiece(std::string_view masked, const TypedScope& scope) {
     std::string piece(trimmedView(masked));
     typedFinish(piece, scope);
@@ -140,21 +152,13 @@ void typedReturnRule(PassState& state) {
     finished(state, returnText(state));
 }
 
-// What the plan decided the current statement becomes.
-TypedStatement plannedStatement(const PassState& state) {
-    const auto found = state.typedPlan.statements.find(state.current);
-    if (found != state.typedPlan.statements.end())
-        return found->second;
-    return typedStatement(state.currentKind, state.statementText, scopeOf(state),
-                          state.policy.dialect, state.current < state.typedPlan.declarationsLine);
-}
-
-// The statement of a logical IF, or a statement of its own, as typed text, once the plan found
-// it has a typed form; false when it has none after all. firstPiece: the statement's first
-// constant among the pieces of the whole.
+// The statement of a logical IF, or a statement of its own, as typed text; false when it has
+// no typed form. firstPiece: the statement's first constant among the pieces of the whole.
 bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view masked,
                           std::size_t firstPiece, std::string& out) {
     const TypedScope scope = scopeOf(state);
+    if (typedStatement(kind, masked, scope, state.policy.dialect, false) != TypedStatement::Code)
+        return false;
     switch (kind) {
     case K::Call:
         out = typedPiece(typedCallText(masked), scope);
@@ -209,8 +213,10 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
 
 // Statements that typed finishing writes whole (an assignment, a call) and STOP.
 void typedStatementRule(PassState& state) {
+    const bool beforeCode = state.current < state.typedPlan.declarationsLine;
     const std::string_view text = state.statementText;
-    if (plannedStatement(state) != TypedStatement::Code) {
+    const TypedStatement what = plannedStatement(state, text, beforeCode);
+    if (what != TypedStatement::Code) {
         keep(state);
         return;
     }
@@ -229,7 +235,7 @@ void typedStatementRule(PassState& state) {
 void typedIfRule(PassState& state) {
     const TypedScope scope = scopeOf(state);
     const std::string masked = state.statementText;
-    if (plannedStatement(state) != TypedStatement::Code) {
+    if (plannedStatement(state, masked, false) != TypedStatement::Code) {
         keep(state);
         return;
     }
@@ -386,8 +392,7 @@ void typedDoRule(PassState& state) {
 
 void typedGotoRule(PassState& state) {
     std::string text;
-    if (plannedStatement(state) != TypedStatement::Code ||
-        !typedSimpleStatement(state, K::Goto, state.statementText, 0, text)) {
+    if (!typedSimpleStatement(state, K::Goto, state.statementText, 0, text)) {
         keep(state);
         return;
     }

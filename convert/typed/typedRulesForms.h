@@ -37,10 +37,15 @@ enum class TypedGotoForm { Label, Computed, Unread };
 TypedGotoForm readGoto(std::string_view masked, std::string_view& label,
                        TypedComputedGoto& computed);
 
-// What the statement of a kind is in a typed unit.// masked: the statement's text, continuation
-// lines joined, constants masked. A statement of the specification part (beforeCode) that reads as
-// an assignment to a statement function is a specification; scope decides whether typedFinish can
-// write a call or an assignment.
+// What the statement of a kind is in a typed unit.
+enum class TypedStatement {
+    Specification, // a "//" line where it stands; the declarations come from the unit's table
+    Code,          // C++ code
+    Kept,          // a "//" line: no C++ form (input and output, FORMAT, an assigned GO TO, ...)
+};
+// masked: the statement's text, continuation lines joined, constants masked. A statement of
+// the specification part (beforeCode) that reads as an assignment to a statement function is a
+// specification; scope decides whether typedFinish can write a call or an assignment.
 TypedStatement typedStatement(StatementKind kind, std::string_view masked, const TypedScope& scope,
                               LineDialect dialect, bool beforeCode);
 

@@ -216,8 +216,7 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
         maskConstants(text, constants);
         convertLogicalConstants(text);
         const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode);
-        if (kind == K::Call || kind == K::Other || kind == K::If || kind == K::Goto)
-            plan.statements[first] = what;
+        plan.statements.push_back({first, kind, what});
         const bool header = kind == K::Program || kind == K::Subroutine || kind == K::Function ||
                             kind == K::BlockData;
         if (beforeCode && !header && what != TypedStatement::Specification && kind != K::Format) {

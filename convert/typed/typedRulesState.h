@@ -6,6 +6,7 @@
 
 #include "convert/typed/typedTable.h"
 #include "syntax/lineDialect.h"
+#include "syntax/statementKind.h"
 
 #include <cstddef>
 #include <string>
@@ -13,13 +14,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-// What a statement of a typed unit is written as.
-enum class TypedStatement {
-    Specification, // a "//" line where it stands; the declarations come from the unit's table
-    Code,          // C++ code
-    Kept,          // a "//" line: no C++ form (input and output, FORMAT, an assigned GO TO, ...)
-};
 
 // How a DO loop is written.
 enum class TypedLoopForm {
@@ -29,6 +23,8 @@ enum class TypedLoopForm {
     RangeOnVariable,   // I = lo; a trip count fixed at entry, the unit's variable stepped
     Unread,            // a head that does not read as a counted DO: kept as a "//" line
 };
+
+enum class TypedStatement; // typedRulesForms.h
 
 struct TypedUnitPlan {
     const TypedUnit* unit = nullptr;
@@ -43,9 +39,14 @@ struct TypedUnitPlan {
     // others declare it [[maybe_unused]].
     std::unordered_set<std::size_t> loopVariableUsed;
     std::vector<std::string> parameterOrder; // upper case, in source order
-    // What each call, assignment, IF and GO TO became (by its first line), as typedStatement
-    // decided it: the rules then read it without typing the statement once more.
-    std::unordered_map<std::size_t, TypedStatement> statements;
+    // What the plan read each statement as, by its first line in order, with the kind it read
+    // it as: the rules take that rather than read the statement once more.
+    struct Statement {
+        std::size_t line;
+        StatementKind kind;
+        TypedStatement what;
+    };
+    std::vector<Statement> statements;
     // The first line of the first statement after the specification part (the END when there
     // is none): the typed declarations are written before it.
     std::size_t declarationsLine = 0;
