@@ -205,6 +205,11 @@ std::string_view cOperator(std::string_view op) {
     return op;
 }
 
+bool isEquivalenceOperator(std::string_view op) {
+    return op.size() > 2 && op.front() == '.' &&
+           (sameWord(op, ".EQV.") || sameWord(op, ".NEQV.") || sameWord(op, ".XOR."));
+}
+
 std::size_t closingToken(const std::vector<Token>& tokens, std::size_t open) {
     int depth = 0;
     for (std::size_t i = open; i < tokens.size(); ++i) {

@@ -159,6 +159,10 @@ TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
                     if (inner.shape == TypedParam::Shape::Array &&
                         actual.form == TypedActual::Form::Name)
                         inner.written = false;
+                    // A procedure dummy takes an element as the value the call writes.
+                    if (inner.shape == TypedParam::Shape::Array &&
+                        actual.form == TypedActual::Form::Element)
+                        inner.shape = TypedParam::Shape::Scalar;
                     param.procedureParams.push_back(std::move(inner));
                 }
                 break;

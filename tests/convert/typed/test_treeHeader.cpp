@@ -94,8 +94,10 @@ TEST(TreeHeaderTest, PrototypesOfTheTreeAndOfCalleesOutsideIt) {
     EXPECT_EQ(prototype("XERBLA"), "void XERBLA( f77::str<0> SRNAME, int const& INFO )");
     EXPECT_EQ(prototype("LSAME"), "bool LSAME( f77::str<1> CA, f77::str<1> CB )");
     EXPECT_EQ(prototype("FIRST"), "f77::chars<1> FIRST( f77::str<0> S )");
+    // Mended: an element passed to a procedure dummy is its value (double const&), as the call
+    // is written and as the functions handed in take their scalars; it was a pointer.
     EXPECT_EQ(prototype("APPLY"),
-              "double APPLY( double (*F)(double const*, int const&, double const*), "
+              "double APPLY( double (*F)(double const&, int const&, double const*), "
               "double const* __restrict X_, int const& N )");
     EXPECT_EQ(prototype("NOARGS"), "void NOARGS()");
     // CHARACTER arrays: of their locals' type when the length is known, else of bytes.

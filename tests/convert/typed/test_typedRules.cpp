@@ -217,6 +217,26 @@ const RuleCase declarationCases[] = {
          "  CALLS = CALLS + 1;",
          "}",
      }},
+    {"BLOCK DATA gives the COMMON storage its values",
+     {
+         "      BLOCK DATA INIT",
+         "      COMMON /PARS/ N, X, FLAG",
+         "      INTEGER N",
+         "      DOUBLE PRECISION X( 3 )",
+         "      LOGICAL FLAG",
+         "      DATA N / 3 /, X / 1.0D0, 2*0.5D0 /, FLAG / .TRUE. /",
+         "      END",
+     },
+     {
+         "f77_common_PARS_t f77_common_PARS = { 3, { 1.0e0, 0.5e0, 0.5e0 }, true };",
+         "//BLOCK DATA INIT",
+         "//COMMON /PARS/ N, X, FLAG",
+         "//INTEGER N",
+         "//DOUBLE PRECISION X( 3 )",
+         "//LOGICAL FLAG",
+         "//DATA N / 3 /, X / 1.0D0, 2*0.5D0 /, FLAG / true /",
+         "//END",
+     }},
 };
 
 const RuleCase loopCases[] = {
