@@ -395,9 +395,10 @@ struct Variable {
     const char* value; // FORTRAN constant; the C++ one is its typedCode
 };
 const Variable variables[] = {
-    {"I", T::Integer, "7"},    {"J", T::Integer, "-3"},     {"N", T::Integer, "5"},
-    {"X", T::Real, "1.1"},     {"Y", T::Real, "-0.7"},      {"D", T::Double, "2.5D0"},
-    {"E", T::Double, "0.3D0"}, {"L", T::Logical, ".TRUE."}, {"S", T::Character, "'ABCDEF'"},
+    {"I", T::Integer, "7"},        {"J", T::Integer, "-3"},     {"N", T::Integer, "5"},
+    {"X", T::Real, "1.1"},         {"Y", T::Real, "-0.7"},      {"D", T::Double, "2.5D0"},
+    {"E", T::Double, "0.3D0"},     {"L", T::Logical, ".TRUE."}, {"S", T::Character, "'ABCDEF'"},
+    {"LF", T::Logical, ".FALSE."},
 };
 
 // Expressions of every kind the typed writing rewrites; each is computed by gfortran and by the
@@ -478,7 +479,9 @@ std::vector<double> printedValues(const std::string& path) {
     return values;
 }
 
-TEST(TypedExpression, ComputesWhatGfortranComputes) {
+// Each expression computed by gfortran and by the C++ typedCode writes for it, bit for bit.
+void expectComputedAsGfortranDoes(const std::vector<std::string>& expressions,
+                                  const std::string& name, const std::string& cxxFlags) {
     if (!runCommand("gfortran --version >/dev/null 2>&1 && g++ --version >/dev/null 2>&1"))
         GTEST_SKIP() << "gfortran or g++ is not installed";
     TypedTree tree;
@@ -488,7 +491,7 @@ TEST(TypedExpression, ComputesWhatGfortranComputes) {
     const TypedScope scope{tree, unit};
 
     const std::string dir = ::testing::TempDir();
-    const std::string base = dir + "f77cxx_typed_expressions";
+    const std::string base = dir + name;
     std::ofstream fortran(base + ".f90");
     std::ofstream cxx(base + ".cpp");
     fortran << "program expressions\n";
@@ -511,9 +514,11 @@ TEST(TypedExpression, ComputesWhatGfortranComputes) {
             cxx << "  volatile " << cxxType << " v" << v.name << " = " << typedCode(v.value, scope)
                 << ";\n  const " << cxxType << " " << v.name << " = v" << v.name << ";\n";
     }
-    for (const Variable& v : variables)
+    for (const Variable& v : variables) {
         fortran << "  " << v.name << " = v" << v.name << "\n";
-    for (const char* e : computedExpressions) {
+        cxx << "  (void)" << v.name << ";\n";
+    }
+    for (const std::string& e : expressions) {
         std::string masked = e;
         MaskedConstants constants;
         maskConstants(masked, constants);
@@ -529,21 +534,97 @@ TEST(TypedExpression, ComputesWhatGfortranComputes) {
     fortran.close();
     cxx.close();
     ASSERT_TRUE(runCommand("gfortran -O2 -o '" + base + "_f' '" + base + ".f90'"));
-    ASSERT_TRUE(runCommand("g++ -std=c++17 -O2 -Wall -Wextra -Werror -I '" F77CXX_RUNTIME_INCLUDE
-                           "' -o '" +
-                           base + "_c' '" + base + ".cpp'"));
+    ASSERT_TRUE(runCommand("g++ -std=c++17 -O2 -Wall -Wextra -Werror " + cxxFlags + " -I '" +
+                           std::string(F77CXX_RUNTIME_INCLUDE) + "' -o '" + base + "_c' '" + base +
+                           ".cpp'"));
     ASSERT_TRUE(runCommand("'" + base + "_f' > '" + base + "_f.txt'"));
     ASSERT_TRUE(runCommand("'" + base + "_c' > '" + base + "_c.txt'"));
     const std::vector<double> want = printedValues(base + "_f.txt");
     const std::vector<double> got = printedValues(base + "_c.txt");
-    ASSERT_EQ(want.size(), std::size(computedExpressions));
+    ASSERT_EQ(want.size(), expressions.size());
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k)
         EXPECT_EQ(std::memcmp(&want[k], &got[k], sizeof(double)), 0)
-            << computedExpressions[k] << " -> " << typedCode(computedExpressions[k], scope)
-            << ": gfortran " << want[k] << ", C++ " << got[k];
+            << expressions[k] << " -> " << typedCode(expressions[k], scope) << ": gfortran "
+            << want[k] << ", C++ " << got[k];
     for (const char* suffix : {".f90", ".cpp", "_f", "_c", "_f.txt", "_c.txt"})
         std::remove((base + suffix).c_str());
+}
+
+TEST(TypedExpression, ComputesWhatGfortranComputes) {
+    expectComputedAsGfortranDoes(
+        std::vector<std::string>(std::begin(computedExpressions), std::end(computedExpressions)),
+        "f77cxx_typed_expressions", "");
+}
+
+// Expressions made at random (from a fixed seed) out of every operator, without parentheses
+// where FORTRAN's precedence decides, so that C's must be made to agree.
+class ExpressionMaker {
+  public:
+    std::string logical(int depth) {
+        std::string out = logicalTerm(depth);
+        for (int n = pick(3); n > 0; --n) {
+            static const char* const ops[] = {".AND.", ".OR.", ".EQV.", ".NEQV."};
+            out += ops[pick(4)] + logicalTerm(depth);
+        }
+        return out;
+    }
+    std::string arithmetic(int depth) {
+        std::string out = pick(4) == 0 ? "-" : "";
+        out += term(depth);
+        for (int n = pick(3); n > 0; --n)
+            out += (pick(2) ? "+" : "-") + term(depth);
+        return out;
+    }
+
+  private:
+    int pick(int n) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return int((state_ >> 33) % unsigned(n));
+    }
+    std::string logicalTerm(int depth) {
+        std::string out = pick(3) == 0 ? ".NOT." : "";
+        switch (depth > 0 ? pick(4) : pick(2)) {
+        case 0:
+            return out + (pick(2) ? "L" : "LF");
+        case 1:
+            return out + "(" + arithmetic(0) + ")." + relations[pick(6)] + "." +
+                   arithmetic(depth - 1 > 0 ? 1 : 0);
+        case 2:
+            return out + arithmetic(1) + "." + relations[pick(6)] + "." + arithmetic(0);
+        default:
+            return out + "(" + logical(depth - 1) + ")";
+        }
+    }
+    std::string term(int depth) {
+        std::string out = factor(depth);
+        for (int n = pick(2); n > 0; --n)
+            out += (pick(3) ? "*" : "/2*") + factor(depth);
+        return out;
+    }
+    std::string factor(int depth) {
+        static const char* const primaries[] = {"I", "J", "X", "Y", "D", "E", "2", "3", "0.5"};
+        std::string out =
+            depth > 0 && pick(3) == 0 ? "(" + arithmetic(depth - 1) + ")" : primaries[pick(9)];
+        if (pick(4) == 0)
+            out += pick(2) ? "**2" : "**3";
+        return out;
+    }
+    static constexpr const char* relations[] = {"EQ", "NE", "LT", "LE", "GT", "GE"};
+    unsigned long long state_ = 20261221;
+};
+
+TEST(TypedExpression, ComputesMadeUpExpressionsAsGfortranDoes) {
+    ExpressionMaker maker;
+    std::vector<std::string> expressions;
+    while (expressions.size() < 120) {
+        const std::string e = expressions.size() % 2 ? maker.logical(2) : maker.arithmetic(2);
+        if (e.size() <= 80)
+            expressions.push_back(e);
+    }
+    // L.NEQV.L may come out, which g++ calls a self-comparison.
+    expectComputedAsGfortranDoes(expressions, "f77cxx_made_expressions",
+                                 "-Wno-tautological-compare");
 }
 
 } // namespace
