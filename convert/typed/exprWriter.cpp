@@ -472,6 +472,10 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         if (!read(next, k, end, right))
             break;
         const Binding binding = bindingOf(op);
+        // Two string literals would compare as pointers in C++: one is made a CHARACTER value.
+        const std::string_view mark(&constantMark, 1);
+        if (isRelation(op) && out.text == mark && right.text == mark)
+            out.text = "f77::str<0>(" + out.text + ")";
         std::string joined;
         joined.reserve(out.text.size() + right.text.size() + 8);
         appendOperand(joined, out, binding, false);

@@ -337,6 +337,9 @@ TEST(TypedExpression, WritesSubstringsAndStatementFunctions) {
                                       {"C(I)(2:3)", "C(I)(2,3)"},
                                       {"C(I)", "C(I)"},
                                       {"S = \x01", "S = \x01"},
+                                      // Two literals compare as CHARACTER values, not as pointers.
+                                      {"\x01.EQ.\x01", "f77::str<0>(\x01)==\x01"},
+                                      {"S.LT.\x01", "S<\x01"},
                                       {"Y = F(X)+1", "Y = F(X)+1"},
                                   });
 }
@@ -451,6 +454,7 @@ const char* const computedExpressions[] = {
     "L.AND.X.LT.Y.OR..NOT.L",
     "S(2:4).EQ.'BCD'",
     "S.LT.'ABD'",
+    "'AB'.EQ.'AB '.AND.'A'.LT.'B'",
     "LGE(S(:3),'ABC')",
     "X.GE.0.AND.D.NE.2.5",
     "CEILING(Y)+FLOOR(Y)*10",
