@@ -310,11 +310,16 @@ bool TypedExpressionWriter::writable() const {
         const Token& token = tokens_[k];
         if (Op(operators_[k]) == Op::Concatenate)
             return false;
-        if (token.kind != TokenKind::Name || k + 1 >= tokens_.size() ||
-            tokens_[k + 1].kind != TokenKind::LeftParen)
+        if (token.kind != TokenKind::Name)
             continue;
+        const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
         const std::string upper = upperCase(tokenText(k));
         const TypedName* name = scope_.unit.find(upper);
+        // An intrinsic passed as an argument: C++ has no one function to pass for it.
+        if (!group && name && name->intrinsic && findTypedIntrinsic(upper))
+            return false;
+        if (!group)
+            continue;
         // An array intrinsic of later FORTRAN (MAXLOC), or an array section (A(1:3)).
         const TypedIntrinsic* row = findTypedIntrinsic(upper);
         if (row && row->form == TypedIntrinsic::Form::Unwritten &&

@@ -112,6 +112,7 @@ struct Facts {
         TypedName& cosine = addName(unit, "COS", T::Real);
         cosine.argument = 6;
         cosine.external = true;
+        addName(unit, "DSIN", T::Double).intrinsic = true;
         // ABS is an array here, not the intrinsic.
         addName(other, "ABS", T::Real, 1);
         addName(other, "K", T::Integer);
@@ -383,6 +384,8 @@ TEST(TypedExpression, SaysWhichTextsItCannotWrite) {
     EXPECT_TRUE(typedCanWrite("S = \x01", facts.scope()));
     EXPECT_FALSE(typedCanWrite("IPIV(1:3) = 0", facts.scope()));
     EXPECT_FALSE(typedCanWrite("J = MAXLOC(dx(1:N),1)", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("SOLVE(DSIN,dx)", facts.scope()));
+    EXPECT_TRUE(typedCanWrite("X = DSIN(X)", facts.scope()));
     EXPECT_FALSE(typedCanWrite("C(1:2) = \x01", facts.scope()));
     EXPECT_TRUE(typedCanWrite("C(I)(1:2) = S(2:3)", facts.scope()));
 }
