@@ -168,9 +168,9 @@ class Planner {
                 return;
             }
         }
-        plan_.used.insert(name);
-        if (how == Use::Read)
-            plan_.read.insert(name);
+        // A name read is used as well: once in read, it is in used already.
+        if (how != Use::Read || plan_.read.insert(name).second)
+            plan_.used.insert(name);
     }
 
     TypedUnitPlan& plan_;
