@@ -310,11 +310,16 @@ bool TypedExpressionWriter::writable() const {
         const Token& token = tokens_[k];
         if (Op(operators_[k]) == Op::Concatenate)
             return false;
-        if (token.kind != TokenKind::Name || k + 1 >= tokens_.size() ||
-            tokens_[k + 1].kind != TokenKind::LeftParen)
+        if (token.kind != TokenKind::Name)
             continue;
+        const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
         const std::string upper = upperCase(tokenText(k));
         const TypedName* name = scope_.unit.find(upper);
+        // An intrinsic passed as an argument: C++ has no one function to pass for it.
+        if (!group && name && name->intrinsic && findTypedIntrinsic(upper))
+            return false;
+        if (!group)
+            continue;
         // An array intrinsic of later FORTRAN (MAXLOC), or an array section (A(1:3)).
         const TypedIntrinsic* row = findTypedIntrinsic(upper);
         if (row && row->form == TypedIntrinsic::Form::Unwritten &&
@@ -472,6 +477,10 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         if (!read(next, k, end, right))
             break;
         const Binding binding = bindingOf(op);
+        // Two string literals would compare as pointers in C++: one is made a CHARACTER value.
+        const std::string_view mark(&constantMark, 1);
+        if (isRelation(op) && out.text == mark && right.text == mark)
+            out.text = "f77::str<0>(" + out.text + ")";
         std::string joined;
         joined.reserve(out.text.size() + right.text.size() + 8);
         appendOperand(joined, out, binding, false);

@@ -26,7 +26,8 @@ class TypedExpressionWriter {
     // False when written() gives the text as it stands (found without writing it).
     bool changes() const;
     // False when the text holds what typed C++ cannot write: FORTRAN's concatenation operator
-    // "//", an array section, or an array intrinsic of later FORTRAN.
+    // "//", an array section, an array intrinsic of later FORTRAN, or an intrinsic passed as an
+    // argument.
     bool writable() const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.

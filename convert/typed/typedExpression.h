@@ -32,7 +32,8 @@ std::string typedCode(std::string_view fortranText, const TypedScope& scope);
 
 // Whether typedFinish can write the masked code text as C++ that compiles; a statement it
 // refuses is kept as a "//" line. False for one holding FORTRAN's concatenation operator "//",
-// or an array section (A(1:3), which some FORTRAN 77 compilers accepted).
+// an array section (A(1:3), which some FORTRAN 77 compilers accepted), an array intrinsic of
+// later FORTRAN (MAXLOC), or an intrinsic named by INTRINSIC passed as an argument.
 bool typedCanWrite(std::string_view masked, const TypedScope& scope);
 
 // The type of a masked FORTRAN expression of the scope's unit.

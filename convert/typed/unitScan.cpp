@@ -247,10 +247,6 @@ void UnitScanner::statement(K kind) {
         finishUnit();
         return;
     }
-    // A unit left untyped is written without its table: the rest of it needs only its end, and
-    // the loops that its labels close.
-    if (!unit_.untypedReason.empty())
-        return;
     const std::string_view text = masked_;
     switch (kind) {
     case K::Declaration:
@@ -305,7 +301,10 @@ void UnitScanner::statement(K kind) {
     case K::Format:
         break;
     default:
-        executable(kind, text, 0);
+        // A unit left untyped is written without its table: its declarations still give its
+        // signature, but its statements need not be read.
+        if (unit_.untypedReason.empty())
+            executable(kind, text, 0);
         break;
     }
     if (!label_.empty())

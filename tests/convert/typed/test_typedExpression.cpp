@@ -112,6 +112,7 @@ struct Facts {
         TypedName& cosine = addName(unit, "COS", T::Real);
         cosine.argument = 6;
         cosine.external = true;
+        addName(unit, "DSIN", T::Double).intrinsic = true;
         // ABS is an array here, not the intrinsic.
         addName(other, "ABS", T::Real, 1);
         addName(other, "K", T::Integer);
@@ -337,6 +338,9 @@ TEST(TypedExpression, WritesSubstringsAndStatementFunctions) {
                                       {"C(I)(2:3)", "C(I)(2,3)"},
                                       {"C(I)", "C(I)"},
                                       {"S = \x01", "S = \x01"},
+                                      // Two literals compare as CHARACTER values, not as pointers.
+                                      {"\x01.EQ.\x01", "f77::str<0>(\x01)==\x01"},
+                                      {"S.LT.\x01", "S<\x01"},
                                       {"Y = F(X)+1", "Y = F(X)+1"},
                                   });
 }
@@ -380,6 +384,8 @@ TEST(TypedExpression, SaysWhichTextsItCannotWrite) {
     EXPECT_TRUE(typedCanWrite("S = \x01", facts.scope()));
     EXPECT_FALSE(typedCanWrite("IPIV(1:3) = 0", facts.scope()));
     EXPECT_FALSE(typedCanWrite("J = MAXLOC(dx(1:N),1)", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("SOLVE(DSIN,dx)", facts.scope()));
+    EXPECT_TRUE(typedCanWrite("X = DSIN(X)", facts.scope()));
     EXPECT_FALSE(typedCanWrite("C(1:2) = \x01", facts.scope()));
     EXPECT_TRUE(typedCanWrite("C(I)(1:2) = S(2:3)", facts.scope()));
 }
@@ -451,6 +457,7 @@ const char* const computedExpressions[] = {
     "L.AND.X.LT.Y.OR..NOT.L",
     "S(2:4).EQ.'BCD'",
     "S.LT.'ABD'",
+    "'AB'.EQ.'AB '.AND.'A'.LT.'B'",
     "LGE(S(:3),'ABC')",
     "X.GE.0.AND.D.NE.2.5",
     "CEILING(Y)+FLOOR(Y)*10",
