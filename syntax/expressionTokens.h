@@ -46,6 +46,10 @@ inline std::vector<Token> readTokens(std::string_view masked) {
 // ".NOT." gives "!", "==" gives "=="; a FORTRAN "//" stays "//".
 std::string_view cOperator(std::string_view operatorToken);
 
+// True for .EQV., .NEQV. and .XOR.: spelled == and != in C, but binding looser than .OR.,
+// where the comparisons bind tighter than .AND.
+bool isEquivalenceOperator(std::string_view operatorToken);
+
 // The index of the token that closes the bracket opened at tokens[open]; tokens.size() when
 // none does.
 std::size_t closingToken(const std::vector<Token>& tokens, std::size_t open);

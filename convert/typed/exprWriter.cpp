@@ -78,75 +78,39 @@ enum class Op {
     Power,
 };
 
-struct OperatorSpelling {
-    std::string_view text; // upper case
-    Op op;
-};
-
-constexpr std::array<OperatorSpelling, 12> dottedOperators = {{
-    {".EQV.", Op::Equivalent},
-    {".NEQV.", Op::NotEquivalent},
-    {".XOR.", Op::NotEquivalent},
-    {".OR.", Op::Or},
-    {".AND.", Op::And},
-    {".NOT.", Op::Not},
-    {".EQ.", Op::Equal},
-    {".NE.", Op::NotEqual},
-    {".LT.", Op::Less},
-    {".LE.", Op::LessEqual},
-    {".GT.", Op::Greater},
-    {".GE.", Op::GreaterEqual},
-}};
-
-// True when word, blanks left out and letter case ignored, is the upper-case one.
-bool sameLetters(std::string_view upper, std::string_view word) {
-    std::size_t k = 0;
-    for (const char c : word) {
-        if (c == ' ' || c == '\t')
-            continue;
-        if (k >= upper.size() || upperByte(c) != upper[k])
-            return false;
-        ++k;
-    }
-    return k == upper.size();
-}
-
 Op operatorOf(const Token& token, std::string_view text) {
     if (token.kind != TokenKind::Operator)
         return Op::None;
-    const std::string_view word = token.text(text);
-    if (word[0] != '.') {
-        const char next = word.size() > 1 ? word[1] : '\0';
-        switch (word[0]) {
-        case '+':
-            return Op::Plus;
-        case '-':
-            return Op::Minus;
-        case '*':
-            return next == '*' ? Op::Power : Op::Times;
-        case '/':
-            return next == '/' ? Op::Concatenate : Op::Divide;
-        case '<':
-            return next == '=' ? Op::LessEqual : Op::Less;
-        case '>':
-            return next == '=' ? Op::GreaterEqual : Op::Greater;
-        case '=':
-            return Op::Equal;
-        case '!':
-            return next == '=' ? Op::NotEqual : Op::Not;
-        case '&':
-            return Op::And;
-        case '|':
-            return Op::Or;
-        default:
-            return Op::None;
-        }
+    const std::string_view dotted = token.text(text);
+    const bool equivalence = isEquivalenceOperator(dotted);
+    const std::string_view word = cOperator(dotted);
+    const char next = word.size() > 1 ? word[1] : '\0';
+    switch (word[0]) {
+    case '+':
+        return Op::Plus;
+    case '-':
+        return Op::Minus;
+    case '*':
+        return next == '*' ? Op::Power : Op::Times;
+    case '/':
+        return next == '/' ? Op::Concatenate : Op::Divide;
+    case '<':
+        return next == '=' ? Op::LessEqual : Op::Less;
+    case '>':
+        return next == '=' ? Op::GreaterEqual : Op::Greater;
+    case '=':
+        return equivalence ? Op::Equivalent : Op::Equal;
+    case '!':
+        if (next == '=')
+            return equivalence ? Op::NotEquivalent : Op::NotEqual;
+        return Op::Not;
+    case '&':
+        return Op::And;
+    case '|':
+        return Op::Or;
+    default:
+        return Op::None;
     }
-    for (const OperatorSpelling& row : dottedOperators) {
-        if (sameLetters(row.text, word))
-            return row.op;
-    }
-    return Op::None;
 }
 
 bool isRelation(Op op) {
@@ -199,10 +163,14 @@ bool needsParentheses(const Piece& operand, Binding node, bool right) {
     return comparison(node) && comparison(operand.binding);
 }
 
-std::string operand(const Piece& piece, Binding node, bool right) {
-    if (!needsParentheses(piece, node, right))
-        return piece.text;
-    return "(" + piece.text + ")";
+void appendOperand(std::string& to, const Piece& piece, Binding node, bool right) {
+    if (!needsParentheses(piece, node, right)) {
+        to += piece.text;
+        return;
+    }
+    to += '(';
+    to += piece.text;
+    to += ')';
 }
 
 // true or false for a logical constant token (.TRUE., . FALSE., true).
@@ -258,6 +226,9 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
     : text_(masked), scope_(scope) {
     tokens_.reserve(masked.size() / 2 + 1);
     readTokens(masked, tokens_);
+    operators_.resize(tokens_.size());
+    for (std::size_t k = 0; k < tokens_.size(); ++k)
+        operators_[k] = static_cast<unsigned char>(operatorOf(tokens_[k], text_));
 }
 
 std::string_view TypedExpressionWriter::gap(std::size_t k) const {
@@ -301,7 +272,7 @@ bool TypedExpressionWriter::changes() const {
                 return true;
             break;
         case TokenKind::Operator: {
-            const Op op = operatorOf(token, text_);
+            const Op op = Op(operators_[k]);
             if (text[0] == '.' || op == Op::Power || op == Op::Not)
                 return true;
             comparisons += isRelation(op) ? 1 : 0;
@@ -337,26 +308,27 @@ bool TypedExpressionWriter::changes() const {
 bool TypedExpressionWriter::writable() const {
     for (std::size_t k = 0; k < tokens_.size(); ++k) {
         const Token& token = tokens_[k];
-        if (operatorOf(token, text_) == Op::Concatenate)
+        if (Op(operators_[k]) == Op::Concatenate)
             return false;
-        if (token.kind == TokenKind::Name && k + 1 < tokens_.size() &&
-            tokens_[k + 1].kind == TokenKind::LeftParen) {
-            const std::string upper = upperCase(tokenText(k));
-            const TypedName* name = scope_.unit.find(upper);
-            const TypedIntrinsic* row = findTypedIntrinsic(upper);
-            if (row && row->form == TypedIntrinsic::Form::Unwritten &&
-                intrinsicHere(name, scope_.tree.signature(upper)))
-                return false;
-        }
-        // An array section, A(1:3): no FORTRAN 77, and no C++ either.
-        if (token.kind == TokenKind::Name && k + 1 < tokens_.size() &&
-            tokens_[k + 1].kind == TokenKind::LeftParen) {
-            const TypedName* name = scope_.unit.find(upperCase(tokenText(k)));
-            const std::size_t close = closingToken(tokens_, k + 1);
-            if (name && !name->bounds.empty() && close < tokens_.size() &&
-                hasColon(tokens_, k + 1, close))
-                return false;
-        }
+        if (token.kind != TokenKind::Name)
+            continue;
+        const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
+        const std::string upper = upperCase(tokenText(k));
+        const TypedName* name = scope_.unit.find(upper);
+        // An intrinsic passed as an argument: C++ has no one function to pass for it.
+        if (!group && name && name->intrinsic && findTypedIntrinsic(upper))
+            return false;
+        if (!group)
+            continue;
+        // An array intrinsic of later FORTRAN (MAXLOC), or an array section (A(1:3)).
+        const TypedIntrinsic* row = findTypedIntrinsic(upper);
+        if (row && row->form == TypedIntrinsic::Form::Unwritten &&
+            intrinsicHere(name, scope_.tree.signature(upper)))
+            return false;
+        const std::size_t close = closingToken(tokens_, k + 1);
+        if (name && !name->bounds.empty() && close < tokens_.size() &&
+            hasColon(tokens_, k + 1, close))
+            return false;
     }
     return true;
 }
@@ -398,7 +370,7 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
         return false;
     switch (level) {
     case Level::Not: {
-        if (operatorOf(tokens_[at], text_) != Op::Not)
+        if (Op(operators_[at]) != Op::Not)
             return read(Level::Relation, at, end, out);
         std::size_t next = at + 1;
         Piece negated;
@@ -421,22 +393,24 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
 
 namespace {
 
+using Level = TypedExpressionWriter::Level;
+
 // The operators a chain level joins its operands with.
-bool joins(int level, Op op) {
+bool joins(Level level, Op op) {
     switch (level) {
-    case 0: // Equivalence
+    case Level::Equivalence:
         return op == Op::Equivalent || op == Op::NotEquivalent;
-    case 1: // Or
+    case Level::Or:
         return op == Op::Or;
-    case 2: // And
+    case Level::And:
         return op == Op::And;
-    case 4: // Relation
+    case Level::Relation:
         return isRelation(op);
-    case 5: // Concatenation
+    case Level::Concatenation:
         return op == Op::Concatenate;
-    case 6: // Sum
+    case Level::Sum:
         return op == Op::Plus || op == Op::Minus;
-    case 7: // Product
+    case Level::Product:
         return op == Op::Times || op == Op::Divide;
     default:
         return false;
@@ -471,65 +445,74 @@ Binding bindingOf(Op op) {
 
 bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t end,
                                       Piece& out) const {
+    // The operand is read into out itself: most chains join no operator, and the levels they
+    // pass through copy nothing.
     const Level next = Level(int(level) + 1);
     std::size_t j = at;
-    Piece left;
-    std::string sign;
+    std::size_t signToken = end;
     if (level == Level::Sum) {
-        const Op op = operatorOf(tokens_[j], text_);
+        const Op op = Op(operators_[j]);
         if (op == Op::Plus || op == Op::Minus) {
-            sign = std::string(tokenText(j)) + std::string(gap(j + 1));
+            signToken = j;
             ++j;
         }
     }
-    if (!read(next, j, end, left))
+    if (!read(next, j, end, out))
         return false;
-    if (!sign.empty()) {
-        left.text.insert(0, sign);
-        if (left.binding < Binding::Unary)
-            left.binding = Binding::Additive;
+    if (signToken != end) {
+        std::string sign(tokenText(signToken));
+        sign += gap(signToken + 1);
+        out.text.insert(0, sign);
+        if (out.binding < Binding::Unary)
+            out.binding = Binding::Additive;
         else
-            left.binding = Binding::Unary;
+            out.binding = Binding::Unary;
     }
     while (j < end) {
-        const Op op = operatorOf(tokens_[j], text_);
-        if (!joins(int(level), op))
+        const Op op = Op(operators_[j]);
+        if (!joins(level, op))
             break;
         std::size_t k = j + 1;
         Piece right;
         if (!read(next, k, end, right))
             break;
         const Binding binding = bindingOf(op);
-        Piece joined;
-        joined.text = operand(left, binding, false);
-        joined.text += gap(j);
-        joined.text += op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
-        joined.text += gap(j + 1);
-        joined.text += operand(right, binding, true);
-        joined.binding = binding;
+        // Two string literals would compare as pointers in C++: one is made a CHARACTER value.
+        const std::string_view mark(&constantMark, 1);
+        if (isRelation(op) && out.text == mark && right.text == mark)
+            out.text = "f77::str<0>(" + out.text + ")";
+        std::string joined;
+        joined.reserve(out.text.size() + right.text.size() + 8);
+        appendOperand(joined, out, binding, false);
+        joined += gap(j);
+        joined += op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
+        joined += gap(j + 1);
+        appendOperand(joined, right, binding, true);
         if (isRelation(op) || isLogicalOperation(op))
-            joined.type = TypedType::Logical;
+            out.type = TypedType::Logical;
         else if (op == Op::Concatenate)
-            joined.type = TypedType::Character;
+            out.type = TypedType::Character;
         else
-            joined.type = arithmeticType(left.type, right.type);
-        left = std::move(joined);
+            out.type = arithmeticType(out.type, right.type);
+        out.text = std::move(joined);
+        out.binding = binding;
         j = k;
     }
     at = j;
-    out = std::move(left);
     return true;
 }
 
 bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& out) const {
+    if (at >= end)
+        return false;
     std::size_t j = at;
-    Piece base;
+    Piece& base = out; // read in place: most operands are no power
     if (!readPrimary(j, end, base))
         return false;
-    if (j + 1 < end && operatorOf(tokens_[j], text_) == Op::Power) {
+    if (j + 1 < end && Op(operators_[j]) == Op::Power) {
         std::size_t k = j + 1;
         std::string sign;
-        const Op op = operatorOf(tokens_[k], text_);
+        const Op op = Op(operators_[k]);
         if (op == Op::Plus || op == Op::Minus)
             sign = std::string(tokenText(k++));
         Piece exponent;
@@ -553,12 +536,13 @@ bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& o
             return true;
         }
     }
-    out = std::move(base);
     at = j;
     return true;
 }
 
 bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece& out) const {
+    if (at >= end)
+        return false;
     const Token& token = tokens_[at];
     const std::string_view text = tokenText(at);
     out.binding = Binding::Primary;
@@ -624,7 +608,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     }
     case TokenKind::Operator: {
         // A signed operand after an operator (A*-B), as compilers accept it.
-        const Op op = operatorOf(token, text_);
+        const Op op = Op(operators_[at]);
         if (op != Op::Plus && op != Op::Minus)
             return false;
         std::size_t next = at + 1;

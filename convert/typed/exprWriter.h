@@ -26,7 +26,8 @@ class TypedExpressionWriter {
     // False when written() gives the text as it stands (found without writing it).
     bool changes() const;
     // False when the text holds what typed C++ cannot write: FORTRAN's concatenation operator
-    // "//", or an array section.
+    // "//", an array section, an array intrinsic of later FORTRAN, or an intrinsic passed as an
+    // argument.
     bool writable() const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.
@@ -46,7 +47,6 @@ class TypedExpressionWriter {
         Binding binding = Binding::Primary;
     };
 
-  private:
     // FORTRAN's precedence levels, loosest first.
     enum class Level {
         Equivalence,
@@ -59,6 +59,8 @@ class TypedExpressionWriter {
         Product,
         Power,
     };
+
+  private:
     // Reads an operand of the level from tokens_[at], up to end at most; on success moves at
     // past it, on failure leaves at alone.
     bool read(Level level, std::size_t& at, std::size_t end, Piece& out) const;
@@ -94,4 +96,7 @@ class TypedExpressionWriter {
     std::string_view text_;
     const TypedScope& scope_;
     std::vector<Token> tokens_;
+    // The operator of each token (its Op, none for other tokens), read once: every level of the
+    // descent asks for the one after its operand.
+    std::vector<unsigned char> operators_;
 };

@@ -5,6 +5,7 @@
 #include "source/textOps.h"
 #include "syntax/fortranTypeTable.h"
 #include "syntax/listItems.h"
+#include "syntax/wholeWords.h"
 
 namespace {
 
@@ -53,6 +54,20 @@ std::string upperCase(std::string_view text) {
     for (char& c : out)
         c = foldAscii(c);
     return out;
+}
+
+std::string_view leadingName(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isNameByte(text[i]))
+        ++i;
+    return text.substr(0, i);
+}
+
+std::string_view labelValue(std::string_view label) {
+    label = trimmedView(label);
+    while (label.size() > 1 && label[0] == '0')
+        label.remove_prefix(1);
+    return label;
 }
 
 bool readLengthAfterStar(std::string_view text, std::size_t& i, std::string_view& length) {

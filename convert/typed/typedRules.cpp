@@ -34,6 +34,18 @@ TypedScope scopeOf(const PassState& state) {
     return {state.typed->tree, *state.typedUnit};
 }
 
+// What the current statement is, as the plan read it when it read it as the same kind.
+TypedStatement plannedStatement(const PassState& state, std::string_view masked, bool beforeCode) {
+    const std::vector<TypedUnitPlan::Statement>& planned = state.typedPlan.statements;
+    const auto it = std::lower_bound(
+        planned.begin(), planned.end(), state.current,
+        [](const TypedUnitPlan::Statement& s, std::size_t line) { return s.line < line; });
+    if (it != planned.end() && it->line == state.current && it->kind == state.currentKind)
+        return it->what;
+    return typedStatement(state.currentKind, masked, scopeOf(state), state.policy.dialect,
+                          beforeCode);
+}
+
 std::string typedPiece(std::string_view masked, const TypedScope& scope) {
     std::string piece(trimmedView(masked));
     typedFinish(piece, scope);
@@ -201,11 +213,9 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
 
 // Statements that typed finishing writes whole (an assignment, a call) and STOP.
 void typedStatementRule(PassState& state) {
-    const TypedScope scope = scopeOf(state);
     const bool beforeCode = state.current < state.typedPlan.declarationsLine;
     const std::string_view text = state.statementText;
-    const TypedStatement what =
-        typedStatement(state.currentKind, text, scope, state.policy.dialect, beforeCode);
+    const TypedStatement what = plannedStatement(state, text, beforeCode);
     if (what != TypedStatement::Code) {
         keep(state);
         return;
@@ -225,7 +235,7 @@ void typedStatementRule(PassState& state) {
 void typedIfRule(PassState& state) {
     const TypedScope scope = scopeOf(state);
     const std::string masked = state.statementText;
-    if (typedStatement(K::If, masked, scope, state.policy.dialect, false) != TypedStatement::Code) {
+    if (plannedStatement(state, masked, false) != TypedStatement::Code) {
         keep(state);
         return;
     }

@@ -150,9 +150,13 @@ class Planner {
         for (const Token& token : tokens_) {
             if (token.kind != TokenKind::Name)
                 continue;
-            use(upperName(token.text(masked)),
-                first && how == Use::Assigned ? Use::Written : Use::Read);
+            const Use kind = first && how == Use::Assigned ? Use::Written : Use::Read;
             first = false;
+            name_.assign(token.text(masked));
+            toLatin1Upper(name_);
+            // Only the unit's own names are ever declared.
+            if (scope_.unit.index.count(name_) != 0)
+                use(name_, kind);
         }
     }
 
@@ -164,9 +168,9 @@ class Planner {
                 return;
             }
         }
-        plan_.used.insert(name);
-        if (how == Use::Read)
-            plan_.read.insert(name);
+        // A name read is used as well: once in read, it is in used already.
+        if (how != Use::Read || plan_.read.insert(name).second)
+            plan_.used.insert(name);
     }
 
     TypedUnitPlan& plan_;
@@ -174,6 +178,7 @@ class Planner {
     LineDialect dialect_;
     std::vector<OpenLoop> loops_;
     std::vector<Token> tokens_;
+    std::string name_;
 };
 
 } // namespace
@@ -211,6 +216,7 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
         maskConstants(text, constants);
         convertLogicalConstants(text);
         const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode);
+        plan.statements.push_back({first, kind, what});
         const bool header = kind == K::Program || kind == K::Subroutine || kind == K::Function ||
                             kind == K::BlockData;
         if (beforeCode && !header && what != TypedStatement::Specification && kind != K::Format) {

@@ -6,6 +6,7 @@
 
 #include "convert/typed/typedTable.h"
 #include "syntax/lineDialect.h"
+#include "syntax/statementKind.h"
 
 #include <cstddef>
 #include <string>
@@ -23,6 +24,8 @@ enum class TypedLoopForm {
     Unread,            // a head that does not read as a counted DO: kept as a "//" line
 };
 
+enum class TypedStatement; // typedRulesForms.h
+
 struct TypedUnitPlan {
     const TypedUnit* unit = nullptr;
     // Labels that a jump names, without leading zeros: only these get a label line.
@@ -36,6 +39,14 @@ struct TypedUnitPlan {
     // others declare it [[maybe_unused]].
     std::unordered_set<std::size_t> loopVariableUsed;
     std::vector<std::string> parameterOrder; // upper case, in source order
+    // What the plan read each statement as, by its first line in order, with the kind it read
+    // it as: the rules take that rather than read the statement once more.
+    struct Statement {
+        std::size_t line;
+        StatementKind kind;
+        TypedStatement what;
+    };
+    std::vector<Statement> statements;
     // The first line of the first statement after the specification part (the END when there
     // is none): the typed declarations are written before it.
     std::size_t declarationsLine = 0;

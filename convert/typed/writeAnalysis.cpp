@@ -48,6 +48,7 @@ TypedParam paramOfActual(const TypedUnit& caller, const TypedActual& actual, boo
     case TypedActual::Form::Name:
         if (name && !name->bounds.empty()) {
             param.shape = TypedParam::Shape::Array;
+            param.charLength = name->charLength;
         } else if (name && isProcedureName(*name) && !name->statementFunction) {
             param.shape = TypedParam::Shape::Procedure;
             param.type = name->calledAsSubroutine ? TypedType::None : caller.typeOf(*name);
@@ -141,10 +142,11 @@ TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
             continue;
         }
         param.type = unit.typeOf(*name);
-        // An untyped unit was not read to its end: it may write any argument.
+        // The statements of an untyped unit were not read: it may write any argument.
         param.written = name->written || !unit.untypedReason.empty();
         if (!name->bounds.empty()) {
             param.shape = TypedParam::Shape::Array;
+            param.charLength = name->charLength;
         } else if (isProcedureName(*name)) {
             param.shape = TypedParam::Shape::Procedure;
             param.written = false;
@@ -306,7 +308,7 @@ bool TreeBuilder::propagateWrites() {
 void TreeBuilder::commonBlocks() {
     for (const TypedFile& file : tree_.files) {
         for (const TypedUnit& unit : file.units) {
-            // An untyped unit uses no block of the header, and may not have been read to its end.
+            // An untyped unit uses no block of the header.
             if (!unit.untypedReason.empty())
                 continue;
             for (const TypedName& name : unit.names) {

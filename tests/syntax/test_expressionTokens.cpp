@@ -62,6 +62,10 @@ TEST(ExpressionTokens, SpellsOperatorsInC) {
     EXPECT_EQ(cOperator("<="), "<=");
     EXPECT_EQ(cOperator("//"), "//");
     EXPECT_EQ(cOperator(".AND ."), "&&");
+    EXPECT_TRUE(isEquivalenceOperator(".eqv."));
+    EXPECT_TRUE(isEquivalenceOperator(".NEQV ."));
+    EXPECT_FALSE(isEquivalenceOperator(".EQ."));
+    EXPECT_FALSE(isEquivalenceOperator("=="));
 }
 
 TEST(ExpressionTokens, FindsTheClosingBracket) {

@@ -119,11 +119,12 @@ TEST(WriteAnalysisTest, AProcedureDummyPassedOnTakesTheParametersOfItsCallee) {
 }
 
 TEST(WriteAnalysisTest, AnUntypedUnitMayWriteAllItsArguments) {
-    // The scan stops reading a unit once it is left untyped, so its writes are not known.
+    // The scan reads no statement of a unit once it is left untyped, so its writes are not
+    // known; its declarations still are.
     const TypedTree tree = treeOf({
         {"z.f", "      SUBROUTINE ZUSE( N, X, Z )\n"
-                "      DOUBLE PRECISION X( * )\n"
                 "      COMPLEX Z\n"
+                "      DOUBLE PRECISION X( * )\n"
                 "      COMMON /LATE/ K\n"
                 "      Y = X( N )\n"
                 "      END\n"},
