@@ -299,6 +299,9 @@ class Declarations {
         std::string type;
         if (!typed(name, type))
             return;
+        // A CHARACTER array comes as the bytes it is made of, as its parameter says.
+        if (unit_.typeOf(name) == TypedType::Character)
+            type = "char";
         std::string line = "f77::array<";
         if (!name.written)
             line += "const ";

@@ -150,9 +150,13 @@ class Planner {
         for (const Token& token : tokens_) {
             if (token.kind != TokenKind::Name)
                 continue;
-            use(upperName(token.text(masked)),
-                first && how == Use::Assigned ? Use::Written : Use::Read);
+            const Use kind = first && how == Use::Assigned ? Use::Written : Use::Read;
             first = false;
+            name_.assign(token.text(masked));
+            toLatin1Upper(name_);
+            // Only the unit's own names are ever declared.
+            if (scope_.unit.index.count(name_) != 0)
+                use(name_, kind);
         }
     }
 
@@ -174,6 +178,7 @@ class Planner {
     LineDialect dialect_;
     std::vector<OpenLoop> loops_;
     std::vector<Token> tokens_;
+    std::string name_;
 };
 
 } // namespace
