@@ -8,17 +8,37 @@
 
 namespace {
 
+// What each byte is to the scan: one table lookup a byte.
+enum ByteClass : unsigned char { Letter = 1, Digit = 2, NameSign = 4, Blank = 8 };
+constexpr std::array<unsigned char, 256> byteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        classes[std::size_t(c)] = Letter;
+        classes[std::size_t(c + ('a' - 'A'))] = Letter;
+    }
+    for (int c = '0'; c <= '9'; ++c)
+        classes[std::size_t(c)] = Digit;
+    classes['_'] = NameSign;
+    classes['$'] = NameSign;
+    for (char c : {' ', '\t', '\r', '\n'})
+        classes[std::size_t(c)] = Blank;
+    return classes;
+}();
+unsigned char classOf(char c) {
+    return byteClasses[static_cast<unsigned char>(c)];
+}
+
 bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return classOf(c) & Letter;
 }
 bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return classOf(c) & Digit;
 }
 bool isNamePart(char c) {
-    return isLetter(c) || isDigit(c) || c == '_' || c == '$';
+    return classOf(c) & (Letter | Digit | NameSign);
 }
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return classOf(c) & Blank;
 }
 char upper(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
@@ -61,6 +81,13 @@ bool sameWord(std::string_view text, std::string_view word) {
     return k == word.size();
 }
 
+std::size_t nonBlankCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        count += isBlank(c) ? 0 : 1;
+    return count;
+}
+
 // The dotted word at text[at] (a '.'), or the last, empty row; size is what it spans. Blanks
 // may stand inside it (".AND .B"), as fixed form lets them stand anywhere.
 const DottedWord& dottedWordAt(std::string_view text, std::size_t at, std::size_t& size) {
@@ -73,8 +100,9 @@ const DottedWord& dottedWordAt(std::string_view text, std::size_t at, std::size_
     if (end >= text.size() || text[end] != '.' || letters == 0)
         return dottedWords.back();
     size = end + 1 - at;
+    // Only a row of as many bytes as the dots and letters can be the word.
     for (const DottedWord& row : dottedWords) {
-        if (!row.word.empty() && sameWord(text.substr(at, size), row.word))
+        if (row.word.size() == letters + 2 && sameWord(text.substr(at, size), row.word))
             return row;
     }
     return dottedWords.back();
@@ -197,8 +225,9 @@ void readTokens(std::string_view text, std::vector<Token>& tokens) {
 
 std::string_view cOperator(std::string_view op) {
     if (op.size() > 2 && op.front() == '.') {
+        const std::size_t size = nonBlankCount(op);
         for (const DottedWord& row : dottedWords) {
-            if (!row.word.empty() && sameWord(op, row.word))
+            if (!row.word.empty() && row.word.size() == size && sameWord(op, row.word))
                 return row.cSpelling;
         }
     }
@@ -206,8 +235,11 @@ std::string_view cOperator(std::string_view op) {
 }
 
 bool isEquivalenceOperator(std::string_view op) {
-    return op.size() > 2 && op.front() == '.' &&
-           (sameWord(op, ".EQV.") || sameWord(op, ".NEQV.") || sameWord(op, ".XOR."));
+    if (op.size() <= 2 || op.front() != '.')
+        return false;
+    const std::size_t size = nonBlankCount(op);
+    return (size == 5 && (sameWord(op, ".EQV.") || sameWord(op, ".XOR."))) ||
+           (size == 6 && sameWord(op, ".NEQV."));
 }
 
 std::size_t closingToken(const std::vector<Token>& tokens, std::size_t open) {

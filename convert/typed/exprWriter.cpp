@@ -503,6 +503,8 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
 }
 
 bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& out) const {
+    if (at >= end)
+        return false;
     std::size_t j = at;
     Piece& base = out; // read in place: most operands are no power
     if (!readPrimary(j, end, base))
@@ -539,6 +541,8 @@ bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& o
 }
 
 bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece& out) const {
+    if (at >= end)
+        return false;
     const Token& token = tokens_[at];
     const std::string_view text = tokenText(at);
     out.binding = Binding::Primary;

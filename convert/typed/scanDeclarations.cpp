@@ -59,6 +59,9 @@ void UnitScanner::header(K kind) {
     const std::string_view name = leadingName(after);
     unit_.spelling.assign(name);
     unit_.name = upperCase(name);
+    const bool named = !name.empty() && !isAsciiDigit(name[0]);
+    if ((kind == K::Subroutine || kind == K::Function) && !named)
+        untyped("its header does not name it");
     dummies(trimmedView(after.substr(name.size())));
 }
 

@@ -2,6 +2,7 @@
 // Signatures, COMMON structs and the tree's header text.
 #include "convert/typed/treeHeader.h"
 
+#include "convert/reservedWords.h"
 #include "convert/typed/typedDeclarations.h"
 #include "source/textOps.h"
 
@@ -43,6 +44,13 @@ std::string textType(std::string_view charLength) {
     return "f77::str<" + std::string(isDigits(charLength) ? charLength : "0") + ">";
 }
 
+// A FORTRAN name as C++ spells it: a reserved word in upper case, as the statements write it.
+std::string cxxSpelling(std::string_view spelling) {
+    std::string name(spelling);
+    escapeReservedWords(name);
+    return name;
+}
+
 bool takesNoParameter(const TypedParam& param) {
     return param.shape == TypedParam::Shape::Scalar && param.type == TypedType::None;
 }
@@ -53,7 +61,7 @@ void appendParam(std::string& out, const TypedParam& param, std::string_view nam
 void appendProcedure(std::string& out, const TypedParam& param, std::string_view name) {
     out += valueType(param.type, {});
     out += " (*";
-    out.append(name);
+    out += cxxSpelling(name);
     out += ")(";
     bool first = true;
     for (const TypedParam& inner : param.procedureParams) {
@@ -91,7 +99,7 @@ void appendParam(std::string& out, const TypedParam& param, std::string_view nam
     if (name.empty())
         return;
     out += ' ';
-    out.append(name);
+    out += cxxSpelling(name);
     if (param.shape == TypedParam::Shape::Array)
         out += '_';
 }
@@ -141,7 +149,7 @@ std::string typedParameterList(const TypedSignature& signature, const TypedUnit*
 std::string typedPrototype(const TypedSignature& signature, const TypedUnit* unit) {
     std::string out = resultType(signature);
     out += ' ';
-    out += signature.spelling.empty() ? signature.name : signature.spelling;
+    out += cxxSpelling(signature.spelling.empty() ? signature.name : signature.spelling);
     const std::string params = typedParameterList(signature, unit);
     if (params.empty()) {
         out += "()";

@@ -181,6 +181,9 @@ TEST(TypedExpression, WritesStatementsAsTheRulesLeaveThem) {
                                        "for ( int J : f77::range( 1, std::min(M,N), NB ) )"},
                                       {"goto L10;", "goto L10;"},
                                       {"  X = Y  ", "  X = Y  "},
+                                      // A sign with nothing after it, at the end of the text.
+                                      {"X = Y+-", "X = Y+-"},
+                                      {"X*-", "X*-"},
                                       {"", ""},
                                   });
 }
