@@ -100,8 +100,8 @@ TEST(TreeHeaderTest, PrototypesOfTheTreeAndOfCalleesOutsideIt) {
               "double APPLY( double (*F)(double const&, int const&, double const*), "
               "double const* __restrict X_, int const& N )");
     EXPECT_EQ(prototype("NOARGS"), "void NOARGS()");
-    // CHARACTER arrays: of their locals' type when the length is known, else of bytes.
-    EXPECT_EQ(prototype("NAMES"), "void NAMES( f77::chars<6>* __restrict LIST_, int const& N, "
+    // CHARACTER arrays come as their bytes, whatever their length.
+    EXPECT_EQ(prototype("NAMES"), "void NAMES( char* __restrict LIST_, int const& N, "
                                   "char const* __restrict ANY_ )");
     // Outside the tree: the types alone, every argument written.
     EXPECT_EQ(prototype("OUT"), "void OUT( int&, f77::str<0>, float& )");
