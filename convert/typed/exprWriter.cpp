@@ -273,7 +273,7 @@ bool TypedExpressionWriter::changes() const {
             break;
         case TokenKind::Operator: {
             const Op op = Op(operators_[k]);
-            if (text[0] == '.' || op == Op::Power || op == Op::Not)
+            if (text[0] == '.' || op == Op::Power || op == Op::Not || op == Op::Concatenate)
                 return true;
             comparisons += isRelation(op) ? 1 : 0;
             ands = ands || op == Op::And;
@@ -308,8 +308,6 @@ bool TypedExpressionWriter::changes() const {
 bool TypedExpressionWriter::writable() const {
     for (std::size_t k = 0; k < tokens_.size(); ++k) {
         const Token& token = tokens_[k];
-        if (Op(operators_[k]) == Op::Concatenate)
-            return false;
         if (token.kind != TokenKind::Name)
             continue;
         const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
@@ -468,6 +466,28 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         else
             out.binding = Binding::Unary;
     }
+    if (level == Level::Concatenation) {
+        // A // B // C is f77::cat(A,B,C): one value, made once.
+        std::string parts;
+        while (j < end && Op(operators_[j]) == Op::Concatenate) {
+            std::size_t k = j + 1;
+            Piece right;
+            if (!read(next, k, end, right))
+                break;
+            if (parts.empty())
+                parts = "f77::cat(" + out.text;
+            parts += ',';
+            parts += right.text;
+            j = k;
+        }
+        if (!parts.empty()) {
+            out.text = std::move(parts) + ")";
+            out.type = TypedType::Character;
+            out.binding = Binding::Primary;
+        }
+        at = j;
+        return true;
+    }
     while (j < end) {
         const Op op = Op(operators_[j]);
         if (!joins(level, op))
@@ -485,7 +505,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         joined.reserve(out.text.size() + right.text.size() + 8);
         appendOperand(joined, out, binding, false);
         joined += gap(j);
-        joined += op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
+        joined += cOperator(tokenText(j));
         joined += gap(j + 1);
         appendOperand(joined, right, binding, true);
         if (isRelation(op) || isLogicalOperation(op))
