@@ -59,6 +59,9 @@ void UnitScanner::header(K kind) {
     const std::string_view name = leadingName(after);
     unit_.spelling.assign(name);
     unit_.name = upperCase(name);
+    const bool named = !name.empty() && !isAsciiDigit(name[0]);
+    if ((kind == K::Subroutine || kind == K::Function) && !named)
+        untyped("its header does not name it");
     dummies(trimmedView(after.substr(name.size())));
 }
 
@@ -76,9 +79,18 @@ void UnitScanner::dummies(std::string_view text) {
             unit_.dummies.emplace_back("*");
             continue;
         }
-        const std::size_t name = nameIndex(leadingName(item));
+        const std::string_view spelling = leadingName(item);
+        if (spelling.empty() || spelling.size() != item.size() || isAsciiDigit(spelling[0])) {
+            untyped("its header does not read");
+            continue;
+        }
+        const std::size_t name = nameIndex(spelling);
+        if (unit_.names[name].argument >= 0) {
+            untyped("its header names a dummy twice");
+            continue;
+        }
         unit_.names[name].argument = int(unit_.dummies.size());
-        unit_.dummies.push_back(upperCase(leadingName(item)));
+        unit_.dummies.push_back(upperCase(spelling));
     }
 }
 
@@ -94,7 +106,7 @@ void UnitScanner::typeStatement(std::string_view text) {
     if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
         untyped("it declares COMPLEX names");
     i = skipWhiteSpace(text, i);
-    Attributes attributes;
+    ScanAttributes attributes;
     const std::size_t colons = text.find("::", i);
     if (i < text.size() && text[i] == ',' && colons != std::string_view::npos) {
         if (!readAttributes(text.substr(i + 1, colons - i - 1), attributes))
@@ -116,7 +128,7 @@ void UnitScanner::typeStatement(std::string_view text) {
 
 // The attributes of «TYPE, A, B :: LIST» that a FORTRAN 77 unit could say in statements of
 // their own; false for any other.
-bool UnitScanner::readAttributes(std::string_view text, Attributes& attributes) {
+bool UnitScanner::readAttributes(std::string_view text, ScanAttributes& attributes) {
     ListItems items(text);
     std::string_view item;
     while (items.next(item)) {
@@ -145,7 +157,7 @@ bool UnitScanner::readAttributes(std::string_view text, Attributes& attributes) 
 // «NAME», «NAME(BOUNDS)», «NAME*LEN», «NAME*LEN(BOUNDS)», «NAME(BOUNDS)*LEN», each perhaps
 // followed by «/VALUES/».
 bool UnitScanner::declarator(std::string_view item, const TypeSpec* spec,
-                             const Attributes& attributes) {
+                             const ScanAttributes& attributes) {
     const std::string_view spelling = leadingName(item);
     if (spelling.empty() || isAsciiDigit(spelling[0]))
         return false;

@@ -184,7 +184,11 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
                 list += ", ";
             list.append(computed.labels[i]);
         }
-        list += ") " + typedPiece(computed.expression, scope);
+        // FORTRAN takes the integer part of a real selector; C++ switches on integers only.
+        const TypedType selector = typedExpressionType(computed.expression, scope);
+        const bool integral = selector == TypedType::Integer || selector == TypedType::Implicit;
+        const std::string expression = typedPiece(computed.expression, scope);
+        list += ") " + (integral ? expression : "int( " + expression + " )");
         std::optional<std::string> form = computedGotoForm(list, typedJump);
         if (!form)
             return false;
@@ -369,7 +373,8 @@ void typedDoRule(PassState& state) {
             finished(state, doLoopHead(masked, LoopIndexing::AsWritten, ";"));
             return;
         }
-        state.writes.indentedLine(state.indentLevel, variable + " = " + lo + ";");
+        if (lo != variable)
+            state.writes.indentedLine(state.indentLevel, variable + " = " + lo + ";");
         const std::string trips = variable + "_trips";
         text = "for ( long long " + trips + " = f77::range( " + variable + ", " + hi +
                (hasStep ? ", " + step : std::string()) + " ).trips(); " + trips + " > 0; --" +
@@ -521,7 +526,6 @@ bool typedLabelLine(const PassState& state, std::string& line) {
 }
 
 void typedFileLines(const TypedInput& typed, std::vector<std::string>& lines) {
-    lines.push_back("#include \"f77cxx.hpp\"");
     std::vector<const TypedCommon*> defined;
     for (const auto& [name, common] : typed.tree.commons) {
         if (common.definingFile == typed.file.path && typedCommonDeclared(common))

@@ -48,6 +48,12 @@ TEST(UnitScanTest, HeadersKindsAndLineRanges) {
         // Statements without a header are one unit; comments alone none.
         {"C a comment\n      X = 1\n      Y = X\n", {"Program () 1..2"}},
         {"C only comments\n\nC here\n", {}},
+        {"      SUBROUTINE 1X\n      END\n",
+         {"Subroutine 1X() 0..1 [its header does not name it]"}},
+        {"      SUBROUTINE S( A, 0, B )\n      END\n",
+         {"Subroutine S(A,B) 0..1 [its header does not read]"}},
+        {"      SUBROUTINE S( A, A )\n      END\n",
+         {"Subroutine S(A) 0..1 [its header names a dummy twice]"}},
         // Comment lines and a trailing comment do not move the range.
         {"C head\n      SUBROUTINE S\nC body\n      END\nC after\n", {"Subroutine S() 1..3"}},
     };
@@ -368,6 +374,9 @@ TEST(UnitScanTest, UntypedReasons) {
         {"      NAMELIST /G/ X", "it uses NAMELIST"},
         {"      DATA ( V( I ), I = 1, 3 ) / 3*0.0 /", "its DATA statement sets array elements"},
         {"      REAL*16 Q", "it declares names of a type the typed mode does not take"},
+        {"      INTEGER*2 H", "it declares names of a type the typed mode does not take"},
+        {"      LOGICAL*1 B", "it declares names of a type the typed mode does not take"},
+        {"      INTEGER*4 I4", ""},
         {"      IF( X.GT.0 ) EXIT", "it uses EXIT or CYCLE"},
         {"      REAL, POINTER :: P", "it holds a declaration the typed mode does not read"},
         {"      REAL X", ""},
