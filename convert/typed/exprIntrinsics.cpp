@@ -3,6 +3,8 @@
 // FORTRAN does are used as they are; the rest come from the runtime (f77::).
 #include "convert/typed/exprIntrinsics.h"
 
+#include "convert/typed/complexForms.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -130,5 +132,5 @@ const TypedIntrinsic* findTypedIntrinsic(std::string_view upperName) {
     const auto row = std::lower_bound(
         std::begin(typedIntrinsics), end, upperName,
         [](const TypedIntrinsic& r, std::string_view name) { return r.fortranName < name; });
-    return row != end && row->fortranName == upperName ? row : nullptr;
+    return row != end && row->fortranName == upperName ? row : findComplexIntrinsic(upperName);
 }

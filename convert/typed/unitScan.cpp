@@ -5,6 +5,7 @@
 #include "convert/typed/unitScan.h"
 
 #include "convert/blockPolicy.h"
+#include "convert/typed/complexForms.h"
 #include "convert/typed/scanIntrinsics.h"
 #include "convert/typed/scanText.h"
 #include "source/sourceLines.h"
@@ -494,8 +495,6 @@ void UnitScanner::header(K kind) {
             unit_.names[result].charLength.assign(spec.length);
             if (!spec.unsupported.empty())
                 untyped("its value has a type the typed mode does not take");
-            if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-                untyped("its value is COMPLEX");
         }
         break;
     }
@@ -536,8 +535,6 @@ void UnitScanner::typeStatement(std::string_view text) {
     }
     if (!spec.unsupported.empty())
         untyped("it declares names of a type the typed mode does not take");
-    if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-        untyped("it declares COMPLEX names");
     i = skipWhiteSpace(text, i);
     if (i < text.size() && text[i] == ',')
         i = skipWhiteSpace(text, i + 1);
@@ -818,8 +815,6 @@ void UnitScanner::implicitStatement(std::string_view text) {
             untyped("it holds an IMPLICIT statement the typed mode does not read");
             return;
         }
-        if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-            untyped("it declares COMPLEX names");
         if (!spec.unsupported.empty() || spec.type == TypedType::Character)
             untyped("its IMPLICIT statement gives a type the typed mode does not take");
         i = skipWhiteSpace(item, i);
@@ -1341,6 +1336,17 @@ TypedType UnitScanner::expressionType(std::string_view text, const std::vector<T
         case TokenKind::Double:
             widen(TypedType::Double);
             break;
+        case TokenKind::LeftParen: {
+            // A bracket after no name: a group, or a complex constant.
+            const std::size_t close = closingToken(t, i);
+            const TypedType complex =
+                close < e ? complexConstantAt(t, text, unit_, i, close).type : TypedType::Implicit;
+            if (complex != TypedType::Implicit) {
+                widen(complex);
+                i = close;
+            }
+            break;
+        }
         case TokenKind::Name: {
             const std::string_view spelling = t[i].text(text);
             const bool group = i + 1 < e && t[i + 1].kind == TokenKind::LeftParen;
