@@ -8,17 +8,37 @@
 
 namespace {
 
+// What each byte is to the scan: one table lookup a byte.
+enum ByteClass : unsigned char { Letter = 1, Digit = 2, NameSign = 4, Blank = 8 };
+constexpr std::array<unsigned char, 256> byteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        classes[std::size_t(c)] = Letter;
+        classes[std::size_t(c + ('a' - 'A'))] = Letter;
+    }
+    for (int c = '0'; c <= '9'; ++c)
+        classes[std::size_t(c)] = Digit;
+    classes['_'] = NameSign;
+    classes['$'] = NameSign;
+    for (char c : {' ', '\t', '\r', '\n'})
+        classes[std::size_t(c)] = Blank;
+    return classes;
+}();
+unsigned char classOf(char c) {
+    return byteClasses[static_cast<unsigned char>(c)];
+}
+
 bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return classOf(c) & Letter;
 }
 bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return classOf(c) & Digit;
 }
 bool isNamePart(char c) {
-    return isLetter(c) || isDigit(c) || c == '_' || c == '$';
+    return classOf(c) & (Letter | Digit | NameSign);
 }
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return classOf(c) & Blank;
 }
 char upper(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
@@ -48,24 +68,48 @@ constexpr std::array<DottedWord, 15> dottedWords = {{
     {"", "", TokenKind::Other},
 }};
 
-// The dotted word at text[at] (a '.'), or the last, empty row.
-const DottedWord& dottedWordAt(std::string_view text, std::size_t at) {
-    std::size_t end = at + 1;
-    while (end < text.size() && isLetter(text[end]))
-        ++end;
-    if (end >= text.size() || text[end] != '.' || end == at + 1)
-        return dottedWords.back();
-    const std::size_t size = end + 1 - at;
-    for (const DottedWord& row : dottedWords) {
-        if (row.word.size() != size)
+// True when text, blanks left out and letter case ignored, is the upper-case word.
+bool sameWord(std::string_view text, std::string_view word) {
+    std::size_t k = 0;
+    for (const char c : text) {
+        if (isBlank(c))
             continue;
-        bool same = true;
-        for (std::size_t k = 0; k < size && same; ++k)
-            same = upper(text[at + k]) == row.word[k];
-        if (same)
+        if (k >= word.size() || upper(c) != word[k])
+            return false;
+        ++k;
+    }
+    return k == word.size();
+}
+
+std::size_t nonBlankCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        count += isBlank(c) ? 0 : 1;
+    return count;
+}
+
+// The dotted word at text[at] (a '.'), or the last, empty row; size is what it spans. Blanks
+// may stand inside it (".AND .B"), as fixed form lets them stand anywhere.
+const DottedWord& dottedWordAt(std::string_view text, std::size_t at, std::size_t& size) {
+    std::size_t end = at + 1;
+    std::size_t letters = 0;
+    while (end < text.size() && (isLetter(text[end]) || isBlank(text[end]))) {
+        letters += isLetter(text[end]) ? 1 : 0;
+        ++end;
+    }
+    if (end >= text.size() || text[end] != '.' || letters == 0)
+        return dottedWords.back();
+    size = end + 1 - at;
+    // Only a row of as many bytes as the dots and letters can be the word.
+    for (const DottedWord& row : dottedWords) {
+        if (row.word.size() == letters + 2 && sameWord(text.substr(at, size), row.word))
             return row;
     }
     return dottedWords.back();
+}
+const DottedWord& dottedWordAt(std::string_view text, std::size_t at) {
+    std::size_t size = 0;
+    return dottedWordAt(text, at, size);
 }
 
 // The end of the number starting at begin (a digit, or a '.' before a digit), and its kind.
@@ -132,10 +176,11 @@ void readTokens(std::string_view text, std::vector<Token>& tokens) {
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
             i = numberEnd(text, i, kind);
         } else if (c == '.') {
-            const DottedWord& row = dottedWordAt(text, i);
+            std::size_t size = 0;
+            const DottedWord& row = dottedWordAt(text, i, size);
             if (!row.word.empty()) {
                 kind = row.kind;
-                i += row.word.size();
+                i += size;
             } else {
                 ++i;
             }
@@ -180,17 +225,21 @@ void readTokens(std::string_view text, std::vector<Token>& tokens) {
 
 std::string_view cOperator(std::string_view op) {
     if (op.size() > 2 && op.front() == '.') {
+        const std::size_t size = nonBlankCount(op);
         for (const DottedWord& row : dottedWords) {
-            if (row.word.size() != op.size())
-                continue;
-            bool same = true;
-            for (std::size_t k = 0; k < op.size() && same; ++k)
-                same = upper(op[k]) == row.word[k];
-            if (same && !row.word.empty())
+            if (!row.word.empty() && row.word.size() == size && sameWord(op, row.word))
                 return row.cSpelling;
         }
     }
     return op;
+}
+
+bool isEquivalenceOperator(std::string_view op) {
+    if (op.size() <= 2 || op.front() != '.')
+        return false;
+    const std::size_t size = nonBlankCount(op);
+    return (size == 5 && (sameWord(op, ".EQV.") || sameWord(op, ".XOR."))) ||
+           (size == 6 && sameWord(op, ".NEQV."));
 }
 
 std::size_t closingToken(const std::vector<Token>& tokens, std::size_t open) {

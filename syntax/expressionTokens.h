@@ -33,7 +33,8 @@ struct Token {
 };
 
 // The tokens of a masked text, white space left out. A dotted word that is no operator or
-// logical constant (.FOO.) is read as Other bytes and a name; "1.EQ.2" is 1, .EQ., 2.
+// logical constant (.FOO.) is read as Other bytes and a name; "1.EQ.2" is 1, .EQ., 2. Blanks
+// inside a dotted word (".AND .") are part of its token, as fixed form ignores them.
 void readTokens(std::string_view masked, std::vector<Token>& tokens);
 inline std::vector<Token> readTokens(std::string_view masked) {
     std::vector<Token> tokens;
@@ -44,6 +45,10 @@ inline std::vector<Token> readTokens(std::string_view masked) {
 // The C spelling of an operator token, dotted or not: ".EQ." gives "==", ".NEQV." gives "!=",
 // ".NOT." gives "!", "==" gives "=="; a FORTRAN "//" stays "//".
 std::string_view cOperator(std::string_view operatorToken);
+
+// True for .EQV., .NEQV. and .XOR.: spelled == and != in C, but binding looser than .OR.,
+// where the comparisons bind tighter than .AND.
+bool isEquivalenceOperator(std::string_view operatorToken);
 
 // The index of the token that closes the bracket opened at tokens[open]; tokens.size() when
 // none does.

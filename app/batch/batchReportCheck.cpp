@@ -5,6 +5,7 @@
 #include "app/batch/batchConvert.h"
 #include "app/batch/batchPaths.h"
 #include "io/fileIo.h"
+#include "io/typedTreeFiles.h"
 
 #include <sys/stat.h>
 
@@ -37,6 +38,17 @@ std::string checkReport(const BatchOptions& options, const std::vector<BatchItem
         if (outputsWritten && !item.outputPath.empty() && same(item.outputPath))
             return message(report, "the report would replace the output " +
                                        printableName(item.outputPath) + "; nothing converted");
+        // The typed mode also writes the tree's header and the runtime's copy at each root.
+        if (outputsWritten && options.conversion.TypedUnits != 0 && item.error.empty()) {
+            const std::string header = treeFilePath(item.outputRoot, typedHeaderName);
+            const std::string runtime =
+                treeFilePath(treeFilePath(item.outputRoot, runtimeFolderName), runtimeHeaderName);
+            for (const std::string& written : {header, runtime}) {
+                if (same(written))
+                    return message(report, "the report would replace the output " +
+                                               printableName(written) + "; nothing converted");
+            }
+        }
     }
     return std::string();
 }

@@ -34,9 +34,11 @@ void dgetrfTyped(benchmark::State& state) {
     std::vector<double> a;
     std::vector<int> ipiv(order);
     int info = 0;
+    // Variables, since DGETRF hands M and N to ILAENV, which counts as writing them.
+    int m = order, n = order;
     for (auto _ : state) {
         a = matrix();
-        DGETRF(order, order, a.data(), order, ipiv.data(), info);
+        DGETRF(m, n, a.data(), order, ipiv.data(), info);
         benchmark::DoNotOptimize(a.data());
     }
 }

@@ -3,14 +3,9 @@
 // of the runtime, chosen by the types the expression writer computes.
 #include "convert/typed/complexForms.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
 using Piece = TypedExpressionWriter::Piece;
-using Form = TypedIntrinsic::Form;
-constexpr TypedType Same = TypedType::Implicit;
 constexpr TypedType Real = TypedType::Real;
 constexpr TypedType Dbl = TypedType::Double;
 
@@ -33,47 +28,6 @@ std::string upperCase(std::string_view text) {
         c = upperByte(c);
     return out;
 }
-
-// Sorted by name, for the lookup: the specific names of complex intrinsics and those that take
-// only complex arguments. Their forms for complex arguments of the other precision are
-// complexIntrinsicForm's.
-constexpr TypedIntrinsic complexIntrinsics[] = {
-    {"AIMAG", "std::imag", Form::Call, Real, {}},
-    {"CABS", "std::abs", Form::Call, Real, {}},
-    {"CCOS", "std::cos", Form::Call, Same, {}},
-    {"CDABS", "std::abs", Form::Call, Dbl, {}},
-    {"CDCOS", "std::cos", Form::Call, Same, {}},
-    {"CDEXP", "std::exp", Form::Call, Same, {}},
-    {"CDLOG", "std::log", Form::Call, Same, {}},
-    {"CDSIN", "std::sin", Form::Call, Same, {}},
-    {"CDSQRT", "std::sqrt", Form::Call, Same, {}},
-    {"CEXP", "std::exp", Form::Call, Same, {}},
-    {"CLOG", "std::log", Form::Call, Same, {}},
-    {"CMPLX", "std::complex<float>", Form::Call, TypedType::Complex, {}},
-    {"CONJG", "std::conj", Form::Call, Same, {}},
-    {"CSIN", "std::sin", Form::Call, Same, {}},
-    {"CSQRT", "std::sqrt", Form::Call, Same, {}},
-    {"DCMPLX", "std::complex<double>", Form::Call, TypedType::DoubleComplex, {}},
-    {"DCONJG", "std::conj", Form::Call, Same, {}},
-    {"DIMAG", "std::imag", Form::Call, Dbl, {}},
-    {"DREAL", "std::real", Form::Call, Dbl, {}},
-    {"IMAG", "std::imag", Form::Call, Same, {}},
-    {"ZABS", "std::abs", Form::Call, Dbl, {}},
-    {"ZCOS", "std::cos", Form::Call, Same, {}},
-    {"ZEXP", "std::exp", Form::Call, Same, {}},
-    {"ZLOG", "std::log", Form::Call, Same, {}},
-    {"ZSIN", "std::sin", Form::Call, Same, {}},
-    {"ZSQRT", "std::sqrt", Form::Call, Same, {}},
-};
-
-constexpr bool sortedByName() {
-    for (std::size_t k = 1; k < std::size(complexIntrinsics); ++k) {
-        if (!(complexIntrinsics[k - 1].fortranName < complexIntrinsics[k].fortranName))
-            return false;
-    }
-    return true;
-}
-static_assert(sortedByName(), "the complex intrinsics are sorted by name, each once");
 
 // What a name of an intrinsic gives for a complex argument, by the kind of value it is.
 enum class Meaning { None, Modulus, RealPart, DoubleRealPart, Truncated, ImaginaryPart, Conjugate };
@@ -191,14 +145,6 @@ ComplexConstant complexConstantAt(const std::vector<Token>& tokens, std::string_
     constant.imagBegin = comma + 1;
     constant.imagEnd = close;
     return constant;
-}
-
-const TypedIntrinsic* findComplexIntrinsic(std::string_view upperName) {
-    const auto end = std::end(complexIntrinsics);
-    const auto row = std::lower_bound(
-        std::begin(complexIntrinsics), end, upperName,
-        [](const TypedIntrinsic& r, std::string_view name) { return r.fortranName < name; });
-    return row != end && row->fortranName == upperName ? row : nullptr;
 }
 
 bool complexIntrinsicForm(std::string_view upperName, const std::vector<TypedType>& argumentTypes,

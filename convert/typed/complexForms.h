@@ -4,7 +4,6 @@
 // computes what gfortran computes.
 #pragma once
 
-#include "convert/typed/exprIntrinsics.h"
 #include "convert/typed/exprWriter.h"
 #include "convert/typed/typedTable.h"
 #include "syntax/expressionTokens.h"
@@ -28,10 +27,6 @@ struct ComplexConstant {
 // Double complex when either part is double precision.
 ComplexConstant complexConstantAt(const std::vector<Token>& tokens, std::string_view text,
                                   const TypedUnit& unit, std::size_t open, std::size_t close);
-
-// The rows of the intrinsics that exist only for complex values (CONJG, AIMAG, CMPLX ...), for
-// the intrinsic lookup; nullptr for any other name.
-const TypedIntrinsic* findComplexIntrinsic(std::string_view upperName);
 
 // How an intrinsic is written for its arguments' types when they make it a complex one (ABS of
 // a complex is its modulus, DBLE its real part): cxxName(ARGS), inside cast(...) when a cast is

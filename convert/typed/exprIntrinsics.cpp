@@ -3,8 +3,6 @@
 // FORTRAN does are used as they are; the rest come from the runtime (f77::).
 #include "convert/typed/exprIntrinsics.h"
 
-#include "convert/typed/complexForms.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -17,12 +15,15 @@ constexpr TypedType Real = TypedType::Real;
 constexpr TypedType Dbl = TypedType::Double;
 constexpr TypedType Logical = TypedType::Logical;
 constexpr TypedType Text = TypedType::Character;
+constexpr TypedType Cplx = TypedType::Complex;
+constexpr TypedType DCplx = TypedType::DoubleComplex;
 
 // Sorted by name, for the lookup.
 constexpr TypedIntrinsic typedIntrinsics[] = {
     {"ABS", "std::abs", Form::Call, Same, {}},
     {"ACHAR", "f77::character", Form::Call, Text, {}},
     {"ACOS", "std::acos", Form::Call, Same, {}},
+    {"AIMAG", "std::imag", Form::Call, Real, {}},
     {"AINT", "f77::aint", Form::Call, Same, {}},
     {"ALOG", "std::log", Form::Call, Real, {}},
     {"ALOG10", "std::log10", Form::Call, Real, {}},
@@ -36,15 +37,26 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"ATAN", "std::atan", Form::Call, Same, {}},
     {"ATAN2", "std::atan2", Form::Call, Same, {}},
     {"BTEST", "f77::btest", Form::Call, Logical, {}},
+    {"CABS", "std::abs", Form::Call, Real, {}},
+    {"CCOS", "std::cos", Form::Call, Cplx, {}},
+    {"CEILING", "f77::ceiling", Form::Call, Int, {}},
+    {"CEXP", "std::exp", Form::Call, Cplx, {}},
     {"CHAR", "f77::character", Form::Call, Text, {}},
+    {"CLOG", "std::log", Form::Call, Cplx, {}},
+    {"CMPLX", "std::complex<float>", Form::Call, Cplx, {}},
+    {"CONJG", "std::conj", Form::Call, Same, {}},
     {"COS", "std::cos", Form::Call, Same, {}},
     {"COSH", "std::cosh", Form::Call, Same, {}},
+    {"CSIN", "std::sin", Form::Call, Cplx, {}},
+    {"CSQRT", "std::sqrt", Form::Call, Cplx, {}},
     {"DABS", "std::abs", Form::Call, Dbl, {}},
     {"DACOS", "std::acos", Form::Call, Dbl, {}},
     {"DASIN", "std::asin", Form::Call, Dbl, {}},
     {"DATAN", "std::atan", Form::Call, Dbl, {}},
     {"DATAN2", "std::atan2", Form::Call, Dbl, {}},
     {"DBLE", "double", Form::Call, Dbl, {}},
+    {"DCMPLX", "std::complex<double>", Form::Call, DCplx, {}},
+    {"DCONJG", "std::conj", Form::Call, DCplx, {}},
     {"DCOS", "std::cos", Form::Call, Dbl, {}},
     {"DCOSH", "std::cosh", Form::Call, Dbl, {}},
     {"DDIM", "f77::fdim", Form::Call, Dbl, {}},
@@ -52,6 +64,7 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"DFLOAT", "double", Form::Call, Dbl, {}},
     {"DIGITS", "f77::digits", Form::Call, Int, {}},
     {"DIM", "f77::fdim", Form::Call, Same, {}},
+    {"DIMAG", "std::imag", Form::Call, Dbl, {}},
     {"DINT", "f77::aint", Form::Call, Dbl, {}},
     {"DLOG", "std::log", Form::Call, Dbl, {}},
     {"DLOG10", "std::log10", Form::Call, Dbl, {}},
@@ -60,6 +73,7 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"DMOD", "f77::mod", Form::Call, Dbl, {}},
     {"DNINT", "f77::anint", Form::Call, Dbl, {}},
     {"DPROD", "f77::dprod", Form::Call, Dbl, {}},
+    {"DREAL", "std::real", Form::Call, Dbl, {}},
     {"DSIGN", "f77::sign", Form::Call, Dbl, {}},
     {"DSIN", "std::sin", Form::Call, Dbl, {}},
     {"DSINH", "std::sinh", Form::Call, Dbl, {}},
@@ -68,7 +82,9 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"DTANH", "std::tanh", Form::Call, Dbl, {}},
     {"EPSILON", "f77::epsilon", Form::Call, Same, {}},
     {"EXP", "std::exp", Form::Call, Same, {}},
+    {"EXPONENT", "f77::exponent", Form::Call, Int, {}},
     {"FLOAT", "float", Form::Call, Real, {}},
+    {"FLOOR", "f77::floor", Form::Call, Int, {}},
     {"HUGE", "f77::huge", Form::Call, Same, {}},
     {"IABS", "std::abs", Form::Call, Int, {}},
     {"IAND", "f77::iand", Form::Call, Int, {}},
@@ -97,10 +113,12 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"MAX0", "max", Form::Extremum, Int, {}},
     {"MAX1", "max", Form::Extremum, Int, "int"},
     {"MAXEXPONENT", "f77::maxexponent", Form::Call, Int, {}},
+    {"MAXLOC", "", Form::Unwritten, Int, {}},
     {"MIN", "min", Form::Extremum, Same, {}},
     {"MIN0", "min", Form::Extremum, Int, {}},
     {"MIN1", "min", Form::Extremum, Int, "int"},
     {"MINEXPONENT", "f77::minexponent", Form::Call, Int, {}},
+    {"MINLOC", "", Form::Unwritten, Int, {}},
     {"MOD", "f77::mod", Form::Call, Same, {}},
     {"NINT", "f77::nint", Form::Call, Int, {}},
     {"NOT", "f77::inot", Form::Call, Int, {}},
@@ -114,6 +132,7 @@ constexpr TypedIntrinsic typedIntrinsics[] = {
     {"TAN", "std::tan", Form::Call, Same, {}},
     {"TANH", "std::tanh", Form::Call, Same, {}},
     {"TINY", "f77::tiny", Form::Call, Same, {}},
+    {"TRANSFER", "", Form::Unwritten, Same, {}},
 };
 
 constexpr bool sortedByName() {
@@ -132,5 +151,5 @@ const TypedIntrinsic* findTypedIntrinsic(std::string_view upperName) {
     const auto row = std::lower_bound(
         std::begin(typedIntrinsics), end, upperName,
         [](const TypedIntrinsic& r, std::string_view name) { return r.fortranName < name; });
-    return row != end && row->fortranName == upperName ? row : findComplexIntrinsic(upperName);
+    return row != end && row->fortranName == upperName ? row : nullptr;
 }

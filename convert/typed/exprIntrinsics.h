@@ -9,8 +9,9 @@
 
 struct TypedIntrinsic {
     enum class Form {
-        Call,     // cxxName(ARGS)
-        Extremum, // std::max/std::min for two arguments of one type, else the f77:: variadic one
+        Call,      // cxxName(ARGS)
+        Extremum,  // std::max/std::min for two arguments of one type, else the f77:: variadic one
+        Unwritten, // an array intrinsic of later FORTRAN (MAXLOC): typed C++ does not write it
     };
     std::string_view fortranName; // upper case
     std::string_view cxxName;

@@ -6,6 +6,7 @@
 #include "convert/reservedWords.h"
 #include "convert/typed/complexForms.h"
 #include "convert/typed/exprIntrinsics.h"
+#include "convert/typed/typedExpression.h"
 #include "syntax/maskedText.h"
 
 #include <algorithm>
@@ -78,72 +79,39 @@ enum class Op {
     Power,
 };
 
-struct OperatorSpelling {
-    std::string_view text; // upper case
-    Op op;
-};
-
-constexpr std::array<OperatorSpelling, 12> dottedOperators = {{
-    {".EQV.", Op::Equivalent},
-    {".NEQV.", Op::NotEquivalent},
-    {".XOR.", Op::NotEquivalent},
-    {".OR.", Op::Or},
-    {".AND.", Op::And},
-    {".NOT.", Op::Not},
-    {".EQ.", Op::Equal},
-    {".NE.", Op::NotEqual},
-    {".LT.", Op::Less},
-    {".LE.", Op::LessEqual},
-    {".GT.", Op::Greater},
-    {".GE.", Op::GreaterEqual},
-}};
-
-bool sameLetters(std::string_view upper, std::string_view word) {
-    if (upper.size() != word.size())
-        return false;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-        if (upperByte(word[k]) != upper[k])
-            return false;
-    }
-    return true;
-}
-
 Op operatorOf(const Token& token, std::string_view text) {
     if (token.kind != TokenKind::Operator)
         return Op::None;
-    const std::string_view word = token.text(text);
-    if (word[0] != '.') {
-        const char next = word.size() > 1 ? word[1] : '\0';
-        switch (word[0]) {
-        case '+':
-            return Op::Plus;
-        case '-':
-            return Op::Minus;
-        case '*':
-            return next == '*' ? Op::Power : Op::Times;
-        case '/':
-            return next == '/' ? Op::Concatenate : Op::Divide;
-        case '<':
-            return next == '=' ? Op::LessEqual : Op::Less;
-        case '>':
-            return next == '=' ? Op::GreaterEqual : Op::Greater;
-        case '=':
-            return Op::Equal;
-        case '!':
-            return next == '=' ? Op::NotEqual : Op::Not;
-        case '&':
-            return Op::And;
-        case '|':
-            return Op::Or;
-        default:
-            return Op::None;
-        }
+    const std::string_view dotted = token.text(text);
+    const bool equivalence = isEquivalenceOperator(dotted);
+    const std::string_view word = cOperator(dotted);
+    const char next = word.size() > 1 ? word[1] : '\0';
+    switch (word[0]) {
+    case '+':
+        return Op::Plus;
+    case '-':
+        return Op::Minus;
+    case '*':
+        return next == '*' ? Op::Power : Op::Times;
+    case '/':
+        return next == '/' ? Op::Concatenate : Op::Divide;
+    case '<':
+        return next == '=' ? Op::LessEqual : Op::Less;
+    case '>':
+        return next == '=' ? Op::GreaterEqual : Op::Greater;
+    case '=':
+        return equivalence ? Op::Equivalent : Op::Equal;
+    case '!':
+        if (next == '=')
+            return equivalence ? Op::NotEquivalent : Op::NotEqual;
+        return Op::Not;
+    case '&':
+        return Op::And;
+    case '|':
+        return Op::Or;
+    default:
+        return Op::None;
     }
-    for (const OperatorSpelling& row : dottedOperators) {
-        if (sameLetters(row.text, word))
-            return row.op;
-    }
-    return Op::None;
 }
 
 bool isRelation(Op op) {
@@ -196,10 +164,23 @@ bool needsParentheses(const Piece& operand, Binding node, bool right) {
     return comparison(node) && comparison(operand.binding);
 }
 
-std::string operand(const Piece& piece, Binding node, bool right) {
-    if (!needsParentheses(piece, node, right))
-        return piece.text;
-    return "(" + piece.text + ")";
+void appendOperand(std::string& to, const Piece& piece, Binding node, bool right) {
+    if (!needsParentheses(piece, node, right)) {
+        to += piece.text;
+        return;
+    }
+    to += '(';
+    to += piece.text;
+    to += ')';
+}
+
+// true or false for a logical constant token (.TRUE., . FALSE., true).
+std::string_view logicalConstant(std::string_view token) {
+    for (const char c : token) {
+        if (c != '.' && c != ' ' && c != '\t')
+            return upperByte(c) == 'T' ? "true" : "false";
+    }
+    return "false";
 }
 
 // An integer constant without leading zeros (C++ reads 010 as octal).
@@ -218,12 +199,37 @@ std::string spellingOr(const std::string& spelling, std::string_view fallback) {
     return written;
 }
 
+bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
+    int depth = 0;
+    for (std::size_t k = open + 1; k < close; ++k) {
+        if (tokens[k].kind == TokenKind::LeftParen)
+            ++depth;
+        else if (tokens[k].kind == TokenKind::RightParen)
+            --depth;
+        else if (depth == 0 && tokens[k].kind == TokenKind::Colon)
+            return true;
+    }
+    return false;
+}
+
+// A name of the intrinsic table means the intrinsic unless the unit makes it something else: a
+// dummy procedure, or a procedure of the tree it names EXTERNAL or calls. A type statement
+// alone leaves an intrinsic what it is.
+bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
+    if (!name || name->intrinsic)
+        return true;
+    return name->argument < 0 && !(name->external && signature && signature->inTree);
+}
+
 } // namespace
 
 TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
     : text_(masked), scope_(scope) {
     tokens_.reserve(masked.size() / 2 + 1);
     readTokens(masked, tokens_);
+    operators_.resize(tokens_.size());
+    for (std::size_t k = 0; k < tokens_.size(); ++k)
+        operators_[k] = static_cast<unsigned char>(operatorOf(tokens_[k], text_));
 }
 
 std::string_view TypedExpressionWriter::gap(std::size_t k) const {
@@ -267,7 +273,7 @@ bool TypedExpressionWriter::changes() const {
                 return true;
             break;
         case TokenKind::Operator: {
-            const Op op = operatorOf(token, text_);
+            const Op op = Op(operators_[k]);
             if (text[0] == '.' || op == Op::Power || op == Op::Not)
                 return true;
             comparisons += isRelation(op) ? 1 : 0;
@@ -304,12 +310,32 @@ bool TypedExpressionWriter::changes() const {
     return false;
 }
 
-bool TypedExpressionWriter::concatenates() const {
-    for (const Token& token : tokens_) {
-        if (operatorOf(token, text_) == Op::Concatenate)
-            return true;
+bool TypedExpressionWriter::writable() const {
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        const Token& token = tokens_[k];
+        if (Op(operators_[k]) == Op::Concatenate)
+            return false;
+        if (token.kind != TokenKind::Name)
+            continue;
+        const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
+        const std::string upper = upperCase(tokenText(k));
+        const TypedName* name = scope_.unit.find(upper);
+        // An intrinsic passed as an argument: C++ has no one function to pass for it.
+        if (!group && name && name->intrinsic && findTypedIntrinsic(upper))
+            return false;
+        if (!group)
+            continue;
+        // An array intrinsic of later FORTRAN (MAXLOC), or an array section (A(1:3)).
+        const TypedIntrinsic* row = findTypedIntrinsic(upper);
+        if (row && row->form == TypedIntrinsic::Form::Unwritten &&
+            intrinsicHere(name, scope_.tree.signature(upper)))
+            return false;
+        const std::size_t close = closingToken(tokens_, k + 1);
+        if (name && !name->bounds.empty() && close < tokens_.size() &&
+            hasColon(tokens_, k + 1, close))
+            return false;
     }
-    return false;
+    return true;
 }
 
 std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) const {
@@ -337,9 +363,7 @@ std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) 
         if (token.kind == TokenKind::Operator)
             out += cOperator(tokenText(at));
         else if (token.kind == TokenKind::Logical)
-            out += upperByte(tokenText(at)[0]) == 'T' || upperByte(tokenText(at)[1]) == 'T'
-                       ? "true"
-                       : "false";
+            out += logicalConstant(tokenText(at));
         else if (token.kind == TokenKind::Name && !isCxxKeyword(tokenText(at)) &&
                  tokenText(at).find("::") == std::string_view::npos) {
             const TypedName* name = scope_.unit.find(upperCase(tokenText(at)));
@@ -359,7 +383,7 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
         return false;
     switch (level) {
     case Level::Not: {
-        if (operatorOf(tokens_[at], text_) != Op::Not)
+        if (Op(operators_[at]) != Op::Not)
             return read(Level::Relation, at, end, out);
         std::size_t next = at + 1;
         Piece negated;
@@ -382,22 +406,24 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
 
 namespace {
 
+using Level = TypedExpressionWriter::Level;
+
 // The operators a chain level joins its operands with.
-bool joins(int level, Op op) {
+bool joins(Level level, Op op) {
     switch (level) {
-    case 0: // Equivalence
+    case Level::Equivalence:
         return op == Op::Equivalent || op == Op::NotEquivalent;
-    case 1: // Or
+    case Level::Or:
         return op == Op::Or;
-    case 2: // And
+    case Level::And:
         return op == Op::And;
-    case 4: // Relation
+    case Level::Relation:
         return isRelation(op);
-    case 5: // Concatenation
+    case Level::Concatenation:
         return op == Op::Concatenate;
-    case 6: // Sum
+    case Level::Sum:
         return op == Op::Plus || op == Op::Minus;
-    case 7: // Product
+    case Level::Product:
         return op == Op::Times || op == Op::Divide;
     default:
         return false;
@@ -432,74 +458,87 @@ Binding bindingOf(Op op) {
 
 bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t end,
                                       Piece& out) const {
+    // The operand is read into out itself: most chains join no operator, and the levels they
+    // pass through copy nothing.
     const Level next = Level(int(level) + 1);
     std::size_t j = at;
-    Piece left;
-    std::string sign;
+    std::size_t signToken = end;
     if (level == Level::Sum) {
-        const Op op = operatorOf(tokens_[j], text_);
+        const Op op = Op(operators_[j]);
         if (op == Op::Plus || op == Op::Minus) {
-            sign = std::string(tokenText(j)) + std::string(gap(j + 1));
+            signToken = j;
             ++j;
         }
     }
-    if (!read(next, j, end, left))
+    if (!read(next, j, end, out))
         return false;
-    if (!sign.empty()) {
-        left.text.insert(0, sign);
-        if (left.binding < Binding::Unary)
-            left.binding = Binding::Additive;
+    if (signToken != end) {
+        std::string sign(tokenText(signToken));
+        sign += gap(signToken + 1);
+        out.text.insert(0, sign);
+        if (out.binding < Binding::Unary)
+            out.binding = Binding::Additive;
         else
-            left.binding = Binding::Unary;
+            out.binding = Binding::Unary;
     }
     while (j < end) {
-        const Op op = operatorOf(tokens_[j], text_);
-        if (!joins(int(level), op))
+        const Op op = Op(operators_[j]);
+        if (!joins(level, op))
             break;
         std::size_t k = j + 1;
         Piece right;
         if (!read(next, k, end, right))
             break;
         const Binding binding = bindingOf(op);
+        // Two string literals would compare as pointers in C++: one is made a CHARACTER value.
+        const std::string_view mark(&constantMark, 1);
+        if (isRelation(op) && out.text == mark && right.text == mark)
+            out.text = "f77::str<0>(" + out.text + ")";
         const std::string_view spelling =
             op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
-        convertComplexOperands(spelling, left, right);
-        Piece joined;
-        if (isComplexDivision(spelling, left, right)) {
-            joined.text =
-                "f77::div(" + left.text + "," + std::string(gap(j + 1)) + right.text + ")";
-            joined.binding = Binding::Primary;
+        convertComplexOperands(spelling, out, right);
+        std::string joined;
+        joined.reserve(out.text.size() + right.text.size() + 8);
+        const bool complexDivision = isComplexDivision(spelling, out, right);
+        if (complexDivision) {
+            joined += "f77::div(";
+            joined += out.text;
+            joined += ",";
+            joined += gap(j + 1);
+            joined += right.text;
+            joined += ")";
         } else {
-            joined.text = operand(left, binding, false);
-            joined.text += gap(j);
-            joined.text += spelling;
-            joined.text += gap(j + 1);
-            joined.text += operand(right, binding, true);
-            joined.binding = binding;
+            appendOperand(joined, out, binding, false);
+            joined += gap(j);
+            joined += spelling;
+            joined += gap(j + 1);
+            appendOperand(joined, right, binding, true);
         }
         if (isRelation(op) || isLogicalOperation(op))
-            joined.type = TypedType::Logical;
+            out.type = TypedType::Logical;
         else if (op == Op::Concatenate)
-            joined.type = TypedType::Character;
+            out.type = TypedType::Character;
         else
-            joined.type = arithmeticType(left.type, right.type);
-        left = std::move(joined);
+            out.type = arithmeticType(out.type, right.type);
+        out.text = std::move(joined);
+        out.binding = complexDivision ? Binding::Primary : binding;
         j = k;
     }
     at = j;
-    out = std::move(left);
     return true;
 }
 
 bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& out) const {
+    if (at >= end)
+        return false;
     std::size_t j = at;
-    Piece base;
+    Piece& base = out; // read in place: most operands are no power
     if (!readPrimary(j, end, base))
         return false;
-    if (j + 1 < end && operatorOf(tokens_[j], text_) == Op::Power) {
+    if (j + 1 < end && Op(operators_[j]) == Op::Power) {
         std::size_t k = j + 1;
         std::string sign;
-        const Op op = operatorOf(tokens_[k], text_);
+        const Op op = Op(operators_[k]);
         if (op == Op::Plus || op == Op::Minus)
             sign = std::string(tokenText(k++));
         Piece exponent;
@@ -523,12 +562,13 @@ bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& o
             return true;
         }
     }
-    out = std::move(base);
     at = j;
     return true;
 }
 
 bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece& out) const {
+    if (at >= end)
+        return false;
     const Token& token = tokens_[at];
     const std::string_view text = tokenText(at);
     out.binding = Binding::Primary;
@@ -564,8 +604,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         ++at;
         return true;
     case TokenKind::Logical:
-        out.text =
-            text.size() > 1 && upperByte(text[text[0] == '.' ? 1 : 0]) == 'T' ? "true" : "false";
+        out.text = logicalConstant(text);
         out.type = TypedType::Logical;
         ++at;
         return true;
@@ -604,7 +643,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     }
     case TokenKind::Operator: {
         // A signed operand after an operator (A*-B), as compilers accept it.
-        const Op op = operatorOf(token, text_);
+        const Op op = Op(operators_[at]);
         if (op != Op::Plus && op != Op::Minus)
             return false;
         std::size_t next = at + 1;
@@ -690,30 +729,9 @@ std::string TypedExpressionWriter::substring(const std::string& base, std::size_
 
 namespace {
 
-bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
-    int depth = 0;
-    for (std::size_t k = open + 1; k < close; ++k) {
-        if (tokens[k].kind == TokenKind::LeftParen)
-            ++depth;
-        else if (tokens[k].kind == TokenKind::RightParen)
-            --depth;
-        else if (depth == 0 && tokens[k].kind == TokenKind::Colon)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-namespace {
-
-// A name of the intrinsic table means the intrinsic unless the unit makes it something else: a
-// dummy procedure, or a procedure of the tree it names EXTERNAL or calls. A type statement
-// alone leaves an intrinsic what it is.
-bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
-    if (!name || name->intrinsic)
-        return true;
-    return name->argument < 0 && !(name->external && signature && signature->inTree);
+const TypedIntrinsic* writtenIntrinsic(std::string_view upperName) {
+    const TypedIntrinsic* row = findTypedIntrinsic(upperName);
+    return row && row->form != TypedIntrinsic::Form::Unwritten ? row : nullptr;
 }
 
 } // namespace
@@ -784,7 +802,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
-                   intrinsicHere(name, signature) ? findTypedIntrinsic(upper) : nullptr) {
+                   intrinsicHere(name, signature) ? writtenIntrinsic(upper) : nullptr) {
         std::vector<TypedType> types(args.size());
         std::vector<std::string> texts(args.size());
         for (std::size_t n = 0; n < args.size(); ++n)
@@ -832,10 +850,29 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     return true;
 }
 
+std::string TypedExpressionWriter::firstSubscripts(const TypedName& array) const {
+    std::string out = "(";
+    for (const TypedBound& bound : array.bounds) {
+        if (out.size() > 1)
+            out += ',';
+        out += bound.lower.empty() ? std::string("1") : typedCode(bound.lower, scope_);
+    }
+    return out + ")";
+}
+
 std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std::string spelling,
                                                  std::size_t open,
                                                  const std::vector<Argument>& args) const {
-    const TypedSignature* signature = scope_.tree.signature(upperName);
+    const std::vector<TypedParam>* params = nullptr;
+    if (const TypedSignature* signature = scope_.tree.signature(upperName)) {
+        params = &signature->params;
+    } else if (const TypedName* name = scope_.unit.find(upperName); name && name->argument >= 0) {
+        // A dummy procedure takes its arguments as the unit's own header declares it.
+        const TypedSignature* own = scope_.tree.signature(scope_.unit.name);
+        if (own && std::size_t(name->argument) < own->params.size() &&
+            own->params[std::size_t(name->argument)].shape == TypedParam::Shape::Procedure)
+            params = &own->params[std::size_t(name->argument)].procedureParams;
+    }
     enum class Actual { WholeArray, Element, Variable, Value, AsItIs };
     const auto actualOf = [&](const Argument& arg) {
         const std::size_t count = arg.end - arg.begin;
@@ -869,9 +906,9 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
     };
     const auto write = [&](std::size_t n) {
         std::string arg = argumentText(args[n]);
-        if (!signature || n >= signature->params.size())
+        if (!params || n >= params->size())
             return arg;
-        const TypedParam& param = signature->params[n];
+        const TypedParam& param = (*params)[n];
         const Actual actual = actualOf(args[n]);
         switch (param.shape) {
         case TypedParam::Shape::Array:
@@ -883,6 +920,10 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
         case TypedParam::Shape::Scalar:
             if (actual == Actual::Value && param.written)
                 return "f77::tmp(" + arg + ")";
+            // A whole array to a scalar dummy: FORTRAN passes its first element.
+            if (actual == Actual::WholeArray)
+                return arg +
+                       firstSubscripts(*scope_.unit.find(upperCase(tokenText(args[n].begin))));
             return arg;
         default:
             return arg;

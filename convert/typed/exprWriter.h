@@ -25,8 +25,10 @@ class TypedExpressionWriter {
     TypedType type() const;
     // False when written() gives the text as it stands (found without writing it).
     bool changes() const;
-    // True when the text holds FORTRAN's concatenation operator "//".
-    bool concatenates() const;
+    // False when the text holds what typed C++ cannot write: FORTRAN's concatenation operator
+    // "//", an array section, an array intrinsic of later FORTRAN, or an intrinsic passed as an
+    // argument.
+    bool writable() const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.
     enum class Binding {
@@ -45,7 +47,6 @@ class TypedExpressionWriter {
         Binding binding = Binding::Primary;
     };
 
-  private:
     // FORTRAN's precedence levels, loosest first.
     enum class Level {
         Equivalence,
@@ -58,6 +59,8 @@ class TypedExpressionWriter {
         Product,
         Power,
     };
+
+  private:
     // Reads an operand of the level from tokens_[at], up to end at most; on success moves at
     // past it, on failure leaves at alone.
     bool read(Level level, std::size_t& at, std::size_t end, Piece& out) const;
@@ -85,10 +88,15 @@ class TypedExpressionWriter {
     std::string argumentList(std::size_t open, const std::vector<Argument>& args,
                              Write write) const;
     std::string substring(const std::string& base, std::size_t open, std::size_t close) const;
+    // "(1,1)": the subscripts of an array's first element, from its lower bounds.
+    std::string firstSubscripts(const TypedName& array) const;
     std::string procedureCall(std::string_view upperName, std::string spelling, std::size_t open,
                               const std::vector<Argument>& args) const;
 
     std::string_view text_;
     const TypedScope& scope_;
     std::vector<Token> tokens_;
+    // The operator of each token (its Op, none for other tokens), read once: every level of the
+    // descent asks for the one after its operand.
+    std::vector<unsigned char> operators_;
 };

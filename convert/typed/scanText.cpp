@@ -5,6 +5,7 @@
 #include "source/textOps.h"
 #include "syntax/fortranTypeTable.h"
 #include "syntax/listItems.h"
+#include "syntax/wholeWords.h"
 
 namespace {
 
@@ -55,6 +56,20 @@ std::string upperCase(std::string_view text) {
     return out;
 }
 
+std::string_view leadingName(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isNameByte(text[i]))
+        ++i;
+    return text.substr(0, i);
+}
+
+std::string_view labelValue(std::string_view label) {
+    label = trimmedView(label);
+    while (label.size() > 1 && label[0] == '0')
+        label.remove_prefix(1);
+    return label;
+}
+
 bool readLengthAfterStar(std::string_view text, std::size_t& i, std::string_view& length) {
     std::size_t j = skipWhiteSpace(text, i);
     if (j < text.size() && isAsciiDigit(text[j])) {
@@ -92,6 +107,14 @@ bool readTypeSpec(std::string_view text, std::size_t& i, TypeSpec& spec) {
             ++k;
             if (readLengthAfterStar(text, k, length))
                 j = k;
+        } else if (k < text.size() && text[k] == '(' && words.first == "character") {
+            // CHARACTER(1), CHARACTER(LEN=N): the length in brackets.
+            if (readLengthAfterStar(text, k, length)) {
+                if (startsWithFold(length, "len") &&
+                    trimmedView(length.substr(3)).substr(0, 1) == "=")
+                    length = trimmedView(trimmedView(length.substr(3)).substr(1));
+                j = k;
+            }
         }
         spec = typeOfWords(words, length);
         i = j;

@@ -13,6 +13,12 @@
 
 std::string upperCase(std::string_view text);
 
+// The name a text begins with; empty when it begins with no name byte.
+std::string_view leadingName(std::string_view text);
+
+// A statement label without its blanks and leading zeros, as labels compare.
+std::string_view labelValue(std::string_view label);
+
 // A type as a type statement, a FUNCTION header or IMPLICIT begins with it: its words (from the
 // type table), then an optional length «*8», «*(*)», «*(N)».
 struct TypeSpec {

@@ -29,9 +29,14 @@ std::string valueType(TypedType type, std::string_view charLength) {
     return std::string(name.empty() ? std::string_view("int") : name);
 }
 
-// The element type behind an array's pointer.
-std::string elementType(TypedType type) {
-    return type == TypedType::Character ? "char" : valueType(type, {});
+// The element type behind an array's pointer: a CHARACTER array of a known length is an array
+// of its locals' type, one of any length an array of bytes.
+std::string elementType(TypedType type, std::string_view charLength) {
+    if (type != TypedType::Character)
+        return valueType(type, {});
+    if (charLength.empty() || isDigits(charLength))
+        return valueType(type, charLength);
+    return "char";
 }
 
 std::string textType(std::string_view charLength) {
@@ -71,7 +76,7 @@ void appendParam(std::string& out, const TypedParam& param, std::string_view nam
         out += param.written ? "&" : " const&";
         break;
     case TypedParam::Shape::Array:
-        out += elementType(param.type);
+        out += elementType(param.type, param.charLength);
         out += param.written ? "*" : " const*";
         if (!name.empty())
             out += " __restrict";

@@ -100,6 +100,12 @@ std::string viewExtent(const TypedScope& scope, const TypedBound& bound) {
     return "f77::dim( " + code(scope, bound.lower) + ", " + upper + " )";
 }
 
+// An optionally signed integer literal of at most nine digits.
+bool readInteger(std::string_view text, long long& value) {
+    text = trimmedView(text);
+    return text == "0" ? (value = 0, true) : readLiteralStep(text, value);
+}
+
 // The number of elements of dimension bound as a constant expression.
 std::string extentCount(const TypedScope& scope, const TypedBound& bound) {
     const std::string upper = code(scope, bound.upper);
@@ -107,7 +113,7 @@ std::string extentCount(const TypedScope& scope, const TypedBound& bound) {
         return upper;
     long long lo = 0;
     long long hi = 0;
-    if (readLiteralStep(bound.lower, lo) && readLiteralStep(bound.upper, hi))
+    if (readInteger(bound.lower, lo) && readInteger(bound.upper, hi))
         return std::to_string(hi - lo + 1);
     return "( " + upper + " ) - ( " + code(scope, bound.lower) + " ) + 1";
 }
@@ -237,8 +243,8 @@ class Declarations {
                     length = "1";
                 if (length == "*")
                     length = std::to_string(constantLength(name->parameterValue));
-                out_.push_back("const f77::chars<" + code(scope_, length) + "> " + name->spelling +
-                               "( " + value + " );");
+                out_.push_back("const f77::chars<" + code(scope_, length) + "> " +
+                               cxxName(name->spelling) + "( " + value + " );");
                 continue;
             }
             std::string cxx;
@@ -247,7 +253,7 @@ class Declarations {
             // A value that calls a function may not be a constant expression: const then
             // serves, and an INTEGER one with a constant value still sizes arrays.
             const char* kind = callsFunction(value) ? "const " : "constexpr ";
-            out_.push_back(kind + cxx + " " + name->spelling + " = " + value + ";");
+            out_.push_back(kind + cxx + " " + cxxName(name->spelling) + " = " + value + ";");
         }
     }
 
@@ -265,18 +271,18 @@ class Declarations {
         const auto it = scope_.tree.commons.find(name.common);
         if (it == scope_.tree.commons.end() || name.commonPosition < 0 ||
             std::size_t(name.commonPosition) >= it->second.members.size()) {
-            out_.push_back("// f77cxx: " + name.spelling + " of COMMON /" + name.common +
+            out_.push_back("// f77cxx: " + cxxName(name.spelling) + " of COMMON /" + name.common +
                            "/ not found in the tree");
             return;
         }
         if (!typedCommonDeclared(it->second)) {
             out_.push_back("// f77cxx: COMMON /" + name.common +
-                           "/ has no C++ struct: " + name.spelling + " is not declared");
+                           "/ has no C++ struct: " + cxxName(name.spelling) + " is not declared");
             return;
         }
         const TypedName& member = it->second.members[std::size_t(name.commonPosition)];
-        out_.push_back("auto& " + name.spelling + " = " + typedCommonObject(it->second) + "." +
-                       member.spelling + ";");
+        out_.push_back("auto& " + cxxName(name.spelling) + " = " + typedCommonObject(it->second) +
+                       "." + member.spelling + ";");
     }
 
     void arrayDummy(const TypedName& name) {
@@ -285,7 +291,7 @@ class Declarations {
         const bool array = !name.bounds.empty();
         if (!needed(name)) {
             // A procedure dummy and a dummy of no use still name their parameter.
-            unusedDummies_.push_back("(void)" + name.spelling + (array ? "_;" : ";"));
+            unusedDummies_.push_back("(void)" + cxxName(name.spelling) + (array ? "_;" : ";"));
             return;
         }
         if (!array)
@@ -293,11 +299,14 @@ class Declarations {
         std::string type;
         if (!typed(name, type))
             return;
+        // A CHARACTER array comes as the bytes it is made of, as its parameter says.
+        if (unit_.typeOf(name) == TypedType::Character)
+            type = "char";
         std::string line = "f77::array<";
         if (!name.written)
             line += "const ";
-        line += type + ", " + std::to_string(name.bounds.size()) + "> " + name.spelling + "( " +
-                name.spelling + "_";
+        line += type + ", " + std::to_string(name.bounds.size()) + "> " + cxxName(name.spelling) +
+                "( " + cxxName(name.spelling) + "_";
         for (const TypedBound& bound : name.bounds)
             line += ", " + viewExtent(scope_, bound);
         line += " );";
@@ -325,18 +334,19 @@ class Declarations {
         const std::string storage = keep ? "static " : "";
         std::string initial;
         if (!name.dataValues.empty() && !dataInitializers(scope_, name.dataValues, initial)) {
-            out_.push_back("// f77cxx: the DATA values of " + name.spelling + " are not written");
+            out_.push_back("// f77cxx: the DATA values of " + cxxName(name.spelling) +
+                           " are not written");
             initial.clear();
         }
         if (name.bounds.empty()) {
             if (!initial.empty()) {
-                initialized_.push_back(storage + type + " " + name.spelling + " = " + initial +
-                                       ";");
+                initialized_.push_back(storage + type + " " + cxxName(name.spelling) + " = " +
+                                       initial + ";");
                 return;
             }
             const bool plain = type.find("::") == std::string::npos;
             const std::string unused = plain && !read(name) ? "[[maybe_unused]] " : "";
-            addToGroup(scalars_, unused + storage + type, name.spelling);
+            addToGroup(scalars_, unused + storage + type, cxxName(name.spelling));
             return;
         }
         const std::string values = initial.empty() ? std::string() : "{ " + initial + " }";
@@ -347,7 +357,7 @@ class Declarations {
             std::string line = storage + "f77::fixed<" + type;
             for (const TypedBound& bound : name.bounds)
                 line += ", " + code(scope_, bound.upper);
-            line += "> " + name.spelling + values + ";";
+            line += "> " + cxxName(name.spelling) + values + ";";
             arrays_.push_back(std::move(line));
             return;
         }
@@ -356,12 +366,15 @@ class Declarations {
         for (const TypedBound& bound : name.bounds) {
             if (!size.empty())
                 size += " * ";
-            size += "( " + extentCount(scope_, bound) + " )";
+            const std::string count = extentCount(scope_, bound);
+            long long value = 0;
+            size +=
+                readInteger(count, value) || name.bounds.size() == 1 ? count : "( " + count + " )";
         }
-        arrays_.push_back(storage + type + " " + name.spelling + "_[" + size + "]" +
+        arrays_.push_back(storage + type + " " + cxxName(name.spelling) + "_[" + size + "]" +
                           (values.empty() ? "{}" : values) + ";");
         std::string view = "f77::array<" + type + ", " + std::to_string(name.bounds.size()) + "> " +
-                           name.spelling + "( " + name.spelling + "_";
+                           cxxName(name.spelling) + "( " + cxxName(name.spelling) + "_";
         for (const TypedBound& bound : name.bounds)
             view += ", " + viewExtent(scope_, bound);
         view += " );";
@@ -373,7 +386,7 @@ class Declarations {
         if (unit_.kind != UnitKind::Function)
             return;
         const TypedName* name = unit_.find(unit_.name);
-        const std::string spelling(typedResultName(unit_));
+        const std::string spelling = typedResultName(unit_);
         TypedType type = unit_.resultType;
         if (type == TypedType::Implicit || type == TypedType::None)
             type = name ? unit_.typeOf(*name) : implicitType(unit_, spelling);
@@ -400,14 +413,14 @@ class Declarations {
             std::string type;
             if (!typed(*name, type))
                 continue;
-            std::string line = "auto " + name->spelling + " = [&](";
+            std::string line = "auto " + cxxName(name->spelling) + " = [&](";
             bool first = true;
             for (const std::string& argument : name->statementFunctionArguments) {
                 const std::string argumentType =
                     typedValueType(scope_, typeOfName(unit_, argument), std::string());
                 line += first ? " " : ", ";
                 line += (argumentType.empty() ? std::string("auto") : argumentType) + " const& " +
-                        argument;
+                        cxxName(argument);
                 first = false;
             }
             line += first ? ")" : " )";
@@ -460,9 +473,42 @@ std::string typedCommonObject(const TypedCommon& common) {
     return "f77_common_" + common.name;
 }
 
-std::string typedCommonDefinition(const TypedCommon& common) {
+bool typedDataValues(const TypedScope& scope, std::string_view values, std::string& out) {
+    return dataInitializers(scope, values, out);
+}
+
+std::string typedCommonDefinition(const TypedTree& tree, const TypedCommon& common) {
     const std::string object = typedCommonObject(common);
-    return object + "_t " + object + ";";
+    std::string line = object + "_t " + object;
+    // The members' values, from the BLOCK DATA unit that gives them.
+    for (const TypedFile& file : tree.files) {
+        for (const TypedUnit& unit : file.units) {
+            if (unit.kind != UnitKind::BlockData || !unit.untypedReason.empty())
+                continue;
+            std::vector<std::string> values(common.members.size(), "{}");
+            bool any = false;
+            for (const TypedName& name : unit.names) {
+                if (name.common != common.name || name.dataValues.empty() ||
+                    name.commonPosition < 0 ||
+                    std::size_t(name.commonPosition) >= common.members.size())
+                    continue;
+                std::string value;
+                if (!dataInitializers({tree, unit}, name.dataValues, value))
+                    continue;
+                values[std::size_t(name.commonPosition)] =
+                    name.bounds.empty() ? value : "{ " + value + " }";
+                any = true;
+            }
+            if (!any)
+                continue;
+            line += " = { ";
+            for (std::size_t k = 0; k < values.size(); ++k)
+                line += (k > 0 ? ", " : "") + values[k];
+            line += " }";
+            return line + ";";
+        }
+    }
+    return line + ";";
 }
 
 void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,

@@ -14,7 +14,7 @@ void typedFinish(std::string& masked, const TypedScope& scope) {
 }
 
 bool typedCanWrite(std::string_view masked, const TypedScope& scope) {
-    return !TypedExpressionWriter(masked, scope).concatenates();
+    return TypedExpressionWriter(masked, scope).writable();
 }
 
 std::string typedCode(std::string_view fortranText, const TypedScope& scope) {

@@ -11,7 +11,19 @@
 #include <string_view>
 
 // Rewrites, in place, a masked code text of the scope's unit: FORTRAN names, operators dotted or
-// already in C, logical constants dotted or already true/false. Marks stay, in their order.
+// already in C, logical constants dotted or already true/false. Marks stay, in their order, and
+// so do the blanks between tokens; C++ words the rules wrote (if, for, int) are left alone.
+// - A name is written in the unit's spelling (a procedure in its signature's); NAME(...) is an
+//   element of an array as it stands, a substring S(I:J) as S(I,J), a statement function or a
+//   call, or an intrinsic in its typed form (std::abs, std::max or f77::max, f77::mod, int(...)).
+// - A call passes each argument as the callee's signature takes it: an element or a scalar
+//   variable to an array dummy by its address (&A(J,J), &X), an expression, a number or a
+//   PARAMETER to a written dummy as f77::tmp(...), a whole array to a scalar dummy as its first
+//   element, anything else as it is. A dummy procedure takes them as the unit's header says.
+// - A real constant keeps FORTRAN's precision (0.1f); a D exponent becomes e (double).
+// - X**N is f77::pow(X,N) for an INTEGER exponent, else std::pow; chains nest to the right.
+// - Operators are written in C, parenthesized where C binds otherwise (.NOT. over a
+//   comparison, .EQV. below .OR.) or where g++ -Wall asks for it (&& within ||).
 void typedFinish(std::string& masked, const TypedScope& scope);
 
 // typedFinish for a FORTRAN text with its constants (a bound, a PARAMETER value): the C++
@@ -19,7 +31,9 @@ void typedFinish(std::string& masked, const TypedScope& scope);
 std::string typedCode(std::string_view fortranText, const TypedScope& scope);
 
 // Whether typedFinish can write the masked code text as C++ that compiles; a statement it
-// refuses is kept as a "//" line. False for one holding FORTRAN's concatenation operator "//".
+// refuses is kept as a "//" line. False for one holding FORTRAN's concatenation operator "//",
+// an array section (A(1:3), which some FORTRAN 77 compilers accepted), an array intrinsic of
+// later FORTRAN (MAXLOC), or an intrinsic named by INTRINSIC passed as an argument.
 bool typedCanWrite(std::string_view masked, const TypedScope& scope);
 
 // The type of a masked FORTRAN expression of the scope's unit.

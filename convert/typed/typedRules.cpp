@@ -34,6 +34,18 @@ TypedScope scopeOf(const PassState& state) {
     return {state.typed->tree, *state.typedUnit};
 }
 
+// What the current statement is, as the plan read it when it read it as the same kind.
+TypedStatement plannedStatement(const PassState& state, std::string_view masked, bool beforeCode) {
+    const std::vector<TypedUnitPlan::Statement>& planned = state.typedPlan.statements;
+    const auto it = std::lower_bound(
+        planned.begin(), planned.end(), state.current,
+        [](const TypedUnitPlan::Statement& s, std::size_t line) { return s.line < line; });
+    if (it != planned.end() && it->line == state.current && it->kind == state.currentKind)
+        return it->what;
+    return typedStatement(state.currentKind, masked, scopeOf(state), state.policy.dialect,
+                          beforeCode);
+}
+
 std::string typedPiece(std::string_view masked, const TypedScope& scope) {
     std::string piece(trimmedView(masked));
     typedFinish(piece, scope);
@@ -73,7 +85,7 @@ void typedUnitRule(PassState& state) {
     for (const std::string& line : state.options.ProgramHeader)
         state.writes.line(line);
     std::string head;
-    std::string_view function;
+    std::string function;
     if (unit.kind == UnitKind::Program) {
         head = "int main()";
     } else if (const TypedSignature* signature = state.typed->tree.signature(unit.name)) {
@@ -201,11 +213,9 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
 
 // Statements that typed finishing writes whole (an assignment, a call) and STOP.
 void typedStatementRule(PassState& state) {
-    const TypedScope scope = scopeOf(state);
     const bool beforeCode = state.current < state.typedPlan.declarationsLine;
     const std::string_view text = state.statementText;
-    const TypedStatement what =
-        typedStatement(state.currentKind, text, scope, state.policy.dialect, beforeCode);
+    const TypedStatement what = plannedStatement(state, text, beforeCode);
     if (what != TypedStatement::Code) {
         keep(state);
         return;
@@ -225,7 +235,7 @@ void typedStatementRule(PassState& state) {
 void typedIfRule(PassState& state) {
     const TypedScope scope = scopeOf(state);
     const std::string masked = state.statementText;
-    if (typedStatement(K::If, masked, scope, state.policy.dialect, false) != TypedStatement::Code) {
+    if (plannedStatement(state, masked, false) != TypedStatement::Code) {
         keep(state);
         return;
     }
@@ -317,7 +327,7 @@ void typedDoRule(PassState& state) {
     }
     const TypedScope scope = scopeOf(state);
     const TypedName* name = state.typedUnit->find(upperName(head.variable));
-    const std::string variable = name ? name->spelling : std::string(head.variable);
+    const std::string variable = cxxName(name ? std::string_view(name->spelling) : head.variable);
     const std::string lo = typedPiece(head.bounds[0], scope);
     const std::string hi = typedPiece(head.bounds[1], scope);
     const bool hasStep = head.boundCount == 3;
@@ -344,8 +354,12 @@ void typedDoRule(PassState& state) {
         break;
     }
     case TypedLoopForm::Range:
-        text = "for ( int " + variable + " : f77::range( " + lo + ", " + hi +
-               (hasStep ? ", " + step : std::string()) + " ) )";
+        // C++ warns of a loop variable the body never reads.
+        text = "for ( ";
+        if (state.typedPlan.loopVariableUsed.count(state.current) == 0)
+            text += "[[maybe_unused]] ";
+        text += "int " + variable + " : f77::range( " + lo + ", " + hi +
+                (hasStep ? ", " + step : std::string()) + " ) )";
         break;
     case TypedLoopForm::RangeOnVariable: {
         // The variable starts at lo and steps after every trip, as FORTRAN leaves it: the trip
@@ -516,5 +530,5 @@ void typedFileLines(const TypedInput& typed, std::vector<std::string>& lines) {
     std::sort(defined.begin(), defined.end(),
               [](const TypedCommon* a, const TypedCommon* b) { return a->name < b->name; });
     for (const TypedCommon* common : defined)
-        lines.push_back(typedCommonDefinition(*common));
+        lines.push_back(typedCommonDefinition(typed.tree, *common));
 }

@@ -2,6 +2,7 @@
 // The readings of statements that the typed rules and the unit's plan share.
 #include "convert/typed/typedRulesForms.h"
 
+#include "convert/reservedWords.h"
 #include "convert/typed/typedExpression.h"
 #include "source/textOps.h"
 #include "syntax/assignment.h"
@@ -56,10 +57,16 @@ std::string upperName(std::string_view name) {
     return upper;
 }
 
-std::string_view typedResultName(const TypedUnit& unit) {
+std::string cxxName(std::string_view spelling) {
+    std::string name(spelling);
+    escapeReservedWords(name);
+    return name;
+}
+
+std::string typedResultName(const TypedUnit& unit) {
     const TypedName* name = unit.find(unit.name);
-    return name && !name->spelling.empty() ? std::string_view(name->spelling)
-                                           : std::string_view(unit.spelling);
+    return cxxName(name && !name->spelling.empty() ? std::string_view(name->spelling)
+                                                   : std::string_view(unit.spelling));
 }
 
 std::string_view typedLabel(std::string_view label) {

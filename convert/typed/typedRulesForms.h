@@ -64,8 +64,11 @@ TypedLoopForm typedLoopForm(const DoHeadPieces& head, const TypedUnit& unit, std
 // An integer literal, optionally signed; value stores it.
 bool readLiteralStep(std::string_view text, long long& value);
 
+// A name as the C++ code writes it: its spelling, a C++ reserved word (new, int) in upper case
+// as the statements' finishing writes it.
+std::string cxxName(std::string_view spelling);
 // A FUNCTION's result as the code names it: the spelling of its name in the unit.
-std::string_view typedResultName(const TypedUnit& unit);
+std::string typedResultName(const TypedUnit& unit);
 
 // The upper-case form of a name.
 std::string upperName(std::string_view name);

@@ -26,6 +26,7 @@ struct OpenLoop {
     std::string label; // without leading zeros; empty for a loop closed by END DO
     std::string variable;
     bool scoped = false; // written with a variable of its own
+    std::size_t line = 0;
 };
 
 class Planner {
@@ -41,7 +42,7 @@ class Planner {
         case K::DoWhile: {
             const std::size_t head = doWhileHeadLength(masked);
             names(masked.substr(head), Use::Read);
-            loops_.push_back({std::string(typedLabel(doWhileLabel(masked))), {}, false});
+            loops_.push_back({std::string(typedLabel(doWhileLabel(masked))), {}, false, line});
             break;
         }
         case K::EndDo:
@@ -116,7 +117,7 @@ class Planner {
         if (head.readable && !scoped)
             use(upperName(head.variable), Use::Read);
         loops_.push_back({std::string(typedLabel(doTerminalLabel(masked))),
-                          head.readable ? upperName(head.variable) : std::string(), scoped});
+                          head.readable ? upperName(head.variable) : std::string(), scoped, line});
     }
 
     void ifStatement(std::string_view masked, std::size_t line) {
@@ -149,20 +150,27 @@ class Planner {
         for (const Token& token : tokens_) {
             if (token.kind != TokenKind::Name)
                 continue;
-            use(upperName(token.text(masked)),
-                first && how == Use::Assigned ? Use::Written : Use::Read);
+            const Use kind = first && how == Use::Assigned ? Use::Written : Use::Read;
             first = false;
+            name_.assign(token.text(masked));
+            toLatin1Upper(name_);
+            // Only the unit's own names are ever declared.
+            if (scope_.unit.index.count(name_) != 0)
+                use(name_, kind);
         }
     }
 
     void use(const std::string& name, Use how) {
-        for (const OpenLoop& loop : loops_) {
-            if (loop.scoped && loop.variable == name)
+        // The innermost loop of that variable is the one whose variable this is.
+        for (auto loop = loops_.rbegin(); loop != loops_.rend(); ++loop) {
+            if (loop->scoped && loop->variable == name) {
+                plan_.loopVariableUsed.insert(loop->line);
                 return;
+            }
         }
-        plan_.used.insert(name);
-        if (how == Use::Read)
-            plan_.read.insert(name);
+        // A name read is used as well: once in read, it is in used already.
+        if (how != Use::Read || plan_.read.insert(name).second)
+            plan_.used.insert(name);
     }
 
     TypedUnitPlan& plan_;
@@ -170,6 +178,7 @@ class Planner {
     LineDialect dialect_;
     std::vector<OpenLoop> loops_;
     std::vector<Token> tokens_;
+    std::string name_;
 };
 
 } // namespace
@@ -207,6 +216,7 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
         maskConstants(text, constants);
         convertLogicalConstants(text);
         const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode);
+        plan.statements.push_back({first, kind, what});
         const bool header = kind == K::Program || kind == K::Subroutine || kind == K::Function ||
                             kind == K::BlockData;
         if (beforeCode && !header && what != TypedStatement::Specification && kind != K::Format) {

@@ -6,6 +6,7 @@
 
 #include "convert/typed/typedTable.h"
 #include "syntax/lineDialect.h"
+#include "syntax/statementKind.h"
 
 #include <cstddef>
 #include <string>
@@ -23,6 +24,8 @@ enum class TypedLoopForm {
     Unread,            // a head that does not read as a counted DO: kept as a "//" line
 };
 
+enum class TypedStatement; // typedRulesForms.h
+
 struct TypedUnitPlan {
     const TypedUnit* unit = nullptr;
     // Labels that a jump names, without leading zeros: only these get a label line.
@@ -32,7 +35,18 @@ struct TypedUnitPlan {
     std::unordered_set<std::string> used;
     std::unordered_set<std::string> read;
     std::unordered_map<std::size_t, TypedLoopForm> loops; // by the DO statement's first line
-    std::vector<std::string> parameterOrder;              // upper case, in source order
+    // The loops with a variable of their own whose body uses it (by the DO's first line): the
+    // others declare it [[maybe_unused]].
+    std::unordered_set<std::size_t> loopVariableUsed;
+    std::vector<std::string> parameterOrder; // upper case, in source order
+    // What the plan read each statement as, by its first line in order, with the kind it read
+    // it as: the rules take that rather than read the statement once more.
+    struct Statement {
+        std::size_t line;
+        StatementKind kind;
+        TypedStatement what;
+    };
+    std::vector<Statement> statements;
     // The first line of the first statement after the specification part (the END when there
     // is none): the typed declarations are written before it.
     std::size_t declarationsLine = 0;

@@ -164,8 +164,10 @@ struct TypedParam {
     enum class Shape { Scalar, Array, Text, Procedure };
     TypedType type = TypedType::Implicit;
     Shape shape = Shape::Scalar;
-    bool written = true;    // the callee (or one it passes it to) may write it
-    std::string charLength; // Text: "" or "*" for any length (str<0>), else the length
+    bool written = true; // the callee (or one it passes it to) may write it
+    // Text: "" or "*" for any length (str<0>), else the length. An Array of CHARACTER: the
+    // length of its elements as declared ("" for 1, "*" for any).
+    std::string charLength;
     // Procedure: its value's type in type (None for a subroutine) and how it takes its
     // arguments, read off the calls to it.
     std::vector<TypedParam> procedureParams;

@@ -48,6 +48,7 @@ TypedParam paramOfActual(const TypedUnit& caller, const TypedActual& actual, boo
     case TypedActual::Form::Name:
         if (name && !name->bounds.empty()) {
             param.shape = TypedParam::Shape::Array;
+            param.charLength = name->charLength;
         } else if (name && isProcedureName(*name) && !name->statementFunction) {
             param.shape = TypedParam::Shape::Procedure;
             param.type = name->calledAsSubroutine ? TypedType::None : caller.typeOf(*name);
@@ -62,6 +63,20 @@ TypedParam paramOfActual(const TypedUnit& caller, const TypedActual& actual, boo
     }
 }
 
+// A call with its callee's signature and the caller's name of each actual found once, so that
+// the rounds of the fixpoint look nothing up.
+struct ResolvedCall {
+    const TypedSignature* callee = nullptr; // none: a procedure dummy, a statement function
+    std::vector<std::size_t> actualNames;   // into the caller's names; noName for none
+};
+constexpr std::size_t noName = std::size_t(-1);
+
+struct ResolvedUnit {
+    TypedUnit* unit = nullptr;
+    TypedSignature* own = nullptr; // the unit's signature when it is the first of its name
+    std::vector<ResolvedCall> calls;
+};
+
 class TreeBuilder {
   public:
     explicit TreeBuilder(std::vector<TypedFile> files) { tree_.files = std::move(files); }
@@ -70,22 +85,27 @@ class TreeBuilder {
   private:
     void treeSignatures();
     TypedSignature unitSignature(const TypedUnit& unit) const;
+    bool procedureParamsFromCallees();
     void outsideSignatures();
+    void outsideSignaturesOf(const TypedUnit& unit);
+    void resolveCalls();
     bool propagateWrites();
-    void refreshWrittenParams();
     void commonBlocks();
     void loopFacts();
-    const TypedSignature* calleeOf(const TypedUnit& caller, const TypedCall& call) const;
 
     TypedTree tree_;
     std::unordered_map<std::string, UnitAt> units_; // the first unit of each name
+    std::vector<ResolvedUnit> resolved_;
 };
 
 TypedTree TreeBuilder::run() {
     treeSignatures();
+    while (procedureParamsFromCallees()) {
+    }
     outsideSignatures();
-    while (propagateWrites())
-        refreshWrittenParams();
+    resolveCalls();
+    while (propagateWrites()) {
+    }
     commonBlocks();
     loopFacts();
     return std::move(tree_);
@@ -122,9 +142,11 @@ TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
             continue;
         }
         param.type = unit.typeOf(*name);
-        param.written = name->written;
+        // The statements of an untyped unit were not read: it may write any argument.
+        param.written = name->written || !unit.untypedReason.empty();
         if (!name->bounds.empty()) {
             param.shape = TypedParam::Shape::Array;
+            param.charLength = name->charLength;
         } else if (isProcedureName(*name)) {
             param.shape = TypedParam::Shape::Procedure;
             param.written = false;
@@ -137,6 +159,10 @@ TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
                     if (inner.shape == TypedParam::Shape::Array &&
                         actual.form == TypedActual::Form::Name)
                         inner.written = false;
+                    // A procedure dummy takes an element as the value the call writes.
+                    if (inner.shape == TypedParam::Shape::Array &&
+                        actual.form == TypedActual::Form::Element)
+                        inner.shape = TypedParam::Shape::Scalar;
                     param.procedureParams.push_back(std::move(inner));
                 }
                 break;
@@ -150,62 +176,33 @@ TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
     return signature;
 }
 
-void TreeBuilder::outsideSignatures() {
-    for (const TypedFile& file : tree_.files) {
-        for (const TypedUnit& unit : file.units) {
-            for (const TypedCall& call : unit.calls) {
-                if (tree_.signatures.count(call.callee) != 0)
-                    continue;
-                const TypedName* name = unit.find(call.callee);
-                if (name && (name->argument >= 0 || name->statementFunction))
-                    continue;
-                TypedSignature signature;
-                signature.name = call.callee;
-                signature.spelling = name ? name->spelling : call.callee;
-                signature.kind = call.subroutine ? UnitKind::Subroutine : UnitKind::Function;
-                if (!call.subroutine && name) {
-                    signature.result = unit.typeOf(*name);
-                    signature.resultCharLength = name->charLength;
-                }
-                for (const TypedActual& actual : call.actuals)
-                    signature.params.push_back(paramOfActual(unit, actual, true));
-                tree_.signatures.emplace(call.callee, std::move(signature));
-            }
-        }
-    }
-}
-
-const TypedSignature* TreeBuilder::calleeOf(const TypedUnit& caller, const TypedCall& call) const {
-    const TypedName* name = caller.find(call.callee);
-    if (name && (name->argument >= 0 || name->statementFunction))
-        return nullptr;
-    return tree_.signature(call.callee);
-}
-
-// One round over every call of every unit: an actual passed to a written parameter is written.
-bool TreeBuilder::propagateWrites() {
+// A procedure dummy that its unit only passes on takes its parameters from the procedure
+// parameter it is passed to. One round; true when a signature changed.
+bool TreeBuilder::procedureParamsFromCallees() {
     bool changed = false;
-    for (TypedFile& file : tree_.files) {
-        for (TypedUnit& unit : file.units) {
+    for (const auto& [name, at] : units_) {
+        const TypedUnit& unit = tree_.files[at.file].units[at.unit];
+        TypedSignature& signature = tree_.signatures.at(name);
+        for (std::size_t k = 0; k < signature.params.size() && k < unit.dummies.size(); ++k) {
+            TypedParam& param = signature.params[k];
+            if (param.shape != TypedParam::Shape::Procedure || !param.procedureParams.empty())
+                continue;
+            const std::string& dummy = unit.dummies[k];
             for (const TypedCall& call : unit.calls) {
-                const TypedSignature* callee = calleeOf(unit, call);
-                if (!callee)
+                const auto callee = tree_.signatures.find(call.callee);
+                if (call.callee == dummy || callee == tree_.signatures.end())
                     continue;
-                const std::size_t count = std::min(call.actuals.size(), callee->params.size());
-                for (std::size_t k = 0; k < count; ++k) {
-                    const TypedActual& actual = call.actuals[k];
-                    const TypedParam& param = callee->params[k];
-                    if (!param.written || actual.name.empty() ||
-                        param.shape == TypedParam::Shape::Procedure)
+                for (std::size_t j = 0; j < call.actuals.size(); ++j) {
+                    if (call.actuals[j].name != dummy || j >= callee->second.params.size())
                         continue;
-                    const auto it = unit.index.find(actual.name);
-                    if (it == unit.index.end())
-                        continue;
-                    TypedName& name = unit.names[it->second];
-                    if (name.written || name.isParameter || isProcedureName(name))
-                        continue;
-                    name.written = true;
-                    changed = true;
+                    const TypedParam& passed = callee->second.params[j];
+                    if (passed.shape == TypedParam::Shape::Procedure &&
+                        !passed.procedureParams.empty() && param.procedureParams.empty()) {
+                        // Not called here, so its kind of value is the callee's to say too.
+                        param.procedureParams = passed.procedureParams;
+                        param.type = passed.type;
+                        changed = true;
+                    }
                 }
             }
         }
@@ -213,22 +210,107 @@ bool TreeBuilder::propagateWrites() {
     return changed;
 }
 
-void TreeBuilder::refreshWrittenParams() {
-    for (const auto& [name, at] : units_) {
-        const TypedUnit& unit = tree_.files[at.file].units[at.unit];
-        TypedSignature& signature = tree_.signatures[name];
-        for (std::size_t k = 0; k < unit.dummies.size() && k < signature.params.size(); ++k) {
-            TypedParam& param = signature.params[k];
-            const TypedName* dummy = unit.find(unit.dummies[k]);
-            if (dummy && param.shape != TypedParam::Shape::Procedure)
-                param.written = dummy->written;
+// Typed callers first: an untyped unit's calls stop where its reading stopped.
+void TreeBuilder::outsideSignatures() {
+    for (const bool typedCallers : {true, false}) {
+        for (const TypedFile& file : tree_.files) {
+            for (const TypedUnit& unit : file.units) {
+                if (unit.untypedReason.empty() == typedCallers)
+                    outsideSignaturesOf(unit);
+            }
         }
     }
+}
+
+void TreeBuilder::outsideSignaturesOf(const TypedUnit& unit) {
+    for (const TypedCall& call : unit.calls) {
+        if (tree_.signatures.count(call.callee) != 0)
+            continue;
+        const TypedName* name = unit.find(call.callee);
+        if (name && (name->argument >= 0 || name->statementFunction))
+            continue;
+        TypedSignature signature;
+        signature.name = call.callee;
+        signature.spelling = name ? name->spelling : call.callee;
+        signature.kind = call.subroutine ? UnitKind::Subroutine : UnitKind::Function;
+        if (!call.subroutine && name) {
+            signature.result = unit.typeOf(*name);
+            signature.resultCharLength = name->charLength;
+        }
+        for (const TypedActual& actual : call.actuals)
+            signature.params.push_back(paramOfActual(unit, actual, true));
+        tree_.signatures.emplace(call.callee, std::move(signature));
+    }
+}
+
+void TreeBuilder::resolveCalls() {
+    for (std::size_t f = 0; f < tree_.files.size(); ++f) {
+        for (std::size_t u = 0; u < tree_.files[f].units.size(); ++u) {
+            TypedUnit& unit = tree_.files[f].units[u];
+            ResolvedUnit resolved;
+            resolved.unit = &unit;
+            const auto own = units_.find(unit.name);
+            if (own != units_.end() && own->second.file == f && own->second.unit == u)
+                resolved.own = &tree_.signatures.at(unit.name);
+            for (const TypedCall& call : unit.calls) {
+                ResolvedCall target;
+                const auto name = unit.index.find(call.callee);
+                const bool local =
+                    name != unit.index.end() && (unit.names[name->second].argument >= 0 ||
+                                                 unit.names[name->second].statementFunction);
+                const auto signature = tree_.signatures.find(call.callee);
+                if (!local && signature != tree_.signatures.end())
+                    target.callee = &signature->second;
+                for (const TypedActual& actual : call.actuals) {
+                    const auto it =
+                        actual.name.empty() ? unit.index.end() : unit.index.find(actual.name);
+                    target.actualNames.push_back(it == unit.index.end() ? noName : it->second);
+                }
+                resolved.calls.push_back(std::move(target));
+            }
+            resolved_.push_back(std::move(resolved));
+        }
+    }
+}
+
+// One round over every call of every unit: an actual passed to a written parameter is written,
+// and so is the parameter of the caller's own signature that it is.
+bool TreeBuilder::propagateWrites() {
+    bool changed = false;
+    for (ResolvedUnit& resolved : resolved_) {
+        TypedUnit& unit = *resolved.unit;
+        if (!unit.untypedReason.empty())
+            continue;
+        for (const ResolvedCall& call : resolved.calls) {
+            if (!call.callee)
+                continue;
+            const std::size_t count = std::min(call.actualNames.size(), call.callee->params.size());
+            for (std::size_t k = 0; k < count; ++k) {
+                const TypedParam& param = call.callee->params[k];
+                const std::size_t index = call.actualNames[k];
+                if (index == noName || !param.written ||
+                    param.shape == TypedParam::Shape::Procedure)
+                    continue;
+                TypedName& name = unit.names[index];
+                if (name.written || name.isParameter || isProcedureName(name))
+                    continue;
+                name.written = true;
+                changed = true;
+                if (resolved.own && name.argument >= 0 &&
+                    std::size_t(name.argument) < resolved.own->params.size())
+                    resolved.own->params[std::size_t(name.argument)].written = true;
+            }
+        }
+    }
+    return changed;
 }
 
 void TreeBuilder::commonBlocks() {
     for (const TypedFile& file : tree_.files) {
         for (const TypedUnit& unit : file.units) {
+            // An untyped unit uses no block of the header.
+            if (!unit.untypedReason.empty())
+                continue;
             for (const TypedName& name : unit.names) {
                 if (name.common.empty() || tree_.commons.count(name.common) != 0)
                     continue;
@@ -252,40 +334,43 @@ void TreeBuilder::commonBlocks() {
 // A loop's bounds are invariant when no statement of its body writes a name of them: itself,
 // or by a call that passes it to a written parameter; a name in COMMON is lost to any call.
 void TreeBuilder::loopFacts() {
-    for (TypedFile& file : tree_.files) {
-        for (TypedUnit& unit : file.units) {
-            for (LoopFacts& loop : unit.loops) {
-                bool invariant = !loop.boundsWrittenInBody;
-                bool inCommon = false;
-                for (const std::string& bound : loop.boundNames) {
-                    const TypedName* name = unit.find(bound);
-                    inCommon = inCommon || (name && !name->common.empty());
-                }
-                for (const TypedCall& call : unit.calls) {
-                    if (!invariant)
-                        break;
-                    if (call.line <= loop.line || call.line > loop.lastLine)
-                        continue;
-                    if (inCommon) {
-                        invariant = false;
-                        break;
-                    }
-                    const TypedSignature* callee = calleeOf(unit, call);
-                    for (std::size_t k = 0; k < call.actuals.size(); ++k) {
-                        const TypedActual& actual = call.actuals[k];
-                        if (actual.name.empty())
-                            continue;
-                        bool bound = false;
-                        for (const std::string& name : loop.boundNames)
-                            bound = bound || name == actual.name;
-                        const bool written =
-                            callee ? k < callee->params.size() && callee->params[k].written : false;
-                        if (bound && written)
-                            invariant = false;
-                    }
-                }
-                loop.boundsInvariant = invariant;
+    for (const ResolvedUnit& resolved : resolved_) {
+        TypedUnit& unit = *resolved.unit;
+        const std::vector<TypedCall>& calls = unit.calls;
+        for (LoopFacts& loop : unit.loops) {
+            bool invariant = !loop.boundsWrittenInBody;
+            bool inCommon = false;
+            for (const std::string& bound : loop.boundNames) {
+                const auto it = unit.index.find(bound);
+                inCommon =
+                    inCommon || (it != unit.index.end() && !unit.names[it->second].common.empty());
             }
+            // Calls are kept in source order: the body's are those after the DO statement up
+            // to the loop's last line.
+            std::size_t c =
+                std::size_t(std::upper_bound(calls.begin(), calls.end(), loop.line,
+                                             [](std::size_t line, const TypedCall& call) {
+                                                 return line < call.line;
+                                             }) -
+                            calls.begin());
+            for (; invariant && c < calls.size() && calls[c].line <= loop.lastLine; ++c) {
+                if (inCommon) {
+                    invariant = false;
+                    break;
+                }
+                const ResolvedCall& call = resolved.calls[c];
+                if (!call.callee)
+                    continue;
+                for (std::size_t k = 0; k < calls[c].actuals.size(); ++k) {
+                    const std::string& name = calls[c].actuals[k].name;
+                    if (name.empty() || k >= call.callee->params.size() ||
+                        !call.callee->params[k].written)
+                        continue;
+                    for (const std::string& bound : loop.boundNames)
+                        invariant = invariant && bound != name;
+                }
+            }
+            loop.boundsInvariant = invariant;
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ void add(TypedUnit& unit, TypedName n) {
 
 void implicitRule(TypedUnit& unit) {
     for (std::size_t c = 0; c < 26; ++c)
-        unit.implicitTypes[c] = (c >= 'I' - 'A' && c <= 'N' - 'A') ? TypedType::Integer
-                                                                    : TypedType::Real;
+        unit.implicitTypes[c] =
+            (c >= 'I' - 'A' && c <= 'N' - 'A') ? TypedType::Integer : TypedType::Real;
 }
 
 // A scaling loop: SCAL1( N, A, X ) with X( * ) written.
@@ -117,14 +118,70 @@ TEST(TypedPass, OffUnlessBothTheKeyAndTheTreeAreGiven) {
     EXPECT_EQ(convert(scal1, structured, &input), forms);
 }
 
-TEST(TypedPass, TypedUnit) {
+TEST(TypedPass, TheHeaderIncludeComesFirstThenTheTypedUnit) {
     const Tree t = scal1Tree();
     const TypedInput input = t.input();
     ConversionOptions options;
     options.TypedUnits = 1;
-    const Lines out = convert(scal1, options, &input);
-    for (const std::string& line : out)
-        std::printf("%s\n", line.c_str());
+    options.FileHeader = {"// converted"};
+    // Loops are 1-based whatever AutoDecIndex says.
+    options.AutoDecIndex = 1;
+    const Lines expected = {
+        "#include \"f77cxx.hpp\"",
+        "// converted",
+        typedPrototype(t.tree.signatures.at("SCAL1"), &t.tree.files[0].units[0]),
+        "{",
+        "  //INTEGER N",
+        "  //DOUBLE PRECISION A, X( * )",
+        "  //INTEGER I",
+        "  f77::array<double, 1> X( X_, f77::star );",
+        "  for ( int I = 1; I <= N; I++ )",
+        "  {",
+        "    X( I ) = A*X( I );",
+        "  }",
+        "  return;",
+        "}",
+    };
+    EXPECT_EQ(convert(scal1, options, &input), expected);
+}
+
+TEST(TypedPass, AnUntypedUnitIsWrittenAsTheStructuredFormsWriteIt) {
+    Tree t = scal1Tree();
+    t.tree.files[0].units[0].untypedReason = "it uses EQUIVALENCE";
+    const TypedInput input = t.input();
+    ConversionOptions options;
+    options.TypedUnits = 1;
+    ConversionOptions structured;
+    structured.StructuredBlocks = 1;
+    structured.CxxForms = 1;
+    Lines expected = convert(scal1, structured, nullptr);
+    expected.insert(expected.begin(), "// f77cxx: not typed: it uses EQUIVALENCE");
+    expected.insert(expected.begin(), "#include \"f77cxx.hpp\"");
+    EXPECT_EQ(convert(scal1, options, &input), expected);
+}
+
+TEST(TypedPass, LinesBetweenUnitsBelongToNone) {
+    // A comment before the unit and after it: the unit's lines are its header to its END.
+    Lines source = scal1;
+    source.insert(source.begin(), "C     scales X");
+    source.push_back("C     done");
+    Tree t = scal1Tree();
+    TypedUnit& unit = t.tree.files[0].units[0];
+    unit.firstLine = 1;
+    unit.lastLine = 9;
+    unit.loops[0].line = 5;
+    const TypedInput input = t.input();
+    ConversionOptions options;
+    options.TypedUnits = 1;
+    const Lines out = convert(source, options, &input);
+    ASSERT_GE(out.size(), 5u);
+    EXPECT_EQ(out[1], "/*");
+    EXPECT_EQ(out[2], "**    scales X");
+    EXPECT_EQ(out[3], "*/");
+    EXPECT_EQ(out[4], typedPrototype(t.tree.signatures.at("SCAL1"), &unit));
+    EXPECT_EQ(out.back(), "*/");
+    EXPECT_EQ(out[out.size() - 2], "**    done");
+    EXPECT_NE(std::find(out.begin(), out.end(), "  for ( int I = 1; I <= N; I++ )"), out.end());
 }
 
 } // namespace

@@ -23,6 +23,8 @@ TEST(FortranBoundsCheckDeathTest, BadSubscriptAbortsNamingItAndTheBounds) {
     EXPECT_DEATH(b(-1, 0), "subscript 1 is -1, outside 0:3");
     EXPECT_DEATH(b(0, 3), "subscript 2 is 3, outside -2:2");
     EXPECT_DEATH(s(1, 0), "subscript 2 is 0, below 1:\\*");
+    const f77::array<double, 1> w(store, f77::dim(0, f77::star));
+    EXPECT_DEATH(w(-1), "subscript 1 is -1, below 0:\\*");
     EXPECT_DEATH(x(3, 3), "subscript 2 is 3, outside 1:2");
     EXPECT_DEATH(c(0, 2), "substring bound 1 is 0, outside 1:5");
     EXPECT_DEATH(c(2, 6), "substring bound 2 is 6, outside 1:5");

@@ -84,6 +84,12 @@ const Case cases[] = {
     {"RADIX(1.0)", f77::radix(1.0f)},
     {"MAXEXPONENT(1D0)", f77::maxexponent(1.0)},
     {"MINEXPONENT(1.0)", f77::minexponent(1.0f)},
+    {"CEILING(-2.5)", f77::ceiling(-2.5f)},
+    {"CEILING(2.000001D0)", f77::ceiling(2.000001)},
+    {"FLOOR(-2.5D0)", f77::floor(-2.5)},
+    {"EXPONENT(0.75D0)", f77::exponent(0.75)},
+    {"EXPONENT(-8.0)", f77::exponent(-8.0f)},
+    {"EXPONENT(0.0)", f77::exponent(0.0f)},
 };
 
 // Comparisons give LOGICAL values: the program prints them as 1 or 0.
@@ -149,6 +155,13 @@ TEST(FortranIntrinsics, MaxAndMinTakeMixedTypesInTheirCommonType) {
     static_assert(std::is_same_v<decltype(f77::fdim(1, 2.0)), double>);
     static_assert(std::is_same_v<decltype(f77::aint(1.5f)), float>);
 }
+
+// A PARAMETER may take them: they are constant expressions.
+static_assert(f77::max(1, 7, 3) == 7 && f77::min(2.5, 1) == 1.0);
+static_assert(f77::mod(-7, 3) == -1 && f77::sign(3, -1) == -3 && f77::fdim(5, 3) == 2);
+static_assert(f77::pow(2, 10) == 1024 && f77::pow(0.5, 2) == 0.25);
+static_assert(f77::huge(1) == 2147483647 && f77::digits(1.0) == 53);
+static_assert(f77::epsilon(1.0f) == 0x1p-23f && f77::iand(12, 10) == 8);
 
 TEST(FortranIntrinsics, CharacterGivesOneCharacter) {
     const f77::chars<1> c = f77::character(65);

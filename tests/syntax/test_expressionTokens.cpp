@@ -48,6 +48,8 @@ TEST(ExpressionTokens, ReadsNumbersNamesAndOperators) {
         {"I = 1", "Name[I] = Integer[1]"},
         {"1E5X", "Integer[1] Name[E5X]"},
         {"a.foo.b", "Name[a] Other[.] Name[foo] Other[.] Name[b]"},
+        {"(L) .AND .( . NOT.M)", "( Name[L] ) Op[.AND .] ( Op[. NOT.] Name[M] )"},
+        {"1. + X", "Real[1.] Op[+] Name[X]"},
     };
     for (const TokenCase& c : cases)
         EXPECT_EQ(shown(c.text), c.tokens) << c.text;
@@ -59,6 +61,11 @@ TEST(ExpressionTokens, SpellsOperatorsInC) {
     EXPECT_EQ(cOperator(".Not."), "!");
     EXPECT_EQ(cOperator("<="), "<=");
     EXPECT_EQ(cOperator("//"), "//");
+    EXPECT_EQ(cOperator(".AND ."), "&&");
+    EXPECT_TRUE(isEquivalenceOperator(".eqv."));
+    EXPECT_TRUE(isEquivalenceOperator(".NEQV ."));
+    EXPECT_FALSE(isEquivalenceOperator(".EQ."));
+    EXPECT_FALSE(isEquivalenceOperator("=="));
 }
 
 TEST(ExpressionTokens, FindsTheClosingBracket) {

@@ -525,7 +525,7 @@ template <class A, class B> range(A, B) -> range<std::common_type_t<A, B>>;
 template <class A, class B, class C> range(A, B, C) -> range<std::common_type_t<A, B, C>>;
 
 // MOD: the remainder with the sign of a (truncating division); for reals exact, as fmod is.
-template <class A, class P> auto mod(A a, P p) {
+template <class A, class P> constexpr auto mod(A a, P p) {
     using T = std::common_type_t<A, P>;
     if constexpr (std::is_integral_v<T>)
         return T(T(a) % T(p));
@@ -534,7 +534,7 @@ template <class A, class P> auto mod(A a, P p) {
 }
 
 // SIGN: |a| with the sign of b; for reals b's sign bit counts, so SIGN(1.0, -0.0) is -1.0.
-template <class A, class B> auto sign(A a, B b) {
+template <class A, class B> constexpr auto sign(A a, B b) {
     using T = std::common_type_t<A, B>;
     if constexpr (std::is_integral_v<T>) {
         const T m = T(a) < 0 ? T(-T(a)) : T(a);
@@ -551,7 +551,7 @@ template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int ni
 
 // MAX and MIN of any count of values, in their common type, as FORTRAN's generic forms take
 // mixed arguments (std::max and std::min want one type). The first of equal values is kept.
-template <class A, class B, class... R> auto max(A a, B b, R... rest) {
+template <class A, class B, class... R> constexpr auto max(A a, B b, R... rest) {
     using T = std::common_type_t<A, B, R...>;
     T result = T(a);
     for (const T x : {T(b), T(rest)...})
@@ -559,7 +559,7 @@ template <class A, class B, class... R> auto max(A a, B b, R... rest) {
             result = x;
     return result;
 }
-template <class A, class B, class... R> auto min(A a, B b, R... rest) {
+template <class A, class B, class... R> constexpr auto min(A a, B b, R... rest) {
     using T = std::common_type_t<A, B, R...>;
     T result = T(a);
     for (const T x : {T(b), T(rest)...})
@@ -569,13 +569,13 @@ template <class A, class B, class... R> auto min(A a, B b, R... rest) {
 }
 
 // DIM: a - b when a is greater, else zero.
-template <class A, class B> auto fdim(A a, B b) {
+template <class A, class B> constexpr auto fdim(A a, B b) {
     using T = std::common_type_t<A, B>;
     return T(a) > T(b) ? T(T(a) - T(b)) : T(0);
 }
 
 // DPROD: the double precision product of two reals.
-inline double dprod(float a, float b) {
+constexpr double dprod(float a, float b) {
     return double(a) * double(b);
 }
 
@@ -627,54 +627,71 @@ bool llt(const A& a, const B& b) {
 
 // The bit intrinsics on INTEGER values: ISHFT shifts left for a positive count, right (filling
 // with zeros) for a negative one, and gives 0 for a count of the whole width or more.
-inline int iand(int a, int b) {
+constexpr int iand(int a, int b) {
     return a & b;
 }
-inline int ior(int a, int b) {
+constexpr int ior(int a, int b) {
     return a | b;
 }
-inline int ieor(int a, int b) {
+constexpr int ieor(int a, int b) {
     return a ^ b;
 }
-inline int inot(int a) {
+constexpr int inot(int a) {
     return ~a;
 }
-inline int ishft(int i, int shift) {
+constexpr int ishft(int i, int shift) {
     const unsigned u = unsigned(i);
     if (shift >= 32 || shift <= -32)
         return 0;
     return shift >= 0 ? int(u << shift) : int(u >> -shift);
 }
-inline bool btest(int i, int position) {
+constexpr bool btest(int i, int position) {
     return ((unsigned(i) >> position) & 1u) != 0;
 }
-inline int ibset(int i, int position) {
+constexpr int ibset(int i, int position) {
     return int(unsigned(i) | (1u << position));
 }
-inline int ibclr(int i, int position) {
+constexpr int ibclr(int i, int position) {
     return int(unsigned(i) & ~(1u << position));
 }
 
-// The numeric inquiry functions, of the type of their argument.
-template <class X> X huge(X) {
+// CEILING and FLOOR: the least integer not below x and the greatest not above it; EXPONENT: e
+// of x = f * 2**e with 0.5 <= |f| < 1 (0 for zero).
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int ceiling(X x) {
+    return int(std::ceil(x));
+}
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int floor(X x) {
+    return int(std::floor(x));
+}
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int exponent(X x) {
+    int e = 0;
+    std::frexp(x, &e);
+    return e;
+}
+
+// The numeric inquiry functions, of the type of their argument; constant expressions, as a
+// PARAMETER may take them.
+template <class X> constexpr X huge(X) {
     return std::numeric_limits<X>::max();
 }
-template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> X tiny(X) {
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> constexpr X tiny(X) {
     return std::numeric_limits<X>::min();
 }
-template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> X epsilon(X) {
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> constexpr X epsilon(X) {
     return std::numeric_limits<X>::epsilon();
 }
-template <class X> int digits(X) {
+template <class X> constexpr int digits(X) {
     return std::numeric_limits<X>::digits;
 }
-template <class X> int radix(X) {
+template <class X> constexpr int radix(X) {
     return std::numeric_limits<X>::radix;
 }
-template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int maxexponent(X) {
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>>
+constexpr int maxexponent(X) {
     return std::numeric_limits<X>::max_exponent;
 }
-template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int minexponent(X) {
+template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>>
+constexpr int minexponent(X) {
     return std::numeric_limits<X>::min_exponent;
 }
 
@@ -682,7 +699,8 @@ template <class X, class = std::enable_if_t<std::is_floating_point_v<X>>> int mi
 // (the square of the running power, times into the result for every set bit from the lowest);
 // std::pow rounds differently. A negative N is 1 / X**(-N) for reals and the truncated quotient
 // for integers (0 unless X is 1 or -1); an integer 0 to a negative power aborts.
-template <class X, class N, class = std::enable_if_t<std::is_integral_v<N>>> X pow(X x, N n) {
+template <class X, class N, class = std::enable_if_t<std::is_integral_v<N>>>
+constexpr X pow(X x, N n) {
     static_assert(std::is_arithmetic_v<X>, "a power of a number");
     using U = std::make_unsigned_t<std::common_type_t<N, int>>;
     U m = n < 0 ? U(0) - U(n) : U(n);

@@ -205,6 +205,31 @@ TEST_F(TypedBatchTest, HeaderFinishedByHandIsKept) {
     EXPECT_EQ(readBytes(path("src/f77cxx.hpp")), header);
 }
 
+// The report is never written over the files the typed mode writes beside the outputs, also
+// before they exist; without --typed the names are free.
+TEST_F(TypedBatchTest, ReportNeverReplacesTheTreeFiles) {
+    const struct {
+        QStringList arguments;
+        const char* written;
+    } cases[] = {
+        {{"--report", "src/f77cxx.hpp", "src"}, "src/f77cxx.hpp"},
+        {{"--report", "src/f77cxx/fortran.hpp", "src"}, "src/f77cxx/fortran.hpp"},
+        {{"-o", "out", "--report", "out/f77cxx.hpp", "src"}, "out/f77cxx.hpp"},
+    };
+    for (const auto& c : cases) {
+        const BatchRun refused = run(QStringList{"--no-info", "--typed"} + c.arguments);
+        EXPECT_EQ(refused.exitCode, 2) << c.written;
+        EXPECT_EQ(refused.standardError.toStdString(), "f77cxx-batch: " + std::string(c.written) +
+                                                           ": the report would replace the "
+                                                           "output " +
+                                                           c.written + "; nothing converted\n");
+        EXPECT_FALSE(exists(c.written)) << c.written;
+        EXPECT_FALSE(exists("src/a.cpp")) << c.written;
+    }
+    ASSERT_EQ(run({"--no-info", "--report", "src/f77cxx.hpp", "src"}).exitCode, 0);
+    EXPECT_TRUE(readBytes(path("src/f77cxx.hpp")).startsWith("# f77cxx-batch report"));
+}
+
 // A link in place of the runtime's folder leads nowhere: refused with a message, the outputs
 // and the header still written.
 TEST_F(TypedBatchTest, LinkedRuntimeFolderIsRefused) {

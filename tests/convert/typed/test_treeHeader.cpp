@@ -64,6 +64,11 @@ const char* const blas = "      INTEGER FUNCTION IDAMAX( N, DX, INCX )\n"
                          "      CALLS = CALLS + 1\n"
                          "      APPLY = F( X( 1 ), N, X )\n"
                          "      END\n"
+                         "      SUBROUTINE NAMES( LIST, N, ANY )\n"
+                         "      CHARACTER*6 LIST( N )\n"
+                         "      CHARACTER*(*) ANY( N )\n"
+                         "      LIST( 1 ) = ANY( 1 )\n"
+                         "      END\n"
                          "      SUBROUTINE NOARGS\n"
                          "      COMMON R\n"
                          "      CALL OUT( 1, 'A', R )\n"
@@ -89,10 +94,15 @@ TEST(TreeHeaderTest, PrototypesOfTheTreeAndOfCalleesOutsideIt) {
     EXPECT_EQ(prototype("XERBLA"), "void XERBLA( f77::str<0> SRNAME, int const& INFO )");
     EXPECT_EQ(prototype("LSAME"), "bool LSAME( f77::str<1> CA, f77::str<1> CB )");
     EXPECT_EQ(prototype("FIRST"), "f77::chars<1> FIRST( f77::str<0> S )");
+    // Mended: an element passed to a procedure dummy is its value (double const&), as the call
+    // is written and as the functions handed in take their scalars; it was a pointer.
     EXPECT_EQ(prototype("APPLY"),
-              "double APPLY( double (*F)(double const*, int const&, double const*), "
+              "double APPLY( double (*F)(double const&, int const&, double const*), "
               "double const* __restrict X_, int const& N )");
     EXPECT_EQ(prototype("NOARGS"), "void NOARGS()");
+    // CHARACTER arrays: of their locals' type when the length is known, else of bytes.
+    EXPECT_EQ(prototype("NAMES"), "void NAMES( f77::chars<6>* __restrict LIST_, int const& N, "
+                                  "char const* __restrict ANY_ )");
     // Outside the tree: the types alone, every argument written.
     EXPECT_EQ(prototype("OUT"), "void OUT( int&, f77::str<0>, float& )");
     // Without its unit, a signature of the tree is written with the types alone too.

@@ -3,6 +3,10 @@
 // as the callee takes them, intrinsics, numbers, powers and operators, over units built here.
 #include "convert/typed/typedExpression.h"
 
+#include "convert/options.h"
+#include "convert/typed/unitScan.h"
+#include "convert/typed/writeAnalysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,6 +81,9 @@ struct Facts {
         addName(unit, "IPIV", T::Integer, 1);
         addName(unit, "dx", T::Double, 1);
         addName(unit, "new", T::Integer);
+        TypedName& w = addName(unit, "W", T::Integer, 2);
+        w.bounds[0].lower = "0";
+        w.bounds[1].lower = "-1";
         for (const char* n : {"SFMIN", "X", "Y"})
             addName(unit, n, T::Double);
         addName(unit, "R", T::Implicit);
@@ -105,6 +112,7 @@ struct Facts {
         TypedName& cosine = addName(unit, "COS", T::Real);
         cosine.argument = 6;
         cosine.external = true;
+        addName(unit, "DSIN", T::Double).intrinsic = true;
         // ABS is an array here, not the intrinsic.
         addName(other, "ABS", T::Real, 1);
         addName(other, "K", T::Integer);
@@ -127,6 +135,15 @@ struct Facts {
         // Its dummy is written: an expression reaches it through a temporary.
         addSignature(tree, "Foo", T::None, {param(T::Integer, Shape::Scalar, true)});
         addSignature(tree, "DLAMCH", T::Double, {param(T::Character, Shape::Text, false)});
+        // The unit's own header: FUN, its sixth dummy, takes an array and a scalar.
+        TypedParam function = param(T::Double, Shape::Procedure, false);
+        function.procedureParams = {param(T::Double, Shape::Array, false),
+                                    param(T::Double, Shape::Scalar, false)};
+        addSignature(tree, "DGETF2", T::None,
+                     {param(T::Integer, Shape::Scalar, false),
+                      param(T::Integer, Shape::Scalar, false), param(T::Double, Shape::Array, true),
+                      param(T::Integer, Shape::Scalar, false),
+                      param(T::Integer, Shape::Array, true), function});
         addSignature(
             tree, "SOLVE", T::None,
             {param(T::Double, Shape::Procedure, false), param(T::Double, Shape::Array, false)});
@@ -164,6 +181,9 @@ TEST(TypedExpression, WritesStatementsAsTheRulesLeaveThem) {
                                        "for ( int J : f77::range( 1, std::min(M,N), NB ) )"},
                                       {"goto L10;", "goto L10;"},
                                       {"  X = Y  ", "  X = Y  "},
+                                      // A sign with nothing after it, at the end of the text.
+                                      {"X = Y+-", "X = Y+-"},
+                                      {"X*-", "X*-"},
                                       {"", ""},
                                   });
 }
@@ -200,10 +220,14 @@ TEST(TypedExpression, PassesArgumentsAsTheCalleeTakesThem) {
             {"FOO(3)", "Foo(f77::tmp(3))"},
             {"FOO(IPIV(J))", "Foo(IPIV(J))"},
             {"FOO(J)", "Foo(J)"},
+            // A whole array to a scalar dummy: its first element, from its lower bounds.
+            {"FOO(IPIV)", "Foo(IPIV(1))"},
+            {"FOO(W)", "Foo(W(0,-1))"},
             {"X = DLAMCH(\x01)", "X = DLAMCH(\x01)"},
             {"SOLVE(FUN,dx)", "SOLVE(FUN,dx)"},
-            // A dummy procedure: no signature, the arguments as they are.
-            {"X = FUN(X,1.5)", "X = FUN(X,1.5f)"},
+            // A dummy procedure takes them as the unit's header declares it.
+            {"X = FUN(X,1.5)", "X = FUN(&X,1.5f)"},
+            {"X = FUN(A(1,J),Y)", "X = FUN(&A(1,J),Y)"},
             // Arguments are written too.
             {"FOO(MAX(1,N)**2)", "Foo(f77::tmp(f77::pow(std::max(1,N),2)))"},
         });
@@ -294,6 +318,12 @@ TEST(TypedExpression, WritesIntrinsicsInTheirTypedForms) {
                                       {"ICHAR(S(1:1))", "f77::ichar(S(1,1))"},
                                       {"INDEX(S,\x01)", "f77::index(S,\x01)"},
                                       {"LGE(S,\x01)", "f77::lge(S,\x01)"},
+                                      {"DSQRT(X)", "std::sqrt(X)"},
+                                      {"COS(R)", "COS(R)"},
+                                      {"CEILING(X)+FLOOR(R)", "f77::ceiling(X)+f77::floor(R)"},
+                                      // Blanks inside a dotted operator, as fixed form allows them.
+                                      {"(M.LT.N) .AND .( . NOT.L)", "(M<N) &&( !L)"},
+                                      {"L = . TRUE.", "L = true"},
                                   });
     // A unit's array named like an intrinsic is an array.
     expectFinished(facts.otherScope(), {
@@ -311,6 +341,9 @@ TEST(TypedExpression, WritesSubstringsAndStatementFunctions) {
                                       {"C(I)(2:3)", "C(I)(2,3)"},
                                       {"C(I)", "C(I)"},
                                       {"S = \x01", "S = \x01"},
+                                      // Two literals compare as CHARACTER values, not as pointers.
+                                      {"\x01.EQ.\x01", "f77::str<0>(\x01)==\x01"},
+                                      {"S.LT.\x01", "S<\x01"},
                                       {"Y = F(X)+1", "Y = F(X)+1"},
                                   });
 }
@@ -352,6 +385,12 @@ TEST(TypedExpression, SaysWhichTextsItCannotWrite) {
     EXPECT_FALSE(typedCanWrite("S = S(1:2)//\x01", facts.scope()));
     EXPECT_TRUE(typedCanWrite("X = Y/2", facts.scope()));
     EXPECT_TRUE(typedCanWrite("S = \x01", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("IPIV(1:3) = 0", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("J = MAXLOC(dx(1:N),1)", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("SOLVE(DSIN,dx)", facts.scope()));
+    EXPECT_TRUE(typedCanWrite("X = DSIN(X)", facts.scope()));
+    EXPECT_FALSE(typedCanWrite("C(1:2) = \x01", facts.scope()));
+    EXPECT_TRUE(typedCanWrite("C(I)(1:2) = S(2:3)", facts.scope()));
 }
 
 } // namespace
@@ -365,9 +404,10 @@ struct Variable {
     const char* value; // FORTRAN constant; the C++ one is its typedCode
 };
 const Variable variables[] = {
-    {"I", T::Integer, "7"},    {"J", T::Integer, "-3"},     {"N", T::Integer, "5"},
-    {"X", T::Real, "1.1"},     {"Y", T::Real, "-0.7"},      {"D", T::Double, "2.5D0"},
-    {"E", T::Double, "0.3D0"}, {"L", T::Logical, ".TRUE."}, {"S", T::Character, "'ABCDEF'"},
+    {"I", T::Integer, "7"},        {"J", T::Integer, "-3"},     {"N", T::Integer, "5"},
+    {"X", T::Real, "1.1"},         {"Y", T::Real, "-0.7"},      {"D", T::Double, "2.5D0"},
+    {"E", T::Double, "0.3D0"},     {"L", T::Logical, ".TRUE."}, {"S", T::Character, "'ABCDEF'"},
+    {"LF", T::Logical, ".FALSE."},
 };
 
 // Expressions of every kind the typed writing rewrites; each is computed by gfortran and by the
@@ -420,8 +460,21 @@ const char* const computedExpressions[] = {
     "L.AND.X.LT.Y.OR..NOT.L",
     "S(2:4).EQ.'BCD'",
     "S.LT.'ABD'",
+    "'AB'.EQ.'AB '.AND.'A'.LT.'B'",
     "LGE(S(:3),'ABC')",
     "X.GE.0.AND.D.NE.2.5",
+    "CEILING(Y)+FLOOR(Y)*10",
+    "(X+D)*(I-N)/3",
+    "-J/2+MOD(-J,2)*X",
+    "X**(-N)+(-X)**3",
+    "2.5**I*D**(N/2)",
+    "ABS(X-D)+MIN(I,N,J)",
+    "SIGN(D,-0.0D0)",
+    "NINT(-X)+INT(D*3)/2",
+    "I*X.EQ.7.7.OR.X.LT.D",
+    "FLOAT(I)/FLOAT(N)+DBLE(I)/3",
+    "1/(X*X)-1.0D0/D**2",
+    "EXPONENT(D)",
 };
 
 bool runCommand(const std::string& command) {
@@ -436,7 +489,9 @@ std::vector<double> printedValues(const std::string& path) {
     return values;
 }
 
-TEST(TypedExpression, ComputesWhatGfortranComputes) {
+// Each expression computed by gfortran and by the C++ typedCode writes for it, bit for bit.
+void expectComputedAsGfortranDoes(const std::vector<std::string>& expressions,
+                                  const std::string& name, const std::string& cxxFlags) {
     if (!runCommand("gfortran --version >/dev/null 2>&1 && g++ --version >/dev/null 2>&1"))
         GTEST_SKIP() << "gfortran or g++ is not installed";
     TypedTree tree;
@@ -446,7 +501,7 @@ TEST(TypedExpression, ComputesWhatGfortranComputes) {
     const TypedScope scope{tree, unit};
 
     const std::string dir = ::testing::TempDir();
-    const std::string base = dir + "f77cxx_typed_expressions";
+    const std::string base = dir + name;
     std::ofstream fortran(base + ".f90");
     std::ofstream cxx(base + ".cpp");
     fortran << "program expressions\n";
@@ -469,9 +524,11 @@ TEST(TypedExpression, ComputesWhatGfortranComputes) {
             cxx << "  volatile " << cxxType << " v" << v.name << " = " << typedCode(v.value, scope)
                 << ";\n  const " << cxxType << " " << v.name << " = v" << v.name << ";\n";
     }
-    for (const Variable& v : variables)
+    for (const Variable& v : variables) {
         fortran << "  " << v.name << " = v" << v.name << "\n";
-    for (const char* e : computedExpressions) {
+        cxx << "  (void)" << v.name << ";\n";
+    }
+    for (const std::string& e : expressions) {
         std::string masked = e;
         MaskedConstants constants;
         maskConstants(masked, constants);
@@ -487,21 +544,214 @@ TEST(TypedExpression, ComputesWhatGfortranComputes) {
     fortran.close();
     cxx.close();
     ASSERT_TRUE(runCommand("gfortran -O2 -o '" + base + "_f' '" + base + ".f90'"));
-    ASSERT_TRUE(runCommand("g++ -std=c++17 -O2 -Wall -Wextra -Werror -I '" F77CXX_RUNTIME_INCLUDE
-                           "' -o '" +
-                           base + "_c' '" + base + ".cpp'"));
+    ASSERT_TRUE(runCommand("g++ -std=c++17 -O2 -Wall -Wextra -Werror " + cxxFlags + " -I '" +
+                           std::string(F77CXX_RUNTIME_INCLUDE) + "' -o '" + base + "_c' '" + base +
+                           ".cpp'"));
     ASSERT_TRUE(runCommand("'" + base + "_f' > '" + base + "_f.txt'"));
     ASSERT_TRUE(runCommand("'" + base + "_c' > '" + base + "_c.txt'"));
     const std::vector<double> want = printedValues(base + "_f.txt");
     const std::vector<double> got = printedValues(base + "_c.txt");
-    ASSERT_EQ(want.size(), std::size(computedExpressions));
+    ASSERT_EQ(want.size(), expressions.size());
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k)
         EXPECT_EQ(std::memcmp(&want[k], &got[k], sizeof(double)), 0)
-            << computedExpressions[k] << " -> " << typedCode(computedExpressions[k], scope)
-            << ": gfortran " << want[k] << ", C++ " << got[k];
+            << expressions[k] << " -> " << typedCode(expressions[k], scope) << ": gfortran "
+            << want[k] << ", C++ " << got[k];
     for (const char* suffix : {".f90", ".cpp", "_f", "_c", "_f.txt", "_c.txt"})
         std::remove((base + suffix).c_str());
+}
+
+TEST(TypedExpression, ComputesWhatGfortranComputes) {
+    expectComputedAsGfortranDoes(
+        std::vector<std::string>(std::begin(computedExpressions), std::end(computedExpressions)),
+        "f77cxx_typed_expressions", "");
+}
+
+// Expressions made at random (from a fixed seed) out of every operator, without parentheses
+// where FORTRAN's precedence decides, so that C's must be made to agree.
+class ExpressionMaker {
+  public:
+    std::string logical(int depth) {
+        std::string out = logicalTerm(depth);
+        for (int n = pick(3); n > 0; --n) {
+            static const char* const ops[] = {".AND.", ".OR.", ".EQV.", ".NEQV."};
+            out += ops[pick(4)] + logicalTerm(depth);
+        }
+        return out;
+    }
+    std::string arithmetic(int depth) {
+        std::string out = pick(4) == 0 ? "-" : "";
+        out += term(depth);
+        for (int n = pick(3); n > 0; --n)
+            out += (pick(2) ? "+" : "-") + term(depth);
+        return out;
+    }
+
+  private:
+    int pick(int n) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return int((state_ >> 33) % unsigned(n));
+    }
+    std::string logicalTerm(int depth) {
+        std::string out = pick(3) == 0 ? ".NOT." : "";
+        switch (depth > 0 ? pick(4) : pick(2)) {
+        case 0:
+            return out + (pick(2) ? "L" : "LF");
+        case 1:
+            return out + "(" + arithmetic(0) + ")." + relations[pick(6)] + "." +
+                   arithmetic(depth - 1 > 0 ? 1 : 0);
+        case 2:
+            return out + arithmetic(1) + "." + relations[pick(6)] + "." + arithmetic(0);
+        default:
+            return out + "(" + logical(depth - 1) + ")";
+        }
+    }
+    std::string term(int depth) {
+        std::string out = factor(depth);
+        for (int n = pick(2); n > 0; --n)
+            out += (pick(3) ? "*" : "/2*") + factor(depth);
+        return out;
+    }
+    std::string factor(int depth) {
+        static const char* const primaries[] = {"I", "J", "X", "Y", "D", "E", "2", "3", "0.5"};
+        std::string out =
+            depth > 0 && pick(3) == 0 ? "(" + arithmetic(depth - 1) + ")" : primaries[pick(9)];
+        if (pick(4) == 0)
+            out += pick(2) ? "**2" : "**3";
+        return out;
+    }
+    static constexpr const char* relations[] = {"EQ", "NE", "LT", "LE", "GT", "GE"};
+    unsigned long long state_ = 20261221;
+};
+
+TEST(TypedExpression, ComputesMadeUpExpressionsAsGfortranDoes) {
+    ExpressionMaker maker;
+    std::vector<std::string> expressions;
+    while (expressions.size() < 120) {
+        const std::string e = expressions.size() % 2 ? maker.logical(2) : maker.arithmetic(2);
+        if (e.size() <= 80)
+            expressions.push_back(e);
+    }
+    // L.NEQV.L may come out, which g++ calls a self-comparison.
+    expectComputedAsGfortranDoes(expressions, "f77cxx_made_expressions",
+                                 "-Wno-tautological-compare");
+}
+
+} // namespace
+
+namespace {
+
+// The tables as the scan and the tree read them from FORTRAN, and statements of the unit
+// finished over them.
+const char* const factorSource = R"(      SUBROUTINE DGETF2( M, N, A, LDA, IPIV, INFO )
+      INTEGER            INFO, LDA, M, N
+      INTEGER            IPIV( * )
+      DOUBLE PRECISION   A( LDA, * )
+      DOUBLE PRECISION   ONE, ZERO
+      PARAMETER          ( ONE = 1.0D+0, ZERO = 0.0D+0 )
+      DOUBLE PRECISION   SFMIN
+      INTEGER            I, J, JP
+      INTEGER            IDAMAX
+      EXTERNAL           IDAMAX, XERBLA, DSWAP, DSCAL, BUMP
+      INTRINSIC          ABS, MAX, MIN
+      INFO = 0
+      IF( M.LT.0 ) INFO = -1
+      IF( INFO.NE.0 ) THEN
+         CALL XERBLA( 'DGETF2', -INFO )
+         RETURN
+      END IF
+      SFMIN = 1.0D-300
+      DO 10 J = 1, MIN( M, N )
+         JP = J - 1 + IDAMAX( M-J+1, A( J, J ), 1 )
+         IPIV( J ) = JP
+         IF( A( JP, J ).NE.ZERO ) THEN
+            IF( JP.NE.J ) CALL DSWAP( N, A( J, 1 ), LDA, A( JP, 1 ), LDA )
+            IF( ABS(A( J, J )) .GE. SFMIN ) THEN
+               CALL DSCAL( M-J, ONE / A( J, J ), A( J+1, J ), 1 )
+            ELSE
+               DO 20 I = 1, M - J
+                  A( J+I, J ) = A( J+I, J ) / A( J, J )
+   20          CONTINUE
+            END IF
+         ELSE IF( INFO.EQ.0 ) THEN
+            INFO = J
+         END IF
+         CALL BUMP( N-1 )
+         CALL BUMP( I )
+   10 CONTINUE
+      RETURN
+      END
+)";
+
+const char* const calleeSource = R"(      INTEGER FUNCTION IDAMAX( N, DX, INCX )
+      INTEGER N, INCX
+      DOUBLE PRECISION DX( * )
+      IDAMAX = 1
+      IF( N.LT.1 .OR. INCX.LE.0 ) IDAMAX = 0
+      RETURN
+      END
+      SUBROUTINE XERBLA( SRNAME, INFO )
+      CHARACTER*(*) SRNAME
+      INTEGER INFO
+      RETURN
+      END
+      SUBROUTINE DSWAP( N, DX, INCX, DY, INCY )
+      INTEGER N, INCX, INCY
+      DOUBLE PRECISION DX( * ), DY( * ), T
+      T = DX( 1 )
+      DX( 1 ) = DY( 1 )
+      DY( 1 ) = T
+      RETURN
+      END
+      SUBROUTINE DSCAL( N, DA, DX, INCX )
+      INTEGER N, INCX
+      DOUBLE PRECISION DA, DX( * )
+      DX( 1 ) = DA*DX( 1 )
+      RETURN
+      END
+      SUBROUTINE BUMP( K )
+      INTEGER K
+      K = K + 1
+      RETURN
+      END
+)";
+
+TEST(TypedExpression, FinishesTheStatementsOfAScannedUnit) {
+    std::vector<TypedFile> files;
+    files.push_back({"dgetf2.f", scanTypedUnits(factorSource, ConversionOptions())});
+    files.push_back({"blas.f", scanTypedUnits(calleeSource, ConversionOptions())});
+    const TypedTree tree = buildTypedTree(std::move(files));
+    ASSERT_FALSE(tree.files.empty());
+    ASSERT_FALSE(tree.files[0].units.empty());
+    const TypedUnit& unit = tree.files[0].units[0];
+    ASSERT_EQ(unit.name, "DGETF2");
+    ASSERT_EQ(unit.untypedReason, "");
+    const TypedScope scope{tree, unit};
+    const struct {
+        const char* fortran;
+        const char* cxx;
+    } cases[] = {
+        {"M.LT.0", "M<0"},
+        {"XERBLA( 'DGETF2', -INFO )", "XERBLA( \"DGETF2\", -INFO )"},
+        {"SFMIN = 1.0D-300", "SFMIN = 1.0e-300"},
+        {"MIN( M, N )", "std::min( M, N )"},
+        {"JP = J - 1 + IDAMAX( M-J+1, A( J, J ), 1 )",
+         "JP = J - 1 + IDAMAX( M-J+1, &A( J, J ), 1 )"},
+        {"A( JP, J ).NE.ZERO", "A( JP, J )!=ZERO"},
+        {"DSWAP( N, A( J, 1 ), LDA, A( JP, 1 ), LDA )",
+         "DSWAP( N, &A( J, 1 ), LDA, &A( JP, 1 ), LDA )"},
+        {"ABS(A( J, J )) .GE. SFMIN", "std::abs(A( J, J )) >= SFMIN"},
+        {"DSCAL( M-J, ONE / A( J, J ), A( J+1, J ), 1 )",
+         "DSCAL( M-J, ONE / A( J, J ), &A( J+1, J ), 1 )"},
+        {"A( J+I, J ) = A( J+I, J ) / A( J, J )", "A( J+I, J ) = A( J+I, J ) / A( J, J )"},
+        // BUMP writes its dummy: a value reaches it through a temporary, a variable as itself.
+        {"BUMP( N-1 )", "BUMP( f77::tmp(N-1) )"},
+        {"BUMP( I )", "BUMP( I )"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedCode(c.fortran, scope), c.cxx) << c.fortran;
+    EXPECT_EQ(typedExpressionType("IDAMAX( M, A, 1 )", scope), T::Integer);
+    EXPECT_EQ(typedExpressionType("ONE / A( J, J )", scope), T::Double);
 }
 
 } // namespace

@@ -124,7 +124,27 @@ TEST(UnitScanTest, DeclarationsGiveEachNameItsFacts) {
                                            "      A( 1 ) = F( B, 2.0D0 )\n"
                                            "      A( 2 ) = 3\n"
                                            "      END\n";
+    // The attribute form of type statements, as later LAPACK units write them.
+    const char* const attributes = "      SUBROUTINE Q( A, LDA, N )\n"
+                                   "      INTEGER, INTENT( IN ) :: LDA, N\n"
+                                   "      DOUBLE PRECISION, INTENT( IN ) :: A( LDA, * )\n"
+                                   "      DOUBLE PRECISION, PARAMETER :: ZERO = 0.0D0\n"
+                                   "      LOGICAL, EXTERNAL :: DISNAN\n"
+                                   "      INTEGER, DIMENSION( 3 ) :: V, W( 2 )\n"
+                                   "      DOUBLE PRECISION :: X\n"
+                                   "      CHARACTER(1) NORM\n"
+                                   "      CHARACTER(LEN=8) :: S\n"
+                                   "      END\n";
     const NameCase cases[] = {
+        {attributes, "A", "A D(LDA,*) arg0"},
+        {attributes, "N", "N I arg2"},
+        {attributes, "ZERO", "ZERO D =0.0D0"},
+        {attributes, "DISNAN", "DISNAN L external"},
+        {attributes, "V", "V I(3)"},
+        {attributes, "W", "W I(2)"},
+        {attributes, "X", "X D"},
+        {attributes, "NORM", "NORM C*[1]"},
+        {attributes, "S", "S C*[8]"},
         {dgetf2, "M", "M I arg0"},
         {dgetf2, "A", "A D(LDA,*) arg2"},
         {dgetf2, "IPIV", "IPIV I(*) arg4"},
@@ -303,6 +323,12 @@ TEST(UnitScanTest, LoopsTheirRangesBoundsAndLaterUse) {
          "      END\n",
          {"@1..6 K bounds(N) written-in-body:1 used-after:0",
           "@3..4 N bounds() written-in-body:0 used-after:1"}},
+        // A name standing twice in the bounds is one bound name.
+        {"      SUBROUTINE L( N )\n"
+         "      DO 10 K = N, N + 31\n"
+         "   10 Y = K\n"
+         "      END\n",
+         {"@1..2 K bounds(N) written-in-body:0 used-after:0"}},
         // A dummy as DO variable is seen by the caller after the loop.
         {"      SUBROUTINE L( I )\n"
          "      DO 30 I = 1, 3\n"
@@ -343,6 +369,8 @@ TEST(UnitScanTest, UntypedReasons) {
         {"      NAMELIST /G/ X", "it uses NAMELIST"},
         {"      DATA ( V( I ), I = 1, 3 ) / 3*0.0 /", "its DATA statement sets array elements"},
         {"      REAL*16 Q", "it declares names of a type the typed mode does not take"},
+        {"      IF( X.GT.0 ) EXIT", "it uses EXIT or CYCLE"},
+        {"      REAL, POINTER :: P", "it holds a declaration the typed mode does not read"},
         {"      REAL X", ""},
         {"      X = 1", ""},
         {"      STOP 'done'", ""},
@@ -360,6 +388,19 @@ TEST(UnitScanTest, UntypedReasons) {
     ASSERT_EQ(units.size(), 2u);
     EXPECT_FALSE(units[0].untypedReason.empty());
     EXPECT_TRUE(units[1].untypedReason.empty());
+}
+
+TEST(UnitScanTest, ImpliedDoVariablesOfOutputListsAreWritten) {
+    const std::vector<TypedUnit> units = scan("      SUBROUTINE W( X, N, M )\n"
+                                              "      REAL X( * )\n"
+                                              "      WRITE( 6, * ) ( X( I ), I = 1, N ), M\n"
+                                              "      PRINT *, ( J, J = 1, 3 )\n"
+                                              "      END\n");
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(nameFacts(units[0], *units[0].find("I")), "I I written ref");
+    EXPECT_EQ(nameFacts(units[0], *units[0].find("J")), "J I written ref");
+    EXPECT_EQ(nameFacts(units[0], *units[0].find("X")), "X R(*) arg0 ref");
+    EXPECT_EQ(nameFacts(units[0], *units[0].find("M")), "M I arg2 ref");
 }
 
 TEST(UnitScanTest, NamesKeepTheSpellingOfTheirFirstAppearance) {

@@ -101,6 +101,45 @@ TEST(WriteAnalysisTest, ACalleeOutsideTheTreeWritesAllItsArguments) {
               "Procedure:None(Scalar:I:r Array:D:r)");
 }
 
+TEST(WriteAnalysisTest, AProcedureDummyPassedOnTakesTheParametersOfItsCallee) {
+    const TypedTree tree = treeOf({
+        {"p.f", "      SUBROUTINE OUTER( G, Y )\n"
+                "      EXTERNAL G\n"
+                "      CALL INNER( G, Y )\n"
+                "      END\n"
+                "      SUBROUTINE INNER( F, X )\n"
+                "      EXTERNAL F\n"
+                "      CALL F( X, 2 )\n"
+                "      END\n"},
+    });
+    EXPECT_EQ(signatureFacts(tree, "INNER"),
+              "INNER tree: Procedure:None(Scalar:R:r Scalar:I:r) Scalar:R:r");
+    EXPECT_EQ(signatureFacts(tree, "OUTER"),
+              "OUTER tree: Procedure:None(Scalar:R:r Scalar:I:r) Scalar:R:r");
+}
+
+TEST(WriteAnalysisTest, AnUntypedUnitMayWriteAllItsArguments) {
+    // The scan reads no statement of a unit once it is left untyped, so its writes are not
+    // known; its declarations still are.
+    const TypedTree tree = treeOf({
+        {"z.f", "      SUBROUTINE ZUSE( N, X, Z )\n"
+                "      COMPLEX Z\n"
+                "      DOUBLE PRECISION X( * )\n"
+                "      EQUIVALENCE ( Y, W )\n"
+                "      COMMON /LATE/ K\n"
+                "      Y = X( N )\n"
+                "      END\n"},
+        {"t.f", "      SUBROUTINE T( M, V )\n"
+                "      DOUBLE PRECISION V( * )\n"
+                "      CALL ZUSE( M, V, 1.0 )\n"
+                "      END\n"},
+    });
+    EXPECT_EQ(signatureFacts(tree, "ZUSE"), "ZUSE tree: Scalar:I:w Array:D:w Scalar:Z:w");
+    EXPECT_EQ(signatureFacts(tree, "T"), "T tree: Scalar:I:w Array:D:w");
+    // Nor does it give a COMMON block its layout.
+    EXPECT_EQ(tree.commons.count("LATE"), 0u);
+}
+
 TEST(WriteAnalysisTest, TheFirstUnitOfANameWins) {
     const TypedTree tree = treeOf({
         {"SRC/dgetrf.f", "      SUBROUTINE DGETRF( M, INFO )\n      INFO = M\n      END\n"},
