@@ -3,6 +3,7 @@
 // writing the same lines, the single stages on the corpus statements, and scaling with input
 // size (a linear step takes 4 times as long for 4 times the input).
 #include "benchCorpus.h"
+#include "benchTyped.h"
 #include "convert/options.h"
 #include "convert/reservedWords.h"
 #include "convert/rewriteTables.h"
@@ -44,6 +45,15 @@ void corpusConvert(benchmark::State& state) {
 // Run next to corpusConvert, so the two figures come from one run on one machine.
 void corpusConvertStructured(benchmark::State& state) {
     convertCorpus(state, 1);
+}
+
+// The typed mode on the same corpus, scan and tree included: its time against
+// corpusConvertStructured's is the ratio the summary checks.
+void corpusConvertTyped(benchmark::State& state) {
+    const Corpus& c = corpus();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convertCorpusTyped(c));
+    setCorpusCounters(state);
 }
 
 // The same data through the same path with no conversion: split, write each line.
@@ -190,6 +200,7 @@ double fastest(const std::vector<double>& values) {
 
 F77_BENCH(corpusConvert);
 F77_BENCH(corpusConvertStructured);
+F77_BENCH(corpusConvertTyped);
 F77_BENCH(corpusFloor);
 F77_BENCH(stageClassify);
 F77_BENCH(stageOperators);

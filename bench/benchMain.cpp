@@ -2,6 +2,7 @@
 // The benchmark program: runs the benchmarks, then prints a summary table with the goals,
 // allocations per input line and peak memory for one file.
 #include "benchCorpus.h"
+#include "benchTyped.h"
 #include "convert/options.h"
 #include "emit/conversionPass.h"
 #include "emit/lineSink.h"
@@ -73,6 +74,15 @@ const char* verdict(bool met) {
 
 } // namespace
 
+// One typed conversion of the corpus, as convertCorpusOnce counts the others.
+int convertCorpusTypedOnce() {
+    const Corpus& c = corpus();
+    const std::size_t bytes = convertCorpusTyped(c);
+    std::printf("converted %zu files typed, %lld lines, %zu bytes written\n", c.files.size(),
+                static_cast<long long>(c.lines), bytes);
+    return 0;
+}
+
 // One conversion of the corpus and nothing else, for counting instructions under a profiler:
 // the machine's timings vary from run to run, instruction counts do not.
 int convertCorpusOnce(int structuredBlocks) {
@@ -92,7 +102,11 @@ int convertCorpusOnce(int structuredBlocks) {
 }
 
 int main(int argc, char** argv) {
-    // "--convert-corpus-once structured" counts the StructuredBlocks mode instead.
+    // "--convert-corpus-once structured" counts the StructuredBlocks mode instead, "typed" the
+    // typed mode.
+    if (argc == 3 && std::string_view(argv[1]) == "--convert-corpus-once" &&
+        std::string_view(argv[2]) == "typed")
+        return convertCorpusTypedOnce();
     if ((argc == 2 || argc == 3) && std::string_view(argv[1]) == "--convert-corpus-once")
         return convertCorpusOnce(argc == 3 && std::string_view(argv[2]) == "structured" ? 1 : 0);
     benchmark::Initialize(&argc, argv);
@@ -148,6 +162,11 @@ int main(int argc, char** argv) {
         std::printf("  %-44s %10.3f s  ratio to the default %.2f   goal <= 1.10: %s\n",
                     "whole corpus with StructuredBlocks", structured, structured / convert,
                     verdict(structured / convert <= 1.10));
+    const double typed = time("corpusConvertTyped/repeats:5");
+    if (structured > 0 && typed > 0)
+        std::printf("  %-44s %10.3f s  ratio to StructuredBlocks %.2f   goal <= 3: %s\n",
+                    "whole corpus with TypedUnits (scan included)", typed, typed / structured,
+                    verdict(typed / structured <= 3));
     const double reviewed = time("corpusConvertWithReview/repeats:5");
     // The review's own part (recording, keeping the output, making the pages) against the
     // conversion it reviews.

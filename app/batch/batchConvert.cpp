@@ -239,14 +239,14 @@ bool openOutputRoot(RunContext& context, const std::string& root, int& folder,
 }
 
 ReadResult readItem(RunContext& context, BatchItem& item, std::string& bytes) {
-    if (!item.standardInput)
-        return readFileBytes(item.path, context.options.maxInputSize, bytes);
     if (item.inputHeld) {
         item.inputHeld = false;
         bytes = std::move(item.heldInput);
         item.heldInput = std::string();
         return item.heldRead;
     }
+    if (!item.standardInput)
+        return readFileBytes(item.path, context.options.maxInputSize, bytes);
     if (context.streams.inputError != 0)
         return readFailure(context.streams.inputError);
     return readDescriptorBytes(context.streams.input, context.options.maxInputSize, bytes);

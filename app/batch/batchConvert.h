@@ -46,7 +46,8 @@ std::string displayName(const BatchItem& item);
 // Converts the item, filling in its result and messages.
 void convertItem(RunContext& context, BatchItem& item);
 
-// Reads the item's input: its file, or standard input (once, or the bytes held for it).
+// Reads the item's input: the bytes held for it when there are, else its file or standard
+// input.
 ReadResult readItem(RunContext& context, BatchItem& item, std::string& bytes);
 // Opens an output root of the run (once: later calls hand back the same folder), made when
 // missing under -o. False with the system's reason.

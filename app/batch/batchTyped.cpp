@@ -14,25 +14,24 @@
 
 namespace {
 
-// The share of the input budget a scan asks for, as a conversion does.
-std::uint64_t scanShare(const RunContext& context, const BatchItem& item) {
-    struct stat info;
-    if (!item.standardInput && ::stat(item.path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        return std::uint64_t(info.st_size);
-    return context.options.maxInputSize;
-}
-
 void scanItem(RunContext& context, BatchItem& item, TypedFile& file) {
     if (!item.error.empty())
         return;
-    InputBudget::Share share = context.budget.take(scanShare(context, item));
+    // The share of the input budget a scan asks for, as a conversion does. An input that can
+    // be read only once (standard input, a pipe or device named as a PATH) is held for its
+    // conversion.
+    struct stat info;
+    const bool regular =
+        !item.standardInput && ::stat(item.path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    InputBudget::Share share =
+        context.budget.take(regular ? std::uint64_t(info.st_size) : context.options.maxInputSize);
     // A file that runs out of memory here has no units; its conversion then says what failed.
     try {
         std::string bytes;
         const ReadResult read = readItem(context, item, bytes);
         if (read.ok())
             file.units = scanTypedUnits(bytes, context.options.conversion);
-        if (item.standardInput) {
+        if (!regular) {
             item.inputHeld = true;
             item.heldRead = read;
             item.heldInput = std::move(bytes);

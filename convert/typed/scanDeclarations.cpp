@@ -57,6 +57,9 @@ void UnitScanner::header(K kind) {
     const std::string_view name = leadingName(after);
     unit_.spelling.assign(name);
     unit_.name = upperCase(name);
+    const bool named = !name.empty() && !isAsciiDigit(name[0]);
+    if ((kind == K::Subroutine || kind == K::Function) && !named)
+        untyped("its header does not name it");
     dummies(trimmedView(after.substr(name.size())));
 }
 
@@ -74,9 +77,18 @@ void UnitScanner::dummies(std::string_view text) {
             unit_.dummies.emplace_back("*");
             continue;
         }
-        const std::size_t name = nameIndex(leadingName(item));
+        const std::string_view spelling = leadingName(item);
+        if (spelling.empty() || spelling.size() != item.size() || isAsciiDigit(spelling[0])) {
+            untyped("its header does not read");
+            continue;
+        }
+        const std::size_t name = nameIndex(spelling);
+        if (unit_.names[name].argument >= 0) {
+            untyped("its header names a dummy twice");
+            continue;
+        }
         unit_.names[name].argument = int(unit_.dummies.size());
-        unit_.dummies.push_back(upperCase(leadingName(item)));
+        unit_.dummies.push_back(upperCase(spelling));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "convert/typed/scanUnit.h"
 
 #include "convert/typed/complexForms.h"
-#include "convert/typed/scanIntrinsics.h"
+#include "convert/typed/exprIntrinsics.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
 #include "syntax/listItems.h"
@@ -505,7 +505,8 @@ TypedType UnitScanner::expressionType(std::string_view text, const std::vector<T
             const bool group = i + 1 < e && t[i + 1].kind == TokenKind::LeftParen;
             const TypedName* name = known(spelling);
             if (group && isIntrinsicHere(key_, name)) {
-                const TypedType result = intrinsicResultType(key_);
+                const TypedIntrinsic* intrinsic = findTypedIntrinsic(key_);
+                const TypedType result = intrinsic ? intrinsic->result : TypedType::Implicit;
                 if (result != TypedType::Implicit) {
                     widen(result);
                     i = std::min(closingToken(t, i + 1), e);

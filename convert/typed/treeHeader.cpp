@@ -2,6 +2,7 @@
 // Signatures, COMMON structs and the tree's header text.
 #include "convert/typed/treeHeader.h"
 
+#include "convert/reservedWords.h"
 #include "convert/typed/typedDeclarations.h"
 #include "source/textOps.h"
 
@@ -29,18 +30,21 @@ std::string valueType(TypedType type, std::string_view charLength) {
     return std::string(name.empty() ? std::string_view("int") : name);
 }
 
-// The element type behind an array's pointer: a CHARACTER array of a known length is an array
-// of its locals' type, one of any length an array of bytes.
-std::string elementType(TypedType type, std::string_view charLength) {
-    if (type != TypedType::Character)
-        return valueType(type, {});
-    if (charLength.empty() || isDigits(charLength))
-        return valueType(type, charLength);
-    return "char";
+// The element type behind an array's pointer: a CHARACTER array comes as the bytes it is made
+// of, whatever its length, as the typed declarations view it.
+std::string elementType(TypedType type) {
+    return type == TypedType::Character ? "char" : valueType(type, {});
 }
 
 std::string textType(std::string_view charLength) {
     return "f77::str<" + std::string(isDigits(charLength) ? charLength : "0") + ">";
+}
+
+// A FORTRAN name as C++ spells it: a reserved word in upper case, as the statements write it.
+std::string cxxSpelling(std::string_view spelling) {
+    std::string name(spelling);
+    escapeReservedWords(name);
+    return name;
 }
 
 bool takesNoParameter(const TypedParam& param) {
@@ -53,7 +57,7 @@ void appendParam(std::string& out, const TypedParam& param, std::string_view nam
 void appendProcedure(std::string& out, const TypedParam& param, std::string_view name) {
     out += valueType(param.type, {});
     out += " (*";
-    out.append(name);
+    out += cxxSpelling(name);
     out += ")(";
     bool first = true;
     for (const TypedParam& inner : param.procedureParams) {
@@ -76,7 +80,7 @@ void appendParam(std::string& out, const TypedParam& param, std::string_view nam
         out += param.written ? "&" : " const&";
         break;
     case TypedParam::Shape::Array:
-        out += elementType(param.type, param.charLength);
+        out += elementType(param.type);
         out += param.written ? "*" : " const*";
         if (!name.empty())
             out += " __restrict";
@@ -91,7 +95,7 @@ void appendParam(std::string& out, const TypedParam& param, std::string_view nam
     if (name.empty())
         return;
     out += ' ';
-    out.append(name);
+    out += cxxSpelling(name);
     if (param.shape == TypedParam::Shape::Array)
         out += '_';
 }
@@ -141,7 +145,7 @@ std::string typedParameterList(const TypedSignature& signature, const TypedUnit*
 std::string typedPrototype(const TypedSignature& signature, const TypedUnit* unit) {
     std::string out = resultType(signature);
     out += ' ';
-    out += signature.spelling.empty() ? signature.name : signature.spelling;
+    out += cxxSpelling(signature.spelling.empty() ? signature.name : signature.spelling);
     const std::string params = typedParameterList(signature, unit);
     if (params.empty()) {
         out += "()";

@@ -369,7 +369,8 @@ void typedDoRule(PassState& state) {
             finished(state, doLoopHead(masked, LoopIndexing::AsWritten, ";"));
             return;
         }
-        state.writes.indentedLine(state.indentLevel, variable + " = " + lo + ";");
+        if (lo != variable)
+            state.writes.indentedLine(state.indentLevel, variable + " = " + lo + ";");
         const std::string trips = variable + "_trips";
         text = "for ( long long " + trips + " = f77::range( " + variable + ", " + hi +
                (hasStep ? ", " + step : std::string()) + " ).trips(); " + trips + " > 0; --" +

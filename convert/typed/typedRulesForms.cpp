@@ -7,6 +7,7 @@
 #include "source/textOps.h"
 #include "syntax/assignment.h"
 #include "syntax/classifyLine.h"
+#include "syntax/expressionTokens.h"
 #include "syntax/statementKeyword.h"
 #include "syntax/wholeWords.h"
 
@@ -47,6 +48,23 @@ bool afterKeyword(std::string_view text, std::string_view first, std::string_vie
     }
     rest = text;
     return true;
+}
+
+// Whether the masked text holds the name as a name token, letter case ignored.
+bool namesWord(std::string_view masked, std::string_view name) {
+    for (const Token& token : readTokens(masked)) {
+        if (token.kind != TokenKind::Name)
+            continue;
+        const std::string_view text = token.text(masked);
+        if (text.size() != name.size())
+            continue;
+        bool equal = true;
+        for (std::size_t i = 0; equal && i < text.size(); ++i)
+            equal = latin1Upper(text[i]) == latin1Upper(name[i]);
+        if (equal)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -285,7 +303,10 @@ TypedLoopForm typedLoopForm(const DoHeadPieces& head, const TypedUnit& unit, std
                         variable->bounds.empty() && unit.typeOf(*variable) == TypedType::Integer;
     long long step = 1;
     const bool literalStep = head.boundCount == 2 || readLiteralStep(head.bounds[2], step);
-    if (literalStep && facts && facts->boundsInvariant)
+    // A C for tests its bound at every trip: a bound that names the variable itself changes
+    // with it («DO 20, IX = IX, IX» runs once).
+    const bool boundNamesVariable = namesWord(head.bounds[1], head.variable);
+    if (literalStep && facts && facts->boundsInvariant && !boundNamesVariable)
         return scoped ? TypedLoopForm::Counted : TypedLoopForm::CountedOnVariable;
     return scoped ? TypedLoopForm::Range : TypedLoopForm::RangeOnVariable;
 }

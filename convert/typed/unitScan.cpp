@@ -6,7 +6,7 @@
 #include "convert/typed/unitScan.h"
 
 #include "convert/blockPolicy.h"
-#include "convert/typed/scanIntrinsics.h"
+#include "convert/typed/exprIntrinsics.h"
 #include "convert/typed/scanUnit.h"
 #include "source/sourceLines.h"
 #include "source/textOps.h"
@@ -310,7 +310,7 @@ bool UnitScanner::isIntrinsicHere(std::string_view upperName, const TypedName* n
     if (name && (name->external || name->statementFunction || !name->bounds.empty() ||
                  (name->type != TypedType::Implicit && !name->intrinsic)))
         return false;
-    return isIntrinsicName(upperName);
+    return findTypedIntrinsic(upperName) != nullptr;
 }
 
 void UnitScanner::reference(std::size_t name) {

@@ -14,9 +14,10 @@ struct UnitAt {
     std::size_t unit;
 };
 
+// A unit that C++ can name: a header without a name (or a number for one) gives none.
 bool isProcedure(const TypedUnit& unit) {
     return (unit.kind == UnitKind::Subroutine || unit.kind == UnitKind::Function) &&
-           !unit.name.empty();
+           !unit.name.empty() && !(unit.name[0] >= '0' && unit.name[0] <= '9');
 }
 
 bool isProcedureName(const TypedName& name) {

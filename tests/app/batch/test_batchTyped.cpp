@@ -179,6 +179,17 @@ TEST_F(TypedBatchTest, DryRunAndStandardOutputWriteNoFiles) {
     EXPECT_FALSE(exists("f77cxx.hpp"));
 }
 
+// A pipe named as a PATH can be read only once: the bytes the scan read are the ones converted.
+TEST_F(TypedBatchTest, InputReadOnceIsConvertedFromTheScannedBytes) {
+    ASSERT_TRUE(writeBytes(path("other/source"), function));
+    const BatchRun piped =
+        runShell(path("other"), QStringLiteral("mkfifo p.f && (cat source > p.f &) && "
+                                               "\"$B\" -q --no-info --typed p.f"));
+    ASSERT_EQ(piped.exitCode, 0) << piped.standardError.toStdString();
+    EXPECT_EQ(readBytes(path("other/p.cpp")),
+              typedOutput(treeOf({{"p.f", function}}), 0, function));
+}
+
 // The header finished by hand is kept as a finished output is (status 1, the outputs still
 // written), replaced with --overwrite; --no-clobber leaves both files alone.
 TEST_F(TypedBatchTest, HeaderFinishedByHandIsKept) {

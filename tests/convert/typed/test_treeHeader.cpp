@@ -100,11 +100,18 @@ TEST(TreeHeaderTest, PrototypesOfTheTreeAndOfCalleesOutsideIt) {
               "double APPLY( double (*F)(double const&, int const&, double const*), "
               "double const* __restrict X_, int const& N )");
     EXPECT_EQ(prototype("NOARGS"), "void NOARGS()");
-    // CHARACTER arrays: of their locals' type when the length is known, else of bytes.
-    EXPECT_EQ(prototype("NAMES"), "void NAMES( f77::chars<6>* __restrict LIST_, int const& N, "
+    // CHARACTER arrays come as their bytes, whatever their length.
+    EXPECT_EQ(prototype("NAMES"), "void NAMES( char* __restrict LIST_, int const& N, "
                                   "char const* __restrict ANY_ )");
     // Outside the tree: the types alone, every argument written.
     EXPECT_EQ(prototype("OUT"), "void OUT( int&, f77::str<0>, float& )");
+    // Names that C++ reserves are written in upper case, as the statements write them.
+    const TypedTree lower = treeOf({{"new.f", "      subroutine new( char, n )\n"
+                                              "      character char\n"
+                                              "      real n( * )\n"
+                                              "      end\n"}});
+    EXPECT_EQ(typedPrototype(*lower.signature("NEW"), &lower.files[0].units[0]),
+              "void NEW( f77::str<1> CHAR, float const* __restrict n_ )");
     // Without its unit, a signature of the tree is written with the types alone too.
     EXPECT_EQ(typedParameterList(*tree.signature("IDAMAX"), nullptr),
               "int const&, double const*, int const&");

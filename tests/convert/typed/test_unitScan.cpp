@@ -48,6 +48,12 @@ TEST(UnitScanTest, HeadersKindsAndLineRanges) {
         // Statements without a header are one unit; comments alone none.
         {"C a comment\n      X = 1\n      Y = X\n", {"Program () 1..2"}},
         {"C only comments\n\nC here\n", {}},
+        {"      SUBROUTINE 1X\n      END\n",
+         {"Subroutine 1X() 0..1 [its header does not name it]"}},
+        {"      SUBROUTINE S( A, 0, B )\n      END\n",
+         {"Subroutine S(A,B) 0..1 [its header does not read]"}},
+        {"      SUBROUTINE S( A, A )\n      END\n",
+         {"Subroutine S(A) 0..1 [its header names a dummy twice]"}},
         // Comment lines and a trailing comment do not move the range.
         {"C head\n      SUBROUTINE S\nC body\n      END\nC after\n", {"Subroutine S() 1..3"}},
     };
