@@ -41,15 +41,18 @@ enum class Recording { Off, On };
 // The pass, made twice: a conversion that records nothing does no step of recording, not even
 // a test.
 template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
-    // Typed output compiles against the header of the whole tree.
+    // Typed output compiles against the header of the whole tree, and this file holds the
+    // storage of the COMMON blocks it defines.
+    if (state.typed)
+        out.writeLine(typedHeaderInclude);
+    for (const std::string& line : state.options.FileHeader)
+        out.writeLine(line);
     if (state.typed) {
         std::vector<std::string> lines;
         typedFileLines(*state.typed, lines);
         for (const std::string& line : lines)
             out.writeLine(line);
     }
-    for (const std::string& line : state.options.FileHeader)
-        out.writeLine(line);
 
     const LineDialect dialect = state.policy.dialect;
     const std::size_t count = state.sourceLines.size();

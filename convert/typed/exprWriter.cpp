@@ -459,7 +459,18 @@ Binding bindingOf(Op op) {
 bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t end,
                                       Piece& out) const {
     // The operand is read into out itself: most chains join no operator, and the levels they
-    // pass through copy nothing.
+    // pass through copy nothing. One that starts with no operator (no sign, no .NOT.) is read
+    // at the tightest level at once, and each level from Product out then joins what follows
+    // it, as the descent through the levels would, without a call for each level.
+    if (tokens_[at].kind != TokenKind::Operator) {
+        std::size_t j = at;
+        if (!readPower(j, end, out))
+            return false;
+        for (int l = int(Level::Product); l >= int(level); --l)
+            joinChain(Level(l), j, end, out);
+        at = j;
+        return true;
+    }
     const Level next = Level(int(level) + 1);
     std::size_t j = at;
     std::size_t signToken = end;
@@ -481,6 +492,14 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         else
             out.binding = Binding::Unary;
     }
+    joinChain(level, j, end, out);
+    at = j;
+    return true;
+}
+
+void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t end,
+                                      Piece& out) const {
+    const Level next = Level(int(level) + 1);
     while (j < end) {
         const Op op = Op(operators_[j]);
         if (!joins(level, op))
@@ -524,8 +543,6 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         out.binding = complexDivision ? Binding::Primary : binding;
         j = k;
     }
-    at = j;
-    return true;
 }
 
 bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& out) const {

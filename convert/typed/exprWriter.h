@@ -65,6 +65,8 @@ class TypedExpressionWriter {
     // past it, on failure leaves at alone.
     bool read(Level level, std::size_t& at, std::size_t end, Piece& out) const;
     bool readChain(Level level, std::size_t& at, std::size_t end, Piece& out) const;
+    // Joins to out, read up to j, the operands that the level's operators join to it.
+    void joinChain(Level level, std::size_t& j, std::size_t end, Piece& out) const;
     bool readPower(std::size_t& at, std::size_t end, Piece& out) const;
     bool readPrimary(std::size_t& at, std::size_t end, Piece& out) const;
     bool readNamed(std::size_t& at, std::size_t end, Piece& out) const;

@@ -102,7 +102,7 @@ void UnitScanner::typeStatement(std::string_view text) {
     if (!spec.unsupported.empty())
         untyped("it declares names of a type the typed mode does not take");
     i = skipWhiteSpace(text, i);
-    Attributes attributes;
+    ScanAttributes attributes;
     const std::size_t colons = text.find("::", i);
     if (i < text.size() && text[i] == ',' && colons != std::string_view::npos) {
         if (!readAttributes(text.substr(i + 1, colons - i - 1), attributes))
@@ -124,7 +124,7 @@ void UnitScanner::typeStatement(std::string_view text) {
 
 // The attributes of «TYPE, A, B :: LIST» that a FORTRAN 77 unit could say in statements of
 // their own; false for any other.
-bool UnitScanner::readAttributes(std::string_view text, Attributes& attributes) {
+bool UnitScanner::readAttributes(std::string_view text, ScanAttributes& attributes) {
     ListItems items(text);
     std::string_view item;
     while (items.next(item)) {
@@ -153,7 +153,7 @@ bool UnitScanner::readAttributes(std::string_view text, Attributes& attributes) 
 // «NAME», «NAME(BOUNDS)», «NAME*LEN», «NAME*LEN(BOUNDS)», «NAME(BOUNDS)*LEN», each perhaps
 // followed by «/VALUES/».
 bool UnitScanner::declarator(std::string_view item, const TypeSpec* spec,
-                             const Attributes& attributes) {
+                             const ScanAttributes& attributes) {
     const std::string_view spelling = leadingName(item);
     if (spelling.empty() || isAsciiDigit(spelling[0]))
         return false;

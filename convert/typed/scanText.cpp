@@ -26,10 +26,11 @@ TypeSpec typeOfWords(const TypeWords& words, std::string_view length) {
     const std::string_view first = words.first;
     if (first == "character") {
         spec.type = TypedType::Character;
-    } else if (first == "logical") {
-        spec.type = TypedType::Logical;
-    } else if (first == "integer") {
-        spec.type = TypedType::Integer;
+    } else if (first == "logical" || first == "integer") {
+        // bool and int hold the default kinds; another length would change the storage.
+        spec.type = first == "logical" ? TypedType::Logical : TypedType::Integer;
+        if (!length.empty() && length != "4")
+            spec.unsupported = "a length other than 4";
     } else if (first == "real") {
         spec.type = length == "8" ? TypedType::Double : TypedType::Real;
         if (!length.empty() && length != "4" && length != "8")

@@ -522,7 +522,6 @@ bool typedLabelLine(const PassState& state, std::string& line) {
 }
 
 void typedFileLines(const TypedInput& typed, std::vector<std::string>& lines) {
-    lines.push_back("#include \"f77cxx.hpp\"");
     std::vector<const TypedCommon*> defined;
     for (const auto& [name, common] : typed.tree.commons) {
         if (common.definingFile == typed.file.path && typedCommonDeclared(common))

@@ -8,6 +8,8 @@
 #include "convert/passState.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The typed policy's dispatch on the statement's kind.
 void applyTypedStatementRule(PassState& state);
@@ -24,6 +26,8 @@ void typedLinesBefore(PassState& state);
 // the label.
 bool typedLabelLine(const PassState& state, std::string& line);
 
-// The lines at the top of a typed output: the header's include and the COMMON storage this
-// file defines.
+// The first line of a typed output.
+inline constexpr std::string_view typedHeaderInclude = "#include \"f77cxx.hpp\"";
+// The lines after the FileHeader lines of a typed output: the storage of the COMMON blocks
+// this file defines.
 void typedFileLines(const TypedInput& typed, std::vector<std::string>& lines);

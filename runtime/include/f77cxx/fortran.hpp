@@ -698,7 +698,11 @@ constexpr int minexponent(X) {
 // X**N for an integer N, by repeated squaring in the order FORTRAN's run-time library multiplies
 // (the square of the running power, times into the result for every set bit from the lowest);
 // std::pow rounds differently. A negative N is 1 / X**(-N) for reals and the truncated quotient
-// for integers (0 unless X is 1 or -1); an integer 0 to a negative power aborts.
+// for integers (0 unless X is 1 or -1); an integer 0 to a negative power aborts. With GCC (and
+// compilers that share its built-ins) a REAL or DOUBLE PRECISION power is the built-in that
+// gfortran itself uses for X**N: a call of that same library routine for an exponent known only
+// at run time, and with optimization the same chain of multiplications for a literal exponent
+// (X**5 as X**3 * X**2), which repeated squaring would round differently.
 template <class X, class N, class = std::enable_if_t<std::is_integral_v<N>>>
 constexpr X pow(X x, N n) {
     static_assert(std::is_arithmetic_v<X>, "a power of a number");
@@ -725,6 +729,14 @@ constexpr X pow(X x, N n) {
         }
         return X(result);
     } else {
+#if defined(__GNUC__)
+        if (!__builtin_is_constant_evaluated()) {
+            if constexpr (std::is_same_v<X, double>)
+                return __builtin_powi(x, int(n));
+            if constexpr (std::is_same_v<X, float>)
+                return __builtin_powif(x, int(n));
+        }
+#endif
         X result = (m & 1) ? x : X(1);
         while (m >>= 1) {
             x = x * x;

@@ -3,6 +3,9 @@
 // failure report and the options left by the toolkit. No toolkit here: the driver has none.
 #include "app/desktop/driver.h"
 #include "arguments.h"
+#include "convert/typed/treeHeader.h"
+#include "convert/typed/unitScan.h"
+#include "convert/typed/writeAnalysis.h"
 #include "errorCapture.h"
 #include "io/outputFileName.h"
 #include "testFiles.h"
@@ -165,6 +168,41 @@ TEST_F(DriverTest, FailuresAreReportedOnceAfterTheLoopWithTheirReasons) {
     EXPECT_TRUE(contains(lines, "File IO error during " + path("b.f")));
     EXPECT_TRUE(contains(lines, "File IO error during " + path("e.f")));
     EXPECT_EQ(readRawBytes(path("c.cpp")), "Z = 1;\n");
+}
+
+// With TypedUnits the files chosen together are one tree: its header (the prototypes of both)
+// goes beside each of them with the runtime's copy; a header changed by hand is kept, and named
+// among the failures.
+TEST_F(DriverTest, TypedFilesChosenTogetherAreOneTree) {
+    const std::string writer = "      SUBROUTINE SETONE( N )\n      N = 1\n      END\n";
+    const std::string caller = "      SUBROUTINE PASSON( M )\n      CALL SETONE( M )\n      END\n";
+    ASSERT_EQ(::mkdir(path("lib").c_str(), 0755), 0);
+    ASSERT_TRUE(writeRawBytes(path("a.f"), writer));
+    ASSERT_TRUE(writeRawBytes(path("lib/b.f"), caller));
+    ASSERT_TRUE(writeRawBytes(path("convert.info"), "TypedUnits = 1\n"));
+    ConversionOptions options;
+    options.TypedUnits = 1;
+    const std::string header =
+        typedTreeHeader(buildTypedTree({{path("a.f"), scanTypedUnits(writer, options)},
+                                        {path("lib/b.f"), scanTypedUnits(caller, options)}}));
+    FakeDialogs dialogs;
+    dialogs.chosen = {path("a.f"), path("lib/b.f")};
+    EXPECT_EQ(run(dialogs), 0);
+    EXPECT_TRUE(dialogs.reports.empty());
+    EXPECT_EQ(readRawBytes(path("f77cxx.hpp")), header);
+    EXPECT_EQ(readRawBytes(path("lib/f77cxx.hpp")), header);
+    EXPECT_TRUE(isPlainFile(path("lib/f77cxx/fortran.hpp")));
+    EXPECT_EQ(readRawBytes(path("lib/b.cpp")).rfind("#include \"f77cxx.hpp\"\n", 0), 0u);
+
+    ASSERT_TRUE(writeRawBytes(path("lib/f77cxx.hpp"), header + "// finished\n"));
+    ErrorCapture messages;
+    EXPECT_EQ(run(dialogs), 0);
+    ASSERT_EQ(dialogs.reports.size(), 1u);
+    ASSERT_EQ(dialogs.reports[0].size(), 1u);
+    EXPECT_EQ(dialogs.reports[0][0].path, path("lib/f77cxx.hpp"));
+    EXPECT_EQ(dialogs.reports[0][0].reason,
+              "changed since it was written (or not written by f77cxx)");
+    EXPECT_EQ(readRawBytes(path("lib/f77cxx.hpp")), header + "// finished\n");
 }
 
 TEST_F(DriverTest, AFileArgumentAsksAndShowsNothing) {

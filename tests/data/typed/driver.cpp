@@ -96,6 +96,9 @@ int main() {
     fill(8, c, 7);
     for (int i = 1; i <= nmax; ++i)
         putd("DPOLYV", i, DPOLYV(8, c, x[i - 1] / 3.0));
+    // Literal exponents.
+    for (int i = 1; i <= nmax; ++i)
+        putd("DQUINT", i, DQUINT(x[i - 1] / 2.0));
     // Single precision constants.
     for (int i = 1; i <= nmax; ++i)
         putf("SDAMP", i, SDAMP(float(x[i - 1])));

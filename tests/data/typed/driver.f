@@ -9,9 +9,9 @@
       REAL               S
       INTEGER            I, J, K, N, INCX, NZ, NC, NS
       INTEGER            NS1( 4 ), IN1( 4 )
-      DOUBLE PRECISION   DSUMSQ, DCUBE, DPOLYV
+      DOUBLE PRECISION   DSUMSQ, DCUBE, DPOLYV, DQUINT
       REAL               SDAMP
-      EXTERNAL           DCUBE, DSUMSQ, DPOLYV, SDAMP
+      EXTERNAL           DCUBE, DSUMSQ, DPOLYV, DQUINT, SDAMP
       DATA               NS1 / 0, 1, 7, 40 /
       DATA               IN1 / 1, 1, 1, 1 /
       CALL FILL( NMAX, X, 1 )
@@ -85,6 +85,10 @@
       DO 110 I = 1, NMAX
          CALL PUTD( 'DPOLYV', I, DPOLYV( 8, C, X( I ) / 3.0D0 ) )
   110 CONTINUE
+*     Literal exponents.
+      DO 115 I = 1, NMAX
+         CALL PUTD( 'DQUINT', I, DQUINT( X( I ) / 2.0D0 ) )
+  115 CONTINUE
 *     Single precision constants.
       DO 120 I = 1, NMAX
          S = REAL( X( I ) )
