@@ -184,7 +184,11 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
                 list += ", ";
             list.append(computed.labels[i]);
         }
-        list += ") " + typedPiece(computed.expression, scope);
+        // FORTRAN takes the integer part of a real selector; C++ switches on integers only.
+        const TypedType selector = typedExpressionType(computed.expression, scope);
+        const bool integral = selector == TypedType::Integer || selector == TypedType::Implicit;
+        const std::string expression = typedPiece(computed.expression, scope);
+        list += ") " + (integral ? expression : "int( " + expression + " )");
         std::optional<std::string> form = computedGotoForm(list, typedJump);
         if (!form)
             return false;

@@ -460,6 +460,32 @@ const RuleCase jumpCases[] = {
          "  //CONTINUE",
          "}",
      }},
+    {"a real selector of a computed GO TO switches on its integer part",
+     {
+         "      SUBROUTINE SEL( X, Y )",
+         "      REAL X, Y",
+         "      GO TO ( 10, 20 ) X",
+         "      Y = 0",
+         "      RETURN",
+         "   10 Y = 1",
+         "      RETURN",
+         "   20 Y = 2",
+         "      END",
+     },
+     {
+         "void SEL( float const& X, float& Y )",
+         "{",
+         "  //REAL X, Y",
+         "  switch ( int( X ) ) { case 1: goto L10; case 2: goto L20; }",
+         "  Y = 0;",
+         "  return;",
+         "L10:;",
+         "  Y = 1;",
+         "  return;",
+         "L20:;",
+         "  Y = 2;",
+         "}",
+     }},
 };
 
 const RuleCase keptCases[] = {
