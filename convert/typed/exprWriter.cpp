@@ -274,7 +274,7 @@ bool TypedExpressionWriter::changes() const {
             break;
         case TokenKind::Operator: {
             const Op op = Op(operators_[k]);
-            if (text[0] == '.' || op == Op::Power || op == Op::Not)
+            if (text[0] == '.' || op == Op::Power || op == Op::Not || op == Op::Concatenate)
                 return true;
             comparisons += isRelation(op) ? 1 : 0;
             ands = ands || op == Op::And;
@@ -313,8 +313,6 @@ bool TypedExpressionWriter::changes() const {
 bool TypedExpressionWriter::writable() const {
     for (std::size_t k = 0; k < tokens_.size(); ++k) {
         const Token& token = tokens_[k];
-        if (Op(operators_[k]) == Op::Concatenate)
-            return false;
         if (token.kind != TokenKind::Name)
             continue;
         const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
@@ -500,6 +498,27 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
 void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t end,
                                       Piece& out) const {
     const Level next = Level(int(level) + 1);
+    if (level == Level::Concatenation) {
+        // A // B // C is f77::cat(A,B,C): one value, made once.
+        std::string parts;
+        while (j < end && Op(operators_[j]) == Op::Concatenate) {
+            std::size_t k = j + 1;
+            Piece right;
+            if (!read(next, k, end, right))
+                break;
+            if (parts.empty())
+                parts = "f77::cat(" + out.text;
+            parts += ',';
+            parts += right.text;
+            j = k;
+        }
+        if (!parts.empty()) {
+            out.text = std::move(parts) + ")";
+            out.type = TypedType::Character;
+            out.binding = Binding::Primary;
+        }
+        return;
+    }
     while (j < end) {
         const Op op = Op(operators_[j]);
         if (!joins(level, op))
@@ -513,8 +532,7 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
         const std::string_view mark(&constantMark, 1);
         if (isRelation(op) && out.text == mark && right.text == mark)
             out.text = "f77::str<0>(" + out.text + ")";
-        const std::string_view spelling =
-            op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
+        const std::string_view spelling = cOperator(tokenText(j));
         convertComplexOperands(spelling, out, right);
         std::string joined;
         joined.reserve(out.text.size() + right.text.size() + 8);

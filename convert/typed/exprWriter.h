@@ -25,9 +25,8 @@ class TypedExpressionWriter {
     TypedType type() const;
     // False when written() gives the text as it stands (found without writing it).
     bool changes() const;
-    // False when the text holds what typed C++ cannot write: FORTRAN's concatenation operator
-    // "//", an array section, an array intrinsic of later FORTRAN, or an intrinsic passed as an
-    // argument.
+    // False when the text holds what typed C++ cannot write: an array section, an array
+    // intrinsic of later FORTRAN, or an intrinsic passed as an argument.
     bool writable() const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.

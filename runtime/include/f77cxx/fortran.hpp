@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -245,10 +246,16 @@ template <std::size_t M> Text textOf(const chars<M>& s) {
     return {s.data(), M};
 }
 
+} // namespace detail
+class joined;
+namespace detail {
+Text textOf(const joined& j);
+
 template <class X> struct IsText : std::false_type {};
 template <std::size_t M> struct IsText<char[M]> : std::true_type {};
 template <std::size_t M> struct IsText<str<M>> : std::true_type {};
 template <std::size_t M> struct IsText<chars<M>> : std::true_type {};
+template <> struct IsText<joined> : std::true_type {};
 template <class X>
 constexpr bool isText = IsText<std::remove_cv_t<std::remove_reference_t<X>>>::value;
 
@@ -304,6 +311,7 @@ template <std::size_t N> class str {
     template <std::size_t M, class = std::enable_if_t<M != N>>
     str(const str<M>& s) : str(s.data(), s.length()) {}
     str(const str&) = default;
+    str(const joined& j);
 
     // The bytes from the caller; a length of N when N is given and they have that many (a
     // shorter actual argument is not FORTRAN, and is then taken at its own length).
@@ -371,6 +379,39 @@ template <std::size_t N> class chars {
   private:
     char data_[N];
 };
+
+// The value of a concatenation A // B // ...: its bytes in storage of its own, which lives to
+// the end of the full expression (an argument's, for a call), as FORTRAN's temporary does.
+class joined {
+  public:
+    template <class... X, class = std::enable_if_t<(detail::isText<X> && ...)>>
+    explicit joined(const X&... parts) {
+        std::size_t n = 0;
+        ((n += detail::textOf(parts).length), ...);
+        bytes_.reserve(n);
+        (append(detail::textOf(parts)), ...);
+    }
+
+    const char* data() const { return bytes_.data(); }
+    std::size_t length() const { return bytes_.size(); }
+
+  private:
+    void append(detail::Text t) { bytes_.append(t.data, t.length); }
+    std::string bytes_;
+};
+
+inline detail::Text detail::textOf(const joined& j) {
+    return {j.data(), j.length()};
+}
+
+template <std::size_t N>
+str<N>::str(const joined& j) : str(const_cast<char*>(j.data()), j.length()) {}
+
+// CONCATENATION: cat(A, B, C) is A // B // C.
+template <class... X, class = std::enable_if_t<(detail::isText<X> && ...)>>
+joined cat(const X&... parts) {
+    return joined(parts...);
+}
 
 // Comparisons of CHARACTER values, the shorter padded with blanks. At least one side is a str or
 // a chars (two literals compare as pointers in C++ and are left alone).
