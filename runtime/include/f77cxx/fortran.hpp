@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -784,6 +785,45 @@ constexpr X pow(X x, N n) {
                 result = result * x;
         }
         return n < 0 ? X(1) / result : result;
+    }
+}
+
+// COMPLEX as FORTRAN computes it. X / Y of complex values by Smith's method, as gfortran divides
+// (the quotient of the larger part first); std::complex's operator / rounds otherwise.
+template <class T> std::complex<T> div(std::complex<T> const& x, std::complex<T> const& y) {
+    const T xr = x.real(), xi = x.imag(), yr = y.real(), yi = y.imag();
+    if (std::fabs(yr) < std::fabs(yi)) {
+        const T ratio = yr / yi;
+        const T d = yr * ratio + yi;
+        return {(xr * ratio + xi) / d, (xi * ratio - xr) / d};
+    }
+    const T ratio = yi / yr;
+    const T d = yi * ratio + yr;
+    return {(xi * ratio + xr) / d, (xi - xr * ratio) / d};
+}
+
+// Z**N for an integer N, squaring and multiplying from the lowest bit as FORTRAN's run-time
+// library does, without a product by one (it would change signed zeros); a negative N is
+// (1/Z)**(-N).
+template <class T, class N, class = std::enable_if_t<std::is_integral_v<N>>>
+std::complex<T> pow(std::complex<T> x, N n) {
+    using U = std::make_unsigned_t<std::common_type_t<N, int>>;
+    U m = n < 0 ? U(0) - U(n) : U(n);
+    if (m == 0)
+        return std::complex<T>(1);
+    if (n < 0)
+        x = div(std::complex<T>(1), x);
+    std::complex<T> result;
+    bool started = false;
+    for (;;) {
+        if (m & 1) {
+            result = started ? result * x : x;
+            started = true;
+        }
+        m >>= 1;
+        if (m == 0)
+            return result;
+        x = x * x;
     }
 }
 
