@@ -49,8 +49,6 @@ void UnitScanner::header(K kind) {
             unit_.names[result].charLength.assign(spec.length);
             if (!spec.unsupported.empty())
                 untyped("its value has a type the typed mode does not take");
-            if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-                untyped("its value is COMPLEX");
         }
         break;
     }
@@ -103,8 +101,6 @@ void UnitScanner::typeStatement(std::string_view text) {
     }
     if (!spec.unsupported.empty())
         untyped("it declares names of a type the typed mode does not take");
-    if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-        untyped("it declares COMPLEX names");
     i = skipWhiteSpace(text, i);
     ScanAttributes attributes;
     const std::size_t colons = text.find("::", i);
@@ -439,8 +435,6 @@ void UnitScanner::implicitStatement(std::string_view text) {
             untyped("it holds an IMPLICIT statement the typed mode does not read");
             return;
         }
-        if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-            untyped("it declares COMPLEX names");
         if (!spec.unsupported.empty() || spec.type == TypedType::Character)
             untyped("its IMPLICIT statement gives a type the typed mode does not take");
         i = skipWhiteSpace(item, i);

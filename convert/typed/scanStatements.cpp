@@ -3,6 +3,7 @@
 // form and type of each actual, and its DO loops.
 #include "convert/typed/scanUnit.h"
 
+#include "convert/typed/complexForms.h"
 #include "convert/typed/exprIntrinsics.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
@@ -489,6 +490,17 @@ TypedType UnitScanner::expressionType(std::string_view text, const std::vector<T
         case TokenKind::Double:
             widen(TypedType::Double);
             break;
+        case TokenKind::LeftParen: {
+            // A bracket after no name: a group, or a complex constant.
+            const std::size_t close = closingToken(t, i);
+            const TypedType complex =
+                close < e ? complexConstantAt(t, text, unit_, i, close).type : TypedType::Implicit;
+            if (complex != TypedType::Implicit) {
+                widen(complex);
+                i = close;
+            }
+            break;
+        }
         case TokenKind::Name: {
             const std::string_view spelling = t[i].text(text);
             const bool group = i + 1 < e && t[i + 1].kind == TokenKind::LeftParen;

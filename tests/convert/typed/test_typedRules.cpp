@@ -533,13 +533,15 @@ const RuleCase keptCases[] = {
      {
          "      SUBROUTINE ZSCALE( Z )",
          "      COMPLEX Z",
+         "      EQUIVALENCE ( Z, W )",
          "      Z = Z*2",
          "      END",
      },
      {
-         "// f77cxx: not typed: it declares COMPLEX names",
+         "// f77cxx: not typed: it uses EQUIVALENCE",
          "ZSCALE( Z )",
          "{",
+         "  //EQUIVALENCE ( Z, W )",
          "",
          "COMPLEX Z;",
          "",
