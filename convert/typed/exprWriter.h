@@ -2,9 +2,9 @@
 // Reads a masked code text of one unit as FORTRAN expressions (operators dotted or already in
 // C) and writes it as typed C++: names in their spelling, array elements, substrings, calls
 // with their arguments passed as the callee takes them, intrinsics, numbers in FORTRAN's
-// precision, powers, and the C operators parenthesized where C binds otherwise. What it cannot
-// read as an expression (C++ the rules wrote: "for ( int J = 1; ...", "if", "return") it copies
-// token by token, so that any text comes out whole.
+// precision, powers, concatenations, and the C operators parenthesized where C binds otherwise.
+// What it cannot read as an expression (C++ the rules wrote: "for ( int J = 1; ...", "if",
+// "return") it copies token by token, so that any text comes out whole.
 #pragma once
 
 #include "convert/typed/typedTable.h"

@@ -376,15 +376,21 @@ void typedDoRule(PassState& state) {
         if (lo != variable)
             state.writes.indentedLine(state.indentLevel, variable + " = " + lo + ";");
         const std::string trips = variable + "_trips";
+        // A step that is no literal is taken at entry too, for an INTEGER variable (a
+        // long long holds its every value).
+        const bool heldStep =
+            !literalStep && name && state.typedUnit->typeOf(*name) == TypedType::Integer;
+        const std::string stepName = variable + "_step";
         text = "for ( long long " + trips + " = f77::range( " + variable + ", " + hi +
-               (hasStep ? ", " + step : std::string()) + " ).trips(); " + trips + " > 0; --" +
-               trips + ", " + variable;
+               (hasStep ? ", " + step : std::string()) + " ).trips()" +
+               (heldStep ? ", " + stepName + " = " + step : std::string()) + "; " + trips +
+               " > 0; --" + trips + ", " + variable;
         if (literalStep && literal == 1)
             text += "++";
         else if (literalStep && literal == -1)
             text += "--";
         else
-            text += " += " + step;
+            text += " += " + (heldStep ? stepName : step);
         text += " )";
         break;
     }
