@@ -464,8 +464,12 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         std::size_t j = at;
         if (!readPower(j, end, out))
             return false;
-        for (int l = int(Level::Product); l >= int(level); --l)
+        // Past an operand that no operator follows, no level joins anything.
+        for (int l = int(Level::Product); l >= int(level); --l) {
+            if (j >= end || Op(operators_[j]) == Op::None)
+                break;
             joinChain(Level(l), j, end, out);
+        }
         at = j;
         return true;
     }
