@@ -4,6 +4,7 @@
 #include "convert/typed/exprWriter.h"
 
 #include "convert/reservedWords.h"
+#include "convert/typed/complexForms.h"
 #include "convert/typed/exprIntrinsics.h"
 #include "convert/typed/typedExpression.h"
 #include "syntax/maskedText.h"
@@ -273,7 +274,7 @@ bool TypedExpressionWriter::changes() const {
             break;
         case TokenKind::Operator: {
             const Op op = Op(operators_[k]);
-            if (text[0] == '.' || op == Op::Power || op == Op::Not)
+            if (text[0] == '.' || op == Op::Power || op == Op::Not || op == Op::Concatenate)
                 return true;
             comparisons += isRelation(op) ? 1 : 0;
             ands = ands || op == Op::And;
@@ -293,6 +294,10 @@ bool TypedExpressionWriter::changes() const {
             if (name) {
                 if (spellingOr(name->spelling, text) != text || (group && name->bounds.empty()))
                     return true;
+                // Complex operands may need converting, and their divisions the runtime's.
+                const TypedType type = scope_.unit.typeOf(*name);
+                if (type == TypedType::Complex || type == TypedType::DoubleComplex)
+                    return true;
             } else if (scope_.tree.signature(upper) || (group && findTypedIntrinsic(upper))) {
                 return true;
             }
@@ -308,8 +313,6 @@ bool TypedExpressionWriter::changes() const {
 bool TypedExpressionWriter::writable() const {
     for (std::size_t k = 0; k < tokens_.size(); ++k) {
         const Token& token = tokens_[k];
-        if (Op(operators_[k]) == Op::Concatenate)
-            return false;
         if (token.kind != TokenKind::Name)
             continue;
         const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
@@ -336,16 +339,24 @@ bool TypedExpressionWriter::writable() const {
 std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) const {
     std::string out;
     std::size_t at = begin;
+    // The type of the expression just before an assignment sign, for the value assigned.
+    TypedType before = TypedType::Implicit;
+    TypedType assigned = TypedType::Implicit;
     while (at < end) {
         if (at != begin)
             out += gap(at);
         Piece piece;
         std::size_t next = at;
         if (read(Level::Equivalence, next, end, piece) && next > at) {
+            assignComplexTo(assigned, piece);
             out += piece.text;
             at = next;
+            before = piece.type;
+            assigned = TypedType::Implicit;
             continue;
         }
+        assigned = tokens_[at].kind == TokenKind::Equals ? before : TypedType::Implicit;
+        before = TypedType::Implicit;
         const Token& token = tokens_[at];
         if (token.kind == TokenKind::Operator)
             out += cOperator(tokenText(at));
@@ -487,6 +498,27 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
 void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t end,
                                       Piece& out) const {
     const Level next = Level(int(level) + 1);
+    if (level == Level::Concatenation) {
+        // A // B // C is f77::cat(A,B,C): one value, made once.
+        std::string parts;
+        while (j < end && Op(operators_[j]) == Op::Concatenate) {
+            std::size_t k = j + 1;
+            Piece right;
+            if (!read(next, k, end, right))
+                break;
+            if (parts.empty())
+                parts = "f77::cat(" + out.text;
+            parts += ',';
+            parts += right.text;
+            j = k;
+        }
+        if (!parts.empty()) {
+            out.text = std::move(parts) + ")";
+            out.type = TypedType::Character;
+            out.binding = Binding::Primary;
+        }
+        return;
+    }
     while (j < end) {
         const Op op = Op(operators_[j]);
         if (!joins(level, op))
@@ -500,13 +532,25 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
         const std::string_view mark(&constantMark, 1);
         if (isRelation(op) && out.text == mark && right.text == mark)
             out.text = "f77::str<0>(" + out.text + ")";
+        const std::string_view spelling = cOperator(tokenText(j));
+        convertComplexOperands(spelling, out, right);
         std::string joined;
         joined.reserve(out.text.size() + right.text.size() + 8);
-        appendOperand(joined, out, binding, false);
-        joined += gap(j);
-        joined += op == Op::Concatenate ? std::string_view("//") : cOperator(tokenText(j));
-        joined += gap(j + 1);
-        appendOperand(joined, right, binding, true);
+        const bool complexDivision = isComplexDivision(spelling, out, right);
+        if (complexDivision) {
+            joined += "f77::div(";
+            joined += out.text;
+            joined += ",";
+            joined += gap(j + 1);
+            joined += right.text;
+            joined += ")";
+        } else {
+            appendOperand(joined, out, binding, false);
+            joined += gap(j);
+            joined += spelling;
+            joined += gap(j + 1);
+            appendOperand(joined, right, binding, true);
+        }
         if (isRelation(op) || isLogicalOperation(op))
             out.type = TypedType::Logical;
         else if (op == Op::Concatenate)
@@ -514,7 +558,7 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
         else
             out.type = arithmeticType(out.type, right.type);
         out.text = std::move(joined);
-        out.binding = binding;
+        out.binding = complexDivision ? Binding::Primary : binding;
         j = k;
     }
 }
@@ -610,6 +654,15 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         const std::size_t close = closingToken(tokens_, at);
         if (close >= end || close == at + 1)
             return false;
+        const ComplexConstant constant = complexConstantAt(tokens_, text_, scope_.unit, at, close);
+        if (constant.type != TypedType::Implicit) {
+            out.text = std::string(cxxTypeName(constant.type)) + "(" +
+                       sequence(constant.realBegin, constant.realEnd) + "," +
+                       sequence(constant.imagBegin, constant.imagEnd) + ")";
+            out.type = constant.type;
+            at = close + 1;
+            return true;
+        }
         std::size_t inner = at + 1;
         Piece group;
         if (!read(Level::Equivalence, inner, close, group) || inner != close)
@@ -794,6 +847,17 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         for (TypedType t : types) {
             common = arithmeticType(common, t);
             oneType = oneType && t == types[0];
+        }
+        ComplexIntrinsicForm complexForm;
+        if (complexIntrinsicForm(upper, types, complexForm)) {
+            out.text = std::string(complexForm.cxxName);
+            out.text += argumentList(open, args, [&](std::size_t n) { return texts[n]; });
+            if (!complexForm.cast.empty())
+                out.text = std::string(complexForm.cast) + "(" + out.text + ")";
+            out.type = complexForm.result;
+            out.binding = Binding::Primary;
+            at = next;
+            return true;
         }
         std::string function(intrinsic->cxxName);
         if (intrinsic->form == TypedIntrinsic::Form::Extremum)

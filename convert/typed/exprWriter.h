@@ -2,9 +2,9 @@
 // Reads a masked code text of one unit as FORTRAN expressions (operators dotted or already in
 // C) and writes it as typed C++: names in their spelling, array elements, substrings, calls
 // with their arguments passed as the callee takes them, intrinsics, numbers in FORTRAN's
-// precision, powers, and the C operators parenthesized where C binds otherwise. What it cannot
-// read as an expression (C++ the rules wrote: "for ( int J = 1; ...", "if", "return") it copies
-// token by token, so that any text comes out whole.
+// precision, powers, concatenations, and the C operators parenthesized where C binds otherwise.
+// What it cannot read as an expression (C++ the rules wrote: "for ( int J = 1; ...", "if",
+// "return") it copies token by token, so that any text comes out whole.
 #pragma once
 
 #include "convert/typed/typedTable.h"
@@ -25,9 +25,8 @@ class TypedExpressionWriter {
     TypedType type() const;
     // False when written() gives the text as it stands (found without writing it).
     bool changes() const;
-    // False when the text holds what typed C++ cannot write: FORTRAN's concatenation operator
-    // "//", an array section, an array intrinsic of later FORTRAN, or an intrinsic passed as an
-    // argument.
+    // False when the text holds what typed C++ cannot write: an array section, an array
+    // intrinsic of later FORTRAN, or an intrinsic passed as an argument.
     bool writable() const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.

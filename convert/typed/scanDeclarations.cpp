@@ -49,8 +49,6 @@ void UnitScanner::header(K kind) {
             unit_.names[result].charLength.assign(spec.length);
             if (!spec.unsupported.empty())
                 untyped("its value has a type the typed mode does not take");
-            if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-                untyped("its value is COMPLEX");
         }
         break;
     }
@@ -103,10 +101,8 @@ void UnitScanner::typeStatement(std::string_view text) {
     }
     if (!spec.unsupported.empty())
         untyped("it declares names of a type the typed mode does not take");
-    if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-        untyped("it declares COMPLEX names");
     i = skipWhiteSpace(text, i);
-    Attributes attributes;
+    ScanAttributes attributes;
     const std::size_t colons = text.find("::", i);
     if (i < text.size() && text[i] == ',' && colons != std::string_view::npos) {
         if (!readAttributes(text.substr(i + 1, colons - i - 1), attributes))
@@ -128,7 +124,7 @@ void UnitScanner::typeStatement(std::string_view text) {
 
 // The attributes of «TYPE, A, B :: LIST» that a FORTRAN 77 unit could say in statements of
 // their own; false for any other.
-bool UnitScanner::readAttributes(std::string_view text, Attributes& attributes) {
+bool UnitScanner::readAttributes(std::string_view text, ScanAttributes& attributes) {
     ListItems items(text);
     std::string_view item;
     while (items.next(item)) {
@@ -157,7 +153,7 @@ bool UnitScanner::readAttributes(std::string_view text, Attributes& attributes) 
 // «NAME», «NAME(BOUNDS)», «NAME*LEN», «NAME*LEN(BOUNDS)», «NAME(BOUNDS)*LEN», each perhaps
 // followed by «/VALUES/».
 bool UnitScanner::declarator(std::string_view item, const TypeSpec* spec,
-                             const Attributes& attributes) {
+                             const ScanAttributes& attributes) {
     const std::string_view spelling = leadingName(item);
     if (spelling.empty() || isAsciiDigit(spelling[0]))
         return false;
@@ -439,8 +435,6 @@ void UnitScanner::implicitStatement(std::string_view text) {
             untyped("it holds an IMPLICIT statement the typed mode does not read");
             return;
         }
-        if (spec.type == TypedType::Complex || spec.type == TypedType::DoubleComplex)
-            untyped("it declares COMPLEX names");
         if (!spec.unsupported.empty() || spec.type == TypedType::Character)
             untyped("its IMPLICIT statement gives a type the typed mode does not take");
         i = skipWhiteSpace(item, i);

@@ -3,6 +3,7 @@
 // form and type of each actual, and its DO loops.
 #include "convert/typed/scanUnit.h"
 
+#include "convert/typed/complexForms.h"
 #include "convert/typed/exprIntrinsics.h"
 #include "source/textOps.h"
 #include "syntax/classifyLine.h"
@@ -62,7 +63,7 @@ void UnitScanner::executable(K kind, std::string_view text, int depth) {
         if (open < t.size())
             expression(text, t, open + 1, std::min(closingToken(t, open), t.size()));
         if (kind == K::DoWhile) {
-            OpenLoop loop;
+            ScanLoop loop;
             loop.label.assign(labelValue(doWhileLabel(text)));
             loops_.push_back(std::move(loop));
         }
@@ -88,25 +89,25 @@ void UnitScanner::executable(K kind, std::string_view text, int depth) {
         return;
     }
     case K::Write:
-        ioStatement(text.substr(leadingWordsLength(text, "write")), depth, Items::Written,
-                    Control::Plain);
+        ioStatement(text.substr(leadingWordsLength(text, "write")), depth, ScanList::Written,
+                    ScanControl::Plain);
         return;
     case K::Read:
-        ioStatement(text.substr(leadingWordsLength(text, "read")), depth, Items::Read,
-                    Control::Plain);
+        ioStatement(text.substr(leadingWordsLength(text, "read")), depth, ScanList::Read,
+                    ScanControl::Plain);
         return;
     case K::Print: {
         const std::string_view rest = text.substr(leadingWordsLength(text, "print"));
         const std::vector<Token>& t = tokens(rest, depth);
         const std::size_t format = pieceEnd(t, 0, t.size());
         expression(rest, t, 0, format);
-        targets(rest, t, std::min(format + 1, t.size()), t.size(), Items::Written);
+        targets(rest, t, std::min(format + 1, t.size()), t.size(), ScanList::Written);
         return;
     }
     case K::Open:
     case K::Close:
         ioStatement(text.substr(leadingWordsLength(text, kind == K::Open ? "open" : "close")),
-                    depth, Items::Written, Control::Plain);
+                    depth, ScanList::Written, ScanControl::Plain);
         return;
     case K::Else:
     case K::EndIf:
@@ -176,7 +177,7 @@ void UnitScanner::doStatement(std::string_view text, int depth) {
     const std::size_t labelBegin = i;
     while (i < text.size() && isAsciiDigit(text[i]))
         ++i;
-    OpenLoop loop;
+    ScanLoop loop;
     loop.label.assign(labelValue(text.substr(labelBegin, i - labelBegin)));
     i = skipWhiteSpace(text, i);
     if (i < text.size() && text[i] == ',')
@@ -230,14 +231,15 @@ void UnitScanner::callStatement(std::string_view text, int depth) {
     std::size_t close = 1;
     if (t.size() > 1 && t[1].kind == TokenKind::LeftParen) {
         close = std::min(closingToken(t, 1), t.size());
-        recordCall(callee, rest, t, 2, close, CallKind::Subroutine);
+        recordCall(callee, rest, t, 2, close, ScanCall::Subroutine);
         expression(rest, t, 2, close);
     } else {
-        recordCall(callee, rest, t, 1, 1, CallKind::Subroutine);
+        recordCall(callee, rest, t, 1, 1, ScanCall::Subroutine);
     }
 }
 
-void UnitScanner::ioStatement(std::string_view text, int depth, Items items, Control control) {
+void UnitScanner::ioStatement(std::string_view text, int depth, ScanList items,
+                              ScanControl control) {
     const std::vector<Token>& t = tokens(text, depth);
     std::size_t first = 0; // the first token of the list
     if (!t.empty() && t[0].kind == TokenKind::LeftParen) {
@@ -246,7 +248,7 @@ void UnitScanner::ioStatement(std::string_view text, int depth, Items items, Con
         first = std::min(close + 1, t.size());
         if (first < t.size() && t[first].kind == TokenKind::Comma)
             ++first;
-    } else if (items == Items::Read) {
+    } else if (items == ScanList::Read) {
         // READ fmt, items
         first = pieceEnd(t, 0, t.size());
         expression(text, t, 0, first);
@@ -263,8 +265,8 @@ void UnitScanner::otherStatement(std::string_view text, int depth) {
         return;
     }
     if (word == "INQUIRE" || word == "REWIND" || word == "BACKSPACE" || word == "ENDFILE") {
-        ioStatement(rest, depth, Items::Written,
-                    word == "INQUIRE" ? Control::Inquire : Control::Plain);
+        ioStatement(rest, depth, ScanList::Written,
+                    word == "INQUIRE" ? ScanControl::Inquire : ScanControl::Plain);
         return;
     }
     if (word == "EXIT" || word == "CYCLE") {
@@ -291,7 +293,7 @@ void UnitScanner::otherStatement(std::string_view text, int depth) {
 // An input list (names and elements read into) or an output list (expressions), with implied
 // DO lists «(A(I), I = 1, N)», whose variables both assign.
 void UnitScanner::targets(std::string_view text, const std::vector<Token>& t, std::size_t b,
-                          std::size_t e, Items items) {
+                          std::size_t e, ScanList items) {
     while (b < e) {
         const std::size_t end = pieceEnd(t, b, e);
         if (t[b].kind == TokenKind::LeftParen && closingToken(t, b) == end - 1) {
@@ -311,7 +313,7 @@ void UnitScanner::targets(std::string_view text, const std::vector<Token>& t, st
                 targets(text, t, inner, pieceStop, items);
                 inner = pieceStop + 1;
             }
-        } else if (items == Items::Read) {
+        } else if (items == ScanList::Read) {
             target(text, t, b, end);
         } else {
             expression(text, t, b, end);
@@ -332,14 +334,14 @@ void UnitScanner::target(std::string_view text, const std::vector<Token>& t, std
 }
 
 void UnitScanner::controlList(std::string_view text, const std::vector<Token>& t, std::size_t b,
-                              std::size_t e, Control control) {
+                              std::size_t e, ScanControl control) {
     while (b < e) {
         const std::size_t end = pieceEnd(t, b, e);
         if (end - b >= 2 && t[b].kind == TokenKind::Name && t[b + 1].kind == TokenKind::Equals) {
             const std::string key = upperCase(t[b].text(text));
             const bool writes =
                 key == "IOSTAT" || key == "IOMSG" || key == "SIZE" ||
-                (control == Control::Inquire && key != "UNIT" && key != "FILE" && key != "ERR");
+                (control == ScanControl::Inquire && key != "UNIT" && key != "FILE" && key != "ERR");
             if (writes)
                 target(text, t, b + 2, end);
             else
@@ -384,17 +386,17 @@ void UnitScanner::expression(std::string_view text, const std::vector<Token>& t,
         unit_.names[index].calledAsFunction = true;
         unit_.names[index].external = true;
         reference(index);
-        recordCall(spelling, text, t, i + 2, close, CallKind::Function);
+        recordCall(spelling, text, t, i + 2, close, ScanCall::Function);
     }
 }
 
 void UnitScanner::recordCall(std::string_view callee, std::string_view text,
                              const std::vector<Token>& t, std::size_t b, std::size_t e,
-                             CallKind kind) {
+                             ScanCall kind) {
     TypedCall call;
     call.callee = upperCase(callee);
     call.line = line_;
-    call.subroutine = kind == CallKind::Subroutine;
+    call.subroutine = kind == ScanCall::Subroutine;
     std::size_t count = b < e ? 1 : 0;
     int depth = 0;
     for (std::size_t i = b; i < e; ++i) {
@@ -488,6 +490,17 @@ TypedType UnitScanner::expressionType(std::string_view text, const std::vector<T
         case TokenKind::Double:
             widen(TypedType::Double);
             break;
+        case TokenKind::LeftParen: {
+            // A bracket after no name: a group, or a complex constant.
+            const std::size_t close = closingToken(t, i);
+            const TypedType complex =
+                close < e ? complexConstantAt(t, text, unit_, i, close).type : TypedType::Implicit;
+            if (complex != TypedType::Implicit) {
+                widen(complex);
+                i = close;
+            }
+            break;
+        }
         case TokenKind::Name: {
             const std::string_view spelling = t[i].text(text);
             const bool group = i + 1 < e && t[i + 1].kind == TokenKind::LeftParen;

@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct OpenLoop {
+struct ScanLoop {
     std::size_t facts = std::size_t(-1); // into unit.loops; none (-1) for DO WHILE
     std::string label;                   // the terminal statement's label; empty: END DO ends it
     std::size_t variable = std::size_t(-1);
@@ -28,14 +28,14 @@ struct OpenLoop {
 };
 
 // How a control list's KEY= items are read: INQUIRE writes most of them.
-enum class Control { Plain, Inquire };
+enum class ScanControl { Plain, Inquire };
 // A CALL statement, or a function reference in an expression.
-enum class CallKind { Subroutine, Function };
+enum class ScanCall { Subroutine, Function };
 // An input list reads into its items; an output list writes its items out.
-enum class Items { Read, Written };
+enum class ScanList { Read, Written };
 
 // What «TYPE, ATTRIBUTES :: LIST» says of every name of the list.
-struct Attributes {
+struct ScanAttributes {
     bool parameter = false;
     bool external = false;
     bool intrinsic = false;
@@ -66,8 +66,8 @@ class UnitScanner {
     void dummies(std::string_view text);
     void typeStatement(std::string_view text);
     bool declarator(std::string_view item, const TypeSpec* spec,
-                    const Attributes& attributes = Attributes());
-    bool readAttributes(std::string_view text, Attributes& attributes);
+                    const ScanAttributes& attributes = ScanAttributes());
+    bool readAttributes(std::string_view text, ScanAttributes& attributes);
     void bounds(std::string_view inside, TypedName& name);
     void dimensionStatement(std::string_view text);
     void commonStatement(std::string_view text);
@@ -85,17 +85,17 @@ class UnitScanner {
     void ifStatement(std::string_view text, int depth);
     void doStatement(std::string_view text, int depth);
     void callStatement(std::string_view text, int depth);
-    void ioStatement(std::string_view text, int depth, Items items, Control control);
+    void ioStatement(std::string_view text, int depth, ScanList items, ScanControl control);
     void otherStatement(std::string_view text, int depth);
     void targets(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e,
-                 Items items);
+                 ScanList items);
     void target(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e);
     void controlList(std::string_view text, const std::vector<Token>& t, std::size_t b,
-                     std::size_t e, Control control);
+                     std::size_t e, ScanControl control);
     void expression(std::string_view text, const std::vector<Token>& t, std::size_t b,
                     std::size_t e);
     void recordCall(std::string_view callee, std::string_view text, const std::vector<Token>& t,
-                    std::size_t b, std::size_t e, CallKind kind);
+                    std::size_t b, std::size_t e, ScanCall kind);
     TypedActual actual(std::string_view text, const std::vector<Token>& t, std::size_t b,
                        std::size_t e);
     TypedType expressionType(std::string_view text, const std::vector<Token>& t, std::size_t b,
@@ -135,7 +135,7 @@ class UnitScanner {
     bool executableSeen_ = false;
     bool saveAll_ = false;
     std::vector<char> usedOutsideOwnLoops_;
-    std::vector<OpenLoop> loops_;
+    std::vector<ScanLoop> loops_;
     std::unordered_map<std::string, int> commonCounts_;
     const std::vector<std::string>* hidden_ = nullptr; // a statement function's dummies
 

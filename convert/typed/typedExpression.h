@@ -22,6 +22,7 @@
 //   element, anything else as it is. A dummy procedure takes them as the unit's header says.
 // - A real constant keeps FORTRAN's precision (0.1f); a D exponent becomes e (double).
 // - X**N is f77::pow(X,N) for an INTEGER exponent, else std::pow; chains nest to the right.
+// - A concatenation A // B // C is f77::cat(A,B,C), a CHARACTER value of its own.
 // - Operators are written in C, parenthesized where C binds otherwise (.NOT. over a
 //   comparison, .EQV. below .OR.) or where g++ -Wall asks for it (&& within ||).
 void typedFinish(std::string& masked, const TypedScope& scope);
@@ -31,9 +32,9 @@ void typedFinish(std::string& masked, const TypedScope& scope);
 std::string typedCode(std::string_view fortranText, const TypedScope& scope);
 
 // Whether typedFinish can write the masked code text as C++ that compiles; a statement it
-// refuses is kept as a "//" line. False for one holding FORTRAN's concatenation operator "//",
-// an array section (A(1:3), which some FORTRAN 77 compilers accepted), an array intrinsic of
-// later FORTRAN (MAXLOC), or an intrinsic named by INTRINSIC passed as an argument.
+// refuses is kept as a "//" line. False for one holding an array section (A(1:3), which some
+// FORTRAN 77 compilers accepted), an array intrinsic of later FORTRAN (MAXLOC), or an intrinsic
+// named by INTRINSIC passed as an argument. A concatenation A // B is written f77::cat(A,B).
 bool typedCanWrite(std::string_view masked, const TypedScope& scope);
 
 // The type of a masked FORTRAN expression of the scope's unit.

@@ -184,7 +184,11 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
                 list += ", ";
             list.append(computed.labels[i]);
         }
-        list += ") " + typedPiece(computed.expression, scope);
+        // FORTRAN takes the integer part of a real selector; C++ switches on integers only.
+        const TypedType selector = typedExpressionType(computed.expression, scope);
+        const bool integral = selector == TypedType::Integer || selector == TypedType::Implicit;
+        const std::string expression = typedPiece(computed.expression, scope);
+        list += ") " + (integral ? expression : "int( " + expression + " )");
         std::optional<std::string> form = computedGotoForm(list, typedJump);
         if (!form)
             return false;
@@ -372,15 +376,21 @@ void typedDoRule(PassState& state) {
         if (lo != variable)
             state.writes.indentedLine(state.indentLevel, variable + " = " + lo + ";");
         const std::string trips = variable + "_trips";
+        // A step that is no literal is taken at entry too, for an INTEGER variable (a
+        // long long holds its every value).
+        const bool heldStep =
+            !literalStep && name && state.typedUnit->typeOf(*name) == TypedType::Integer;
+        const std::string stepName = variable + "_step";
         text = "for ( long long " + trips + " = f77::range( " + variable + ", " + hi +
-               (hasStep ? ", " + step : std::string()) + " ).trips(); " + trips + " > 0; --" +
-               trips + ", " + variable;
+               (hasStep ? ", " + step : std::string()) + " ).trips()" +
+               (heldStep ? ", " + stepName + " = " + step : std::string()) + "; " + trips +
+               " > 0; --" + trips + ", " + variable;
         if (literalStep && literal == 1)
             text += "++";
         else if (literalStep && literal == -1)
             text += "--";
         else
-            text += " += " + step;
+            text += " += " + (heldStep ? stepName : step);
         text += " )";
         break;
     }

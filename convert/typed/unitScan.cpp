@@ -232,7 +232,7 @@ void UnitScanner::closeLoopsAt(std::string_view label) {
 }
 
 void UnitScanner::closeLoop() {
-    const OpenLoop& loop = loops_.back();
+    const ScanLoop& loop = loops_.back();
     if (loop.facts != none)
         unit_.loops[loop.facts].lastLine = lastLine_;
     loops_.pop_back();
@@ -315,7 +315,7 @@ bool UnitScanner::isIntrinsicHere(std::string_view upperName, const TypedName* n
 
 void UnitScanner::reference(std::size_t name) {
     unit_.names[name].referenced = true;
-    for (const OpenLoop& loop : loops_) {
+    for (const ScanLoop& loop : loops_) {
         if (loop.variable == name)
             return;
     }
@@ -324,7 +324,7 @@ void UnitScanner::reference(std::size_t name) {
 
 void UnitScanner::write(std::size_t name) {
     unit_.names[name].written = true;
-    for (const OpenLoop& loop : loops_) {
+    for (const ScanLoop& loop : loops_) {
         if (loop.facts == none)
             continue;
         for (std::size_t bound : loop.bounds) {

@@ -201,6 +201,27 @@ TEST(FortranStr, AssignmentPadsWithBlanksOrTruncates) {
     EXPECT_EQ(std::string(s.data(), 6), "AABCDE");
 }
 
+int lengthOf(f77::str<0> s) {
+    return int(s.length());
+}
+
+TEST(FortranStr, ConcatenationIsAValueOfItsOwn) {
+    f77::chars<3> a("AB");
+    f77::chars<6> s;
+    s = f77::cat(a, "XY", a(1, 1));
+    EXPECT_EQ(std::string(s.data(), 6), "AB XYA");
+    // Passed to a CHARACTER*(*) dummy, it lives to the end of the call.
+    EXPECT_EQ(lengthOf(f77::cat(a, "Q")), 4);
+    EXPECT_EQ(f77::len(f77::cat(a, a)), 6);
+    EXPECT_TRUE(f77::cat("AB", "C") == "ABC  ");
+    EXPECT_TRUE(f77::cat("AB", "C") < "ABD");
+    // A part may be the target's own bytes: the value is made before it is assigned.
+    s = f77::cat(s(4, 6), s(1, 3));
+    EXPECT_EQ(std::string(s.data(), 6), "XYAAB ");
+    const f77::chars<4> t = f77::cat(f77::character(65), "BCDE");
+    EXPECT_EQ(std::string(t.data(), 4), "ABCD");
+}
+
 TEST(FortranStr, LengthsAndCodes) {
     const f77::chars<6> s = "AB C";
     EXPECT_EQ(f77::len(s), 6);

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -244,10 +246,16 @@ template <std::size_t M> Text textOf(const chars<M>& s) {
     return {s.data(), M};
 }
 
+} // namespace detail
+class joined;
+namespace detail {
+Text textOf(const joined& j);
+
 template <class X> struct IsText : std::false_type {};
 template <std::size_t M> struct IsText<char[M]> : std::true_type {};
 template <std::size_t M> struct IsText<str<M>> : std::true_type {};
 template <std::size_t M> struct IsText<chars<M>> : std::true_type {};
+template <> struct IsText<joined> : std::true_type {};
 template <class X>
 constexpr bool isText = IsText<std::remove_cv_t<std::remove_reference_t<X>>>::value;
 
@@ -303,6 +311,7 @@ template <std::size_t N> class str {
     template <std::size_t M, class = std::enable_if_t<M != N>>
     str(const str<M>& s) : str(s.data(), s.length()) {}
     str(const str&) = default;
+    str(const joined& j);
 
     // The bytes from the caller; a length of N when N is given and they have that many (a
     // shorter actual argument is not FORTRAN, and is then taken at its own length).
@@ -370,6 +379,39 @@ template <std::size_t N> class chars {
   private:
     char data_[N];
 };
+
+// The value of a concatenation A // B // ...: its bytes in storage of its own, which lives to
+// the end of the full expression (an argument's, for a call), as FORTRAN's temporary does.
+class joined {
+  public:
+    template <class... X, class = std::enable_if_t<(detail::isText<X> && ...)>>
+    explicit joined(const X&... parts) {
+        std::size_t n = 0;
+        ((n += detail::textOf(parts).length), ...);
+        bytes_.reserve(n);
+        (append(detail::textOf(parts)), ...);
+    }
+
+    const char* data() const { return bytes_.data(); }
+    std::size_t length() const { return bytes_.size(); }
+
+  private:
+    void append(detail::Text t) { bytes_.append(t.data, t.length); }
+    std::string bytes_;
+};
+
+inline detail::Text detail::textOf(const joined& j) {
+    return {j.data(), j.length()};
+}
+
+template <std::size_t N>
+str<N>::str(const joined& j) : str(const_cast<char*>(j.data()), j.length()) {}
+
+// CONCATENATION: cat(A, B, C) is A // B // C.
+template <class... X, class = std::enable_if_t<(detail::isText<X> && ...)>>
+joined cat(const X&... parts) {
+    return joined(parts...);
+}
 
 // Comparisons of CHARACTER values, the shorter padded with blanks. At least one side is a str or
 // a chars (two literals compare as pointers in C++ and are left alone).
@@ -743,6 +785,45 @@ constexpr X pow(X x, N n) {
                 result = result * x;
         }
         return n < 0 ? X(1) / result : result;
+    }
+}
+
+// COMPLEX as FORTRAN computes it. X / Y of complex values by Smith's method, as gfortran divides
+// (the quotient of the larger part first); std::complex's operator / rounds otherwise.
+template <class T> std::complex<T> div(std::complex<T> const& x, std::complex<T> const& y) {
+    const T xr = x.real(), xi = x.imag(), yr = y.real(), yi = y.imag();
+    if (std::fabs(yr) < std::fabs(yi)) {
+        const T ratio = yr / yi;
+        const T d = yr * ratio + yi;
+        return {(xr * ratio + xi) / d, (xi * ratio - xr) / d};
+    }
+    const T ratio = yi / yr;
+    const T d = yi * ratio + yr;
+    return {(xi * ratio + xr) / d, (xi - xr * ratio) / d};
+}
+
+// Z**N for an integer N, squaring and multiplying from the lowest bit as FORTRAN's run-time
+// library does, without a product by one (it would change signed zeros); a negative N is
+// (1/Z)**(-N).
+template <class T, class N, class = std::enable_if_t<std::is_integral_v<N>>>
+std::complex<T> pow(std::complex<T> x, N n) {
+    using U = std::make_unsigned_t<std::common_type_t<N, int>>;
+    U m = n < 0 ? U(0) - U(n) : U(n);
+    if (m == 0)
+        return std::complex<T>(1);
+    if (n < 0)
+        x = div(std::complex<T>(1), x);
+    std::complex<T> result;
+    bool started = false;
+    for (;;) {
+        if (m & 1) {
+            result = started ? result * x : x;
+            started = true;
+        }
+        m >>= 1;
+        if (m == 0)
+            return result;
+        x = x * x;
     }
 }
 

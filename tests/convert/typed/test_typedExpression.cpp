@@ -334,18 +334,22 @@ TEST(TypedExpression, WritesIntrinsicsInTheirTypedForms) {
 
 TEST(TypedExpression, WritesSubstringsAndStatementFunctions) {
     const Facts facts;
-    expectFinished(facts.scope(), {
-                                      {"S(I:J)", "S(I,J)"},
-                                      {"S(:J)", "S(1,J)"},
-                                      {"S(I+1:)", "S(I+1,f77::len(S))"},
-                                      {"C(I)(2:3)", "C(I)(2,3)"},
-                                      {"C(I)", "C(I)"},
-                                      {"S = \x01", "S = \x01"},
-                                      // Two literals compare as CHARACTER values, not as pointers.
-                                      {"\x01.EQ.\x01", "f77::str<0>(\x01)==\x01"},
-                                      {"S.LT.\x01", "S<\x01"},
-                                      {"Y = F(X)+1", "Y = F(X)+1"},
-                                  });
+    expectFinished(facts.scope(),
+                   {
+                       {"S(I:J)", "S(I,J)"},
+                       {"S(:J)", "S(1,J)"},
+                       {"S(I+1:)", "S(I+1,f77::len(S))"},
+                       {"C(I)(2:3)", "C(I)(2,3)"},
+                       {"C(I)", "C(I)"},
+                       {"S = \x01", "S = \x01"},
+                       {"S = S(2:)//\x01//C(I)", "S = f77::cat(S(2,f77::len(S)),\x01,C(I))"},
+                       {"XERBLA(\x01//S(1:2),INFO)", "XERBLA(f77::cat(\x01,S(1,2)),INFO)"},
+                       {"S(1:2)//\x01.EQ.\x01", "f77::cat(S(1,2),\x01)==\x01"},
+                       // Two literals compare as CHARACTER values, not as pointers.
+                       {"\x01.EQ.\x01", "f77::str<0>(\x01)==\x01"},
+                       {"S.LT.\x01", "S<\x01"},
+                       {"Y = F(X)+1", "Y = F(X)+1"},
+                   });
 }
 
 TEST(TypedExpression, TypesExpressionsByFortransRules) {
@@ -382,7 +386,8 @@ TEST(TypedExpression, CodeOfFortranTextKeepsItsConstants) {
 
 TEST(TypedExpression, SaysWhichTextsItCannotWrite) {
     const Facts facts;
-    EXPECT_FALSE(typedCanWrite("S = S(1:2)//\x01", facts.scope()));
+    // Concatenation is written (f77::cat) since the runtime has it: no more a "//" line.
+    EXPECT_TRUE(typedCanWrite("S = S(1:2)//\x01", facts.scope()));
     EXPECT_TRUE(typedCanWrite("X = Y/2", facts.scope()));
     EXPECT_TRUE(typedCanWrite("S = \x01", facts.scope()));
     EXPECT_FALSE(typedCanWrite("IPIV(1:3) = 0", facts.scope()));
@@ -462,6 +467,8 @@ const char* const computedExpressions[] = {
     "S.LT.'ABD'",
     "'AB'.EQ.'AB '.AND.'A'.LT.'B'",
     "LGE(S(:3),'ABC')",
+    "LEN('AB'//S)+INDEX(S//'XY','FX')",
+    "S(1:2)//'Z'.EQ.'ABZ'.AND.'A'//S(6:).LT.S",
     "X.GE.0.AND.D.NE.2.5",
     "CEILING(Y)+FLOOR(Y)*10",
     "(X+D)*(I-N)/3",

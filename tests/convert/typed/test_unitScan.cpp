@@ -366,9 +366,10 @@ struct ReasonCase {
 
 TEST(UnitScanTest, UntypedReasons) {
     const ReasonCase cases[] = {
-        {"      COMPLEX Z", "it declares COMPLEX names"},
-        {"      DOUBLE COMPLEX Z", "it declares COMPLEX names"},
-        {"      COMPLEX*16 Z", "it declares COMPLEX names"},
+        // COMPLEX names are typed since complex values are written as std::complex.
+        {"      COMPLEX Z", ""},
+        {"      DOUBLE COMPLEX Z", ""},
+        {"      COMPLEX*16 Z", ""},
         {"      EQUIVALENCE ( A, B )", "it uses EQUIVALENCE"},
         {"      ENTRY OTHER( X )", "it has ENTRY points"},
         {"      NAMELIST /G/ X", "it uses NAMELIST"},
@@ -391,8 +392,8 @@ TEST(UnitScanTest, UntypedReasons) {
         EXPECT_EQ(units[0].untypedReason, c.reason) << c.statement;
     }
     // The reason belongs to its unit alone.
-    const std::vector<TypedUnit> units =
-        scan("      SUBROUTINE A\n      COMPLEX Z\n      END\n      SUBROUTINE B\n      END\n");
+    const std::vector<TypedUnit> units = scan("      SUBROUTINE A\n      EQUIVALENCE ( X, Y )\n    "
+                                              "  END\n      SUBROUTINE B\n      END\n");
     ASSERT_EQ(units.size(), 2u);
     EXPECT_FALSE(units[0].untypedReason.empty());
     EXPECT_TRUE(units[1].untypedReason.empty());

@@ -125,6 +125,7 @@ TEST(WriteAnalysisTest, AnUntypedUnitMayWriteAllItsArguments) {
         {"z.f", "      SUBROUTINE ZUSE( N, X, Z )\n"
                 "      COMPLEX Z\n"
                 "      DOUBLE PRECISION X( * )\n"
+                "      EQUIVALENCE ( Y, W )\n"
                 "      COMMON /LATE/ K\n"
                 "      Y = X( N )\n"
                 "      END\n"},
