@@ -148,8 +148,14 @@ static_assert(sortedByName(), "the intrinsics are sorted by name, each once");
 
 const TypedIntrinsic* findTypedIntrinsic(std::string_view upperName) {
     const auto end = std::end(typedIntrinsics);
-    const auto row = std::lower_bound(
-        std::begin(typedIntrinsics), end, upperName,
-        [](const TypedIntrinsic& r, std::string_view name) { return r.fortranName < name; });
+    const auto row = std::lower_bound(std::begin(typedIntrinsics), end, upperName,
+                                      [](const TypedIntrinsic& r, std::string_view name) {
+                                          // The first letters decide most steps, without a call to
+                                          // compare the rest.
+                                          if (r.fortranName.empty() || name.empty() ||
+                                              r.fortranName[0] != name[0])
+                                              return r.fortranName < name;
+                                          return r.fortranName.substr(1) < name.substr(1);
+                                      });
     return row != end && row->fortranName == upperName ? row : nullptr;
 }

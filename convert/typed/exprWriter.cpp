@@ -241,8 +241,11 @@ std::string_view TypedExpressionWriter::gap(std::size_t k) const {
 }
 
 std::string TypedExpressionWriter::written() const {
-    std::string out(text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin));
-    out += sequence(0, tokens_.size());
+    const std::string_view lead =
+        text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin);
+    // Most texts begin with their first token: the sequence is the text, not a copy of it.
+    std::string out = lead.empty() ? sequence(0, tokens_.size())
+                                   : std::string(lead) + sequence(0, tokens_.size());
     out += gap(tokens_.size());
     return out;
 }
@@ -464,8 +467,12 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         std::size_t j = at;
         if (!readPower(j, end, out))
             return false;
-        for (int l = int(Level::Product); l >= int(level); --l)
+        // Past an operand that no operator follows, no level joins anything.
+        for (int l = int(Level::Product); l >= int(level); --l) {
+            if (j >= end || Op(operators_[j]) == Op::None)
+                break;
             joinChain(Level(l), j, end, out);
+        }
         at = j;
         return true;
     }

@@ -167,8 +167,6 @@ std::string typedCommonType(const TypedCommon& block) {
 
 bool typedCommonDeclared(const TypedCommon& block) {
     for (const TypedName& member : block.members) {
-        if (member.type == TypedType::Complex || member.type == TypedType::DoubleComplex)
-            return false;
         if (member.type == TypedType::Character &&
             (!member.bounds.empty() ||
              (!member.charLength.empty() && !isDigits(member.charLength))))

@@ -209,6 +209,23 @@ const UnitCase unitCases[] = {
          "  if( N>1 && CABS1( A( 1 ) )!=0 ) A( 2 ) = f77::div( ONE, A( 1 ) );",
          "}",
      }},
+    {"a complex COMMON member",
+     {
+         "      SUBROUTINE ZSHIFT( N )",
+         "      INTEGER N",
+         "      COMPLEX*16 ZC",
+         "      COMMON /ZBLK/ ZC",
+         "      ZC = ZC*N",
+         "      END",
+     },
+     {
+         "f77_common_ZBLK_t f77_common_ZBLK;",
+         "void ZSHIFT( int const& N )",
+         "{",
+         "  auto& ZC = f77_common_ZBLK.ZC;",
+         "  ZC = ZC*std::complex<double>( N );",
+         "}",
+     }},
 };
 
 TEST(ComplexTyped, Units) {
