@@ -144,10 +144,13 @@ struct TypedUnit {
     std::size_t firstLine = 0; // 0-based source lines of its header (or first statement)
     std::size_t lastLine = 0;  // and of its END
 
-    const TypedName* find(std::string_view upperName) const {
-        const auto it = index.find(std::string(upperName));
+    const TypedName* find(std::string_view upperName) const { return find(std::string(upperName)); }
+    // A key the caller holds as a string already is looked up without a copy of it.
+    const TypedName* find(const std::string& upperName) const {
+        const auto it = index.find(upperName);
         return it == index.end() ? nullptr : &names[it->second];
     }
+    const TypedName* find(const char* upperName) const { return find(std::string(upperName)); }
     // The type a name has here: declared, else by the implicit rule (Implicit under IMPLICIT
     // NONE).
     TypedType typeOf(const TypedName& name) const {
@@ -201,8 +204,14 @@ struct TypedTree {
     std::unordered_map<std::string, TypedCommon> commons;       // upper-case block name
 
     const TypedSignature* signature(std::string_view upperName) const {
-        const auto it = signatures.find(std::string(upperName));
+        return signature(std::string(upperName));
+    }
+    const TypedSignature* signature(const std::string& upperName) const {
+        const auto it = signatures.find(upperName);
         return it == signatures.end() ? nullptr : &it->second;
+    }
+    const TypedSignature* signature(const char* upperName) const {
+        return signature(std::string(upperName));
     }
 };
 
