@@ -350,6 +350,10 @@ class Declarations {
             return;
         }
         const std::string values = initial.empty() ? std::string() : "{ " + initial + " }";
+        if (!constantBounds(name)) {
+            automaticArray(name, type);
+            return;
+        }
         bool lowerBounds = false;
         for (const TypedBound& bound : name.bounds)
             lowerBounds = lowerBounds || !bound.lower.empty() || bound.upper == "*";
@@ -375,6 +379,50 @@ class Declarations {
                           (values.empty() ? "{}" : values) + ";");
         std::string view = "f77::array<" + type + ", " + std::to_string(name.bounds.size()) + "> " +
                            cxxName(name.spelling) + "( " + cxxName(name.spelling) + "_";
+        for (const TypedBound& bound : name.bounds)
+            view += ", " + viewExtent(scope_, bound);
+        view += " );";
+        arrays_.push_back(std::move(view));
+    }
+
+    // Bounds that are constant expressions: numbers, PARAMETER constants and the functions of
+    // them (MAX( M, N ) with M a dummy is none).
+    bool constantBounds(const TypedName& name) const {
+        for (const TypedBound& bound : name.bounds) {
+            for (const std::string* text : {&bound.lower, &bound.upper}) {
+                std::string masked(*text);
+                MaskedConstants constants;
+                maskConstants(masked, constants);
+                const std::vector<Token> tokens = readTokens(masked);
+                for (std::size_t i = 0; i < tokens.size(); ++i) {
+                    if (tokens[i].kind != TokenKind::Name)
+                        continue;
+                    if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::LeftParen)
+                        continue;
+                    const TypedName* named = unit_.find(upperName(tokens[i].text(masked)));
+                    if (!named || !named->isParameter)
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // A local array whose bounds are known at entry only (automatic): storage made then, and a
+    // view with the bounds.
+    void automaticArray(const TypedName& name, const std::string& type) {
+        const std::string spelling = cxxName(name.spelling);
+        std::string size;
+        for (const TypedBound& bound : name.bounds) {
+            if (!size.empty())
+                size += " * ";
+            // An extent computed negative holds nothing, as the view takes it.
+            size += "std::max( 0, " + extentCount(scope_, bound) + " )";
+        }
+        arrays_.push_back("std::vector<" + type + "> " + spelling + "_( std::size_t( " + size +
+                          " ) );");
+        std::string view = "f77::array<" + type + ", " + std::to_string(name.bounds.size()) + "> " +
+                           spelling + "( " + spelling + "_.data()";
         for (const TypedBound& bound : name.bounds)
             view += ", " + viewExtent(scope_, bound);
         view += " );";

@@ -237,6 +237,34 @@ const RuleCase declarationCases[] = {
          "//DATA N / 3 /, X / 1.0D0, 2*0.5D0 /, FLAG / true /",
          "//END",
      }},
+    {"a local array with bounds known at entry only: storage made then and a view",
+     {
+         "      SUBROUTINE AUTO( M, N, X )",
+         "      INTEGER M, N",
+         "      REAL X( * )",
+         "      REAL W( MAX( M, N ) ), V( 0:N, 2 )",
+         "      W( 1 ) = X( 1 )",
+         "      V( 0, 1 ) = W( 1 )",
+         "      X( 1 ) = V( 0, 1 )",
+         "      END",
+     },
+     {
+         "void AUTO( int const& M, int const& N, float* __restrict X_ )",
+         "{",
+         "  //INTEGER M, N",
+         "  //REAL X( * )",
+         "  //REAL W( MAX( M, N ) ), V( 0:N, 2 )",
+         "  f77::array<float, 1> X( X_, f77::star );",
+         "  std::vector<float> W_( std::size_t( std::max( 0, std::max( M, N ) ) ) );",
+         "  f77::array<float, 1> W( W_.data(), std::max( M, N ) );",
+         "  std::vector<float> V_( std::size_t( std::max( 0, ( N ) - ( 0 ) + 1 ) * std::max( 0, 2 "
+         ") ) );",
+         "  f77::array<float, 2> V( V_.data(), f77::dim( 0, N ), 2 );",
+         "  W( 1 ) = X( 1 );",
+         "  V( 0, 1 ) = W( 1 );",
+         "  X( 1 ) = V( 0, 1 );",
+         "}",
+     }},
 };
 
 const RuleCase loopCases[] = {
