@@ -32,7 +32,7 @@ struct OpenLoop {
 class Planner {
   public:
     Planner(TypedUnitPlan& plan, const TypedScope& scope, LineDialect dialect)
-        : plan_(plan), scope_(scope), dialect_(dialect) {}
+        : plan_(plan), scope_(scope), dialect_(dialect), noted_(scope.unit.names.size(), 0) {}
 
     void statement(StatementKind kind, std::string_view masked, std::size_t line) {
         switch (kind) {
@@ -155,22 +155,46 @@ class Planner {
             name_.assign(token.text(masked));
             toLatin1Upper(name_);
             // Only the unit's own names are ever declared.
-            if (scope_.unit.index.count(name_) != 0)
-                use(name_, kind);
+            const auto found = scope_.unit.index.find(name_);
+            if (found != scope_.unit.index.end())
+                use(name_, kind, found->second);
         }
     }
 
-    void use(const std::string& name, Use how) {
+    // A variable of a loop written with a variable of its own is the loop's: noted there.
+    bool loopVariable(const std::string& name) {
         // The innermost loop of that variable is the one whose variable this is.
         for (auto loop = loops_.rbegin(); loop != loops_.rend(); ++loop) {
             if (loop->scoped && loop->variable == name) {
                 plan_.loopVariableUsed.insert(loop->line);
-                return;
+                return true;
             }
         }
+        return false;
+    }
+
+    void use(const std::string& name, Use how) {
+        if (loopVariable(name))
+            return;
         // A name read is used as well: once in read, it is in used already.
         if (how != Use::Read || plan_.read.insert(name).second)
             plan_.used.insert(name);
+    }
+
+    // The same for the unit's name at index: each name goes into the sets once, not again for
+    // every use.
+    void use(const std::string& name, Use how, std::size_t index) {
+        if (loopVariable(name))
+            return;
+        unsigned char& noted = noted_[index];
+        if (how == Use::Read ? (noted & notedRead) != 0 : (noted & notedUsed) != 0)
+            return;
+        if (how == Use::Read) {
+            plan_.read.insert(name);
+            noted |= notedRead;
+        }
+        plan_.used.insert(name);
+        noted |= notedUsed;
     }
 
     TypedUnitPlan& plan_;
@@ -179,6 +203,10 @@ class Planner {
     std::vector<OpenLoop> loops_;
     std::vector<Token> tokens_;
     std::string name_;
+    // Per name of the unit: in used, in read already.
+    static constexpr unsigned char notedUsed = 1;
+    static constexpr unsigned char notedRead = 2;
+    std::vector<unsigned char> noted_;
 };
 
 } // namespace

@@ -791,6 +791,9 @@ constexpr X pow(X x, N n) {
 
 // COMPLEX as FORTRAN computes it. X / Y of complex values by Smith's method, as gfortran divides
 // (the quotient of the larger part first); std::complex's operator / rounds otherwise.
+// Products stay std::complex's: equal for finite results, but C++ checks each for NaN parts
+// (ZGETRF runs about 1.7 times gfortran's time); g++ -fcx-fortran-rules drops the checks as
+// gfortran does, and then computes what gfortran computes for infinities too.
 template <class T> std::complex<T> div(std::complex<T> const& x, std::complex<T> const& y) {
     const T xr = x.real(), xi = x.imag(), yr = y.real(), yi = y.imag();
     if (std::fabs(yr) < std::fabs(yi)) {

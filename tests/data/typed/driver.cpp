@@ -102,6 +102,17 @@ int main() {
     // Single precision constants.
     for (int i = 1; i <= nmax; ++i)
         putf("SDAMP", i, SDAMP(float(x[i - 1])));
+    // A DO variable read after its loop; a bound the body changes.
+    for (int k = -8; k <= 8; k += 4)
+        puti("IFIRST", k, IFIRST(nmax, x, double(k)));
+    for (int k = 1; k <= 12; k += 11) {
+        fill(nmax, y, 2);
+        int n = k;
+        DSHRNK(n, y);
+        puti("DSHRNK", k, n);
+        for (int i = 1; i <= 12; ++i)
+            putd("DSHRNK", i, y[i - 1]);
+    }
     // A COMMON block kept between calls.
     double total = 0.0;
     int calls = 0;

@@ -11,7 +11,8 @@
       INTEGER            NS1( 4 ), IN1( 4 )
       DOUBLE PRECISION   DSUMSQ, DCUBE, DPOLYV, DQUINT
       REAL               SDAMP
-      EXTERNAL           DCUBE, DSUMSQ, DPOLYV, DQUINT, SDAMP
+      INTEGER            IFIRST
+      EXTERNAL           DCUBE, DSUMSQ, DPOLYV, DQUINT, SDAMP, IFIRST
       DATA               NS1 / 0, 1, 7, 40 /
       DATA               IN1 / 1, 1, 1, 1 /
       CALL FILL( NMAX, X, 1 )
@@ -94,6 +95,19 @@
          S = REAL( X( I ) )
          CALL PUTS( 'SDAMP', I, SDAMP( S ) )
   120 CONTINUE
+*     A DO variable read after its loop; a bound the body changes.
+      DO 130 K = -8, 8, 4
+         CALL PUTI( 'IFIRST', K, IFIRST( NMAX, X, DBLE( K ) ) )
+  130 CONTINUE
+      DO 150 K = 1, 12, 11
+         CALL FILL( NMAX, Y, 2 )
+         N = K
+         CALL DSHRNK( N, Y )
+         CALL PUTI( 'DSHRNK', K, N )
+         DO 140 I = 1, 12
+            CALL PUTD( 'DSHRNK', I, Y( I ) )
+  140    CONTINUE
+  150 CONTINUE
 *     A COMMON block kept between calls.
       CALL DSTINI
       CALL DACCUM( NMAX, X )
