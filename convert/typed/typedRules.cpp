@@ -16,6 +16,7 @@
 #include "convert/typed/typedExpression.h"
 #include "convert/typed/typedRulesForms.h"
 #include "source/textOps.h"
+#include "syntax/assignment.h"
 #include "syntax/classifyLine.h"
 #include "syntax/maskedText.h"
 #include "syntax/statementKeyword.h"
@@ -207,6 +208,10 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
             out = "std::exit( 0 );";
             return true;
         }
+        if (const std::string_view jump = loopJump(masked); !jump.empty()) {
+            out = jump;
+            return true;
+        }
         out = typedPiece(typedAssignmentText(masked), scope);
         return true;
     }
@@ -215,7 +220,7 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
     }
 }
 
-// Statements that typed finishing writes whole (an assignment, a call) and STOP.
+// Statements that typed finishing writes whole (an assignment, a call), STOP, EXIT and CYCLE.
 void typedStatementRule(PassState& state) {
     const bool beforeCode = state.current < state.typedPlan.declarationsLine;
     const std::string_view text = state.statementText;
@@ -224,8 +229,8 @@ void typedStatementRule(PassState& state) {
         keep(state);
         return;
     }
-    std::string_view rest;
-    if (state.currentKind == K::Other && readStop(text, rest)) {
+    // STOP, EXIT and CYCLE.
+    if (state.currentKind == K::Other && !isAssignment(text)) {
         std::string out;
         typedSimpleStatement(state, K::Other, text, 0, out);
         finished(state, std::move(out));

@@ -165,6 +165,15 @@ std::string typedAssignmentText(std::string_view masked) {
     return text;
 }
 
+std::string_view loopJump(std::string_view masked) {
+    const std::string_view text = trimmedView(masked);
+    if (text.size() == 4 && startsWithFold(text, "EXIT"))
+        return "break;";
+    if (text.size() == 5 && startsWithFold(text, "CYCLE"))
+        return "continue;";
+    return {};
+}
+
 bool readStop(std::string_view masked, std::string_view& rest) {
     // STOPX as one word is a name, not the keyword.
     const std::string_view word = leadingName(trimmedView(masked));
@@ -262,7 +271,8 @@ TypedStatement typedStatement(StatementKind kind, std::string_view masked, const
                                                                      : TypedStatement::Kept;
         }
         std::string_view rest;
-        return readStop(masked, rest) ? TypedStatement::Code : TypedStatement::Kept;
+        return readStop(masked, rest) || !loopJump(masked).empty() ? TypedStatement::Code
+                                                                   : TypedStatement::Kept;
     }
     default:
         return TypedStatement::Kept;

@@ -53,6 +53,9 @@ TypedStatement typedStatement(StatementKind kind, std::string_view masked, const
 std::string typedCallText(std::string_view masked);
 // The text of an assignment as finishing types it.
 std::string typedAssignmentText(std::string_view masked);
+// EXIT and CYCLE without a construct name: the C++ statement, "break;" or "continue;"; empty
+// for any other text.
+std::string_view loopJump(std::string_view masked);
 // STOP: true for a statement STOP, its code or text in rest.
 bool readStop(std::string_view masked, std::string_view& rest);
 
