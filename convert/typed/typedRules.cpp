@@ -157,9 +157,8 @@ void typedReturnRule(PassState& state) {
 // no typed form. firstPiece: the statement's first constant among the pieces of the whole.
 bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view masked,
                           std::size_t firstPiece, std::string& out) {
+    // The callers found it to be code already (a logical IF is code only when its statement is).
     const TypedScope scope = scopeOf(state);
-    if (typedStatement(kind, masked, scope, state.policy.dialect, false) != TypedStatement::Code)
-        return false;
     switch (kind) {
     case K::Call:
         out = typedPiece(typedCallText(masked), scope);
@@ -408,7 +407,8 @@ void typedDoRule(PassState& state) {
 
 void typedGotoRule(PassState& state) {
     std::string text;
-    if (!typedSimpleStatement(state, K::Goto, state.statementText, 0, text)) {
+    if (plannedStatement(state, state.statementText, false) != TypedStatement::Code ||
+        !typedSimpleStatement(state, K::Goto, state.statementText, 0, text)) {
         keep(state);
         return;
     }
