@@ -5,6 +5,8 @@
 // without unused warnings.
 #include "convert/typed/typedDeclarations.h"
 
+#include "convert/typed/typedDeclarationsParts.h"
+
 #include "convert/typed/treeHeader.h"
 #include "convert/typed/typedExpression.h"
 #include "convert/typed/typedRulesForms.h"
@@ -17,147 +19,6 @@
 #include <unordered_set>
 
 namespace {
-
-using NameSet = std::unordered_set<std::string>;
-
-// The largest DATA repeat count written out as values.
-constexpr long long maxRepeat = 4096;
-
-TypedType implicitType(const TypedUnit& unit, std::string_view spelling) {
-    if (spelling.empty())
-        return TypedType::Implicit;
-    const char u = latin1Upper(spelling[0]);
-    return (u >= 'A' && u <= 'Z') ? unit.implicitTypes[std::size_t(u - 'A')] : TypedType::Implicit;
-}
-
-TypedType typeOfName(const TypedUnit& unit, std::string_view spelling) {
-    const TypedName* name = unit.find(upperName(spelling));
-    return name ? unit.typeOf(*name) : implicitType(unit, spelling);
-}
-
-// The names of a FORTRAN text (constants unmasked), upper case, added to names.
-void addNamesOf(std::string_view fortran, NameSet& names, const NameSet* except = nullptr) {
-    if (fortran.empty())
-        return;
-    std::string masked(fortran);
-    MaskedConstants constants;
-    maskConstants(masked, constants);
-    for (const Token& token : readTokens(masked)) {
-        if (token.kind != TokenKind::Name)
-            continue;
-        std::string name = upperName(token.text(masked));
-        if (!except || except->count(name) == 0)
-            names.insert(std::move(name));
-    }
-}
-
-// The names each declaration needs, added until none is new: a needed array's bounds, a
-// needed constant's value, a needed statement function's body.
-NameSet neededNames(const TypedUnit& unit, const TypedUnitPlan& plan) {
-    NameSet needed = plan.used;
-    if (unit.kind == UnitKind::Function)
-        needed.insert(unit.name);
-    std::vector<std::string> work(needed.begin(), needed.end());
-    while (!work.empty()) {
-        const std::string current = std::move(work.back());
-        work.pop_back();
-        const TypedName* name = unit.find(current);
-        if (!name)
-            continue;
-        NameSet more;
-        for (const TypedBound& bound : name->bounds) {
-            addNamesOf(bound.lower, more);
-            if (bound.upper != "*")
-                addNamesOf(bound.upper, more);
-        }
-        if (name->charLength != "*")
-            addNamesOf(name->charLength, more);
-        addNamesOf(name->parameterValue, more);
-        addNamesOf(name->dataValues, more);
-        if (name->statementFunction) {
-            NameSet arguments;
-            for (const std::string& argument : name->statementFunctionArguments)
-                arguments.insert(upperName(argument));
-            addNamesOf(name->statementFunctionBody, more, &arguments);
-        }
-        for (const std::string& each : more) {
-            if (needed.insert(each).second)
-                work.push_back(each);
-        }
-    }
-    return needed;
-}
-
-std::string code(const TypedScope& scope, std::string_view fortran) {
-    return typedCode(trimmedView(fortran), scope);
-}
-
-// The extents of an array dummy's view or of a local array with a lower bound.
-std::string viewExtent(const TypedScope& scope, const TypedBound& bound) {
-    const std::string upper = bound.upper == "*" ? "f77::star" : code(scope, bound.upper);
-    if (bound.lower.empty())
-        return upper;
-    return "f77::dim( " + code(scope, bound.lower) + ", " + upper + " )";
-}
-
-// An optionally signed integer literal of at most nine digits.
-bool readInteger(std::string_view text, long long& value) {
-    text = trimmedView(text);
-    return text == "0" ? (value = 0, true) : readLiteralStep(text, value);
-}
-
-// The number of elements of dimension bound as a constant expression.
-std::string extentCount(const TypedScope& scope, const TypedBound& bound) {
-    const std::string upper = code(scope, bound.upper);
-    if (bound.lower.empty())
-        return upper;
-    long long lo = 0;
-    long long hi = 0;
-    if (readInteger(bound.lower, lo) && readInteger(bound.upper, hi))
-        return std::to_string(hi - lo + 1);
-    return "( " + upper + " ) - ( " + code(scope, bound.lower) + " ) + 1";
-}
-
-// The DATA values as C++ initializers, repeat counts written out; false when one cannot be.
-bool dataInitializers(const TypedScope& scope, std::string_view values, std::string& out) {
-    ListItems items(values);
-    std::string_view item;
-    bool first = true;
-    while (items.next(item)) {
-        item = trimmedView(item);
-        long long repeat = 1;
-        // A repeat count is digits and "*" before the value.
-        std::size_t digits = 0;
-        while (digits < item.size() && isAsciiDigit(item[digits]))
-            ++digits;
-        if (digits > 0 && digits < item.size() && item[digits] == '*') {
-            if (!readLiteralStep(item.substr(0, digits), repeat) || repeat < 1 ||
-                repeat > maxRepeat)
-                return false;
-            item = trimmedView(item.substr(digits + 1));
-        }
-        if (item.empty())
-            return false;
-        const std::string typed = code(scope, item);
-        for (long long r = 0; r < repeat; ++r) {
-            if (!first)
-                out += ", ";
-            out += typed;
-            first = false;
-        }
-    }
-    return !first;
-}
-
-// A C++ text that holds a call: a name followed by "(".
-bool callsFunction(std::string_view text) {
-    const std::vector<Token> tokens = readTokens(text);
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::Name && tokens[i + 1].kind == TokenKind::LeftParen)
-            return true;
-    }
-    return false;
-}
 
 struct Group {
     std::string head; // "int", "static double", "[[maybe_unused]] int"
@@ -236,14 +97,14 @@ class Declarations {
             if (!needed(*name))
                 continue;
             const TypedType type = unit_.typeOf(*name);
-            std::string value = code(scope_, name->parameterValue);
+            std::string value = declarationCode(scope_, name->parameterValue);
             if (type == TypedType::Character) {
                 std::string length = name->charLength;
                 if (length.empty())
                     length = "1";
                 if (length == "*")
                     length = std::to_string(constantLength(name->parameterValue));
-                out_.push_back("const f77::chars<" + code(scope_, length) + "> " +
+                out_.push_back("const f77::chars<" + declarationCode(scope_, length) + "> " +
                                cxxName(name->spelling) + "( " + value + " );");
                 continue;
             }
@@ -360,7 +221,7 @@ class Declarations {
         if (!lowerBounds) {
             std::string line = storage + "f77::fixed<" + type;
             for (const TypedBound& bound : name.bounds)
-                line += ", " + code(scope_, bound.upper);
+                line += ", " + declarationCode(scope_, bound.upper);
             line += "> " + cxxName(name.spelling) + values + ";";
             arrays_.push_back(std::move(line));
             return;
@@ -372,8 +233,9 @@ class Declarations {
                 size += " * ";
             const std::string count = extentCount(scope_, bound);
             long long value = 0;
-            size +=
-                readInteger(count, value) || name.bounds.size() == 1 ? count : "( " + count + " )";
+            size += readDeclaredInteger(count, value) || name.bounds.size() == 1
+                        ? count
+                        : "( " + count + " )";
         }
         arrays_.push_back(storage + type + " " + cxxName(name.spelling) + "_[" + size + "]" +
                           (values.empty() ? "{}" : values) + ";");
@@ -477,7 +339,7 @@ class Declarations {
             maskConstants(body, constants);
             if (typedExpressionType(body, scope_) != unit_.typeOf(*name))
                 line += " -> " + type;
-            line += " { return " + code(scope_, name->statementFunctionBody) + "; };";
+            line += " { return " + declarationCode(scope_, name->statementFunctionBody) + "; };";
             out_.push_back(std::move(line));
         }
     }
@@ -505,59 +367,6 @@ class Declarations {
 };
 
 } // namespace
-
-std::string typedValueType(const TypedScope& scope, TypedType type, const std::string& charLength) {
-    if (type == TypedType::Character) {
-        if (charLength.empty())
-            return "f77::chars<1>";
-        if (charLength == "*")
-            return "f77::str<0>";
-        return "f77::chars<" + typedCode(charLength, scope) + ">";
-    }
-    return std::string(cxxTypeName(type));
-}
-
-std::string typedCommonObject(const TypedCommon& common) {
-    return "f77_common_" + common.name;
-}
-
-bool typedDataValues(const TypedScope& scope, std::string_view values, std::string& out) {
-    return dataInitializers(scope, values, out);
-}
-
-std::string typedCommonDefinition(const TypedTree& tree, const TypedCommon& common) {
-    const std::string object = typedCommonObject(common);
-    std::string line = object + "_t " + object;
-    // The members' values, from the BLOCK DATA unit that gives them.
-    for (const TypedFile& file : tree.files) {
-        for (const TypedUnit& unit : file.units) {
-            if (unit.kind != UnitKind::BlockData || !unit.untypedReason.empty())
-                continue;
-            std::vector<std::string> values(common.members.size(), "{}");
-            bool any = false;
-            for (const TypedName& name : unit.names) {
-                if (name.common != common.name || name.dataValues.empty() ||
-                    name.commonPosition < 0 ||
-                    std::size_t(name.commonPosition) >= common.members.size())
-                    continue;
-                std::string value;
-                if (!dataInitializers({tree, unit}, name.dataValues, value))
-                    continue;
-                values[std::size_t(name.commonPosition)] =
-                    name.bounds.empty() ? value : "{ " + value + " }";
-                any = true;
-            }
-            if (!any)
-                continue;
-            line += " = { ";
-            for (std::size_t k = 0; k < values.size(); ++k)
-                line += (k > 0 ? ", " : "") + values[k];
-            line += " }";
-            return line + ";";
-        }
-    }
-    return line + ";";
-}
 
 void appendTypedDeclarations(const TypedScope& scope, const TypedUnitPlan& plan,
                              std::vector<std::string>& lines) {
