@@ -202,6 +202,13 @@ void assignComplexTo(TypedType target, Piece& value) {
     value.binding = TypedExpressionWriter::Binding::Primary;
 }
 
+std::string_view integerPowerFunction(const Piece& base, const Piece& exponent) {
+    // A constant, signed or bracketed: (-3).
+    const bool constant = exponent.text.find_first_of("0123456789") != std::string::npos &&
+                          exponent.text.find_first_not_of("0123456789()+- ") == std::string::npos;
+    return isComplex(base.type) && !constant ? "f77::libraryPow" : "f77::pow";
+}
+
 bool isComplexDivision(std::string_view cOperator, const Piece& left, const Piece& right) {
     return cOperator == "/" && isComplex(left.type) && right.type == left.type;
 }

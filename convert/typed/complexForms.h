@@ -50,6 +50,13 @@ void convertComplexOperands(std::string_view cOperator, TypedExpressionWriter::P
 // part (converted as C++ converts it).
 void assignComplexTo(TypedType target, TypedExpressionWriter::Piece& value);
 
+// The runtime function of BASE**N for an integer N: f77::pow, or for a complex base and an
+// exponent that is no integer constant f77::libraryPow, which multiplies as FORTRAN's run-time
+// library does (gfortran computes a constant power inline, a variable one by its library, and
+// their signed zeros differ).
+std::string_view integerPowerFunction(const TypedExpressionWriter::Piece& base,
+                                      const TypedExpressionWriter::Piece& exponent);
+
 // True when the operator is a division of complex operands (converted already): it is written
 // f77::div(A,B), which divides as gfortran does; std::complex's operator / rounds otherwise.
 bool isComplexDivision(std::string_view cOperator, const TypedExpressionWriter::Piece& left,

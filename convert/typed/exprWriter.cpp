@@ -588,7 +588,8 @@ bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& o
         if (k < end && readPower(k, end, exponent)) {
             Piece power;
             if (exponent.type == TypedType::Integer) {
-                power.text = "f77::pow(" + base.text + "," + sign + exponent.text + ")";
+                power.text = std::string(integerPowerFunction(base, exponent)) + "(" + base.text +
+                             "," + sign + exponent.text + ")";
                 power.type = base.type;
             } else {
                 power.type = arithmeticType(base.type, exponent.type);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The runtime's COMPLEX arithmetic: division by Smith's method and integer powers, in the order
-// FORTRAN computes them.
+// The runtime's COMPLEX arithmetic: division by Smith's method and integer powers, constant
+// and variable, in the order gfortran computes them.
 #include "f77cxx/fortran.hpp"
 
 #include <gtest/gtest.h>
@@ -33,6 +33,18 @@ TEST(FortranComplex, IntegerPowers) {
     EXPECT_EQ(f77::pow(z, -2), f77::div(Z(1), z) * f77::div(Z(1), z));
     // No product by one: a signed zero stays.
     EXPECT_TRUE(std::signbit(f77::pow(Z(-0.0, -0.0), 1).real()));
+}
+
+TEST(FortranComplex, VariablePowersAsTheRunTimeLibrary) {
+    const Z z(1.5, -0.25);
+    EXPECT_EQ(f77::libraryPow(z, 0), Z(1));
+    EXPECT_EQ(f77::libraryPow(z, 3), z * (z * z));
+    EXPECT_EQ(f77::libraryPow(z, -2), f77::div(Z(1), z) * f77::div(Z(1), z));
+    // From one: 1*(1.5-0i) has the imaginary part +0, where the constant power keeps -0.
+    EXPECT_FALSE(std::signbit(f77::libraryPow(Z(1.5, -0.0), 1).imag()));
+    EXPECT_TRUE(std::signbit(f77::pow(Z(1.5, -0.0), 1).imag()));
+    // A zero to a negative power: 1/0 by Smith's method, NaN parts (C's division gives inf).
+    EXPECT_TRUE(std::isnan(f77::libraryPow(Z(0.0, 0.0), -1).real()));
 }
 
 } // namespace

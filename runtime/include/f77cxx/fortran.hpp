@@ -806,8 +806,15 @@ template <class T> std::complex<T> div(std::complex<T> const& x, std::complex<T>
     return {(xi * ratio + xr) / d, (xi - xr * ratio) / d};
 }
 
-// Z**N for an integer N, squaring and multiplying from the lowest bit as FORTRAN's run-time
-// library does, without a product by one (it would change signed zeros); a negative N is
+namespace detail {
+// A complex product as FORTRAN forms it, without C++'s recovery of infinities from NaN parts.
+template <class T> std::complex<T> times(std::complex<T> const& x, std::complex<T> const& y) {
+    return {x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real()};
+}
+} // namespace detail
+
+// Z**N for an integer constant N, squaring and multiplying from the lowest bit as gfortran
+// does inline, without a product by one (it would change signed zeros); a negative N is
 // (1/Z)**(-N).
 template <class T, class N, class = std::enable_if_t<std::is_integral_v<N>>>
 std::complex<T> pow(std::complex<T> x, N n) {
@@ -821,13 +828,35 @@ std::complex<T> pow(std::complex<T> x, N n) {
     bool started = false;
     for (;;) {
         if (m & 1) {
-            result = started ? result * x : x;
+            result = started ? detail::times(result, x) : x;
             started = true;
         }
         m >>= 1;
         if (m == 0)
             return result;
-        x = x * x;
+        x = detail::times(x, x);
+    }
+}
+
+// Z**N for an integer N that is no constant, as gfortran's run-time library computes it: from
+// one, times Z for every set bit from the lowest, Z squared between; a negative N is
+// (1/Z)**(-N).
+template <class T, class N, class = std::enable_if_t<std::is_integral_v<N>>>
+std::complex<T> libraryPow(std::complex<T> x, N n) {
+    using U = std::make_unsigned_t<std::common_type_t<N, int>>;
+    U m = n < 0 ? U(0) - U(n) : U(n);
+    std::complex<T> result(1);
+    if (m == 0)
+        return result;
+    if (n < 0)
+        x = div(result, x);
+    for (;;) {
+        if (m & 1)
+            result = detail::times(result, x);
+        m >>= 1;
+        if (m == 0)
+            return result;
+        x = detail::times(x, x);
     }
 }
 

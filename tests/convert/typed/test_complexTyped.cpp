@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using T = TypedType;
@@ -102,6 +104,9 @@ const ExpressionCase expressionCases[] = {
     {"Z = X", "Z = X"},
     // Integer powers by the runtime.
     {"Z = Z**2", "Z = f77::pow(Z,2)"},
+    {"Z = Z**(-3)", "Z = f77::pow(Z,(-3))"},
+    {"Z = Z**I", "Z = f77::libraryPow(Z,I)"},
+    {"X = X**I", "X = f77::pow(X,I)"},
 };
 
 TEST(ComplexTyped, Expressions) {
@@ -242,7 +247,8 @@ TEST(ComplexTyped, Units) {
 }
 
 // A ZDOTC-like function, double complex arithmetic mixed with integers and doubles (signed
-// zeros among the values), a complex PARAMETER, CABS1, DCONJG, divisions and powers, and single
+// zeros among the values), a complex PARAMETER, CABS1, DCONJG, divisions, constant and variable
+// powers, and single
 // precision complex mixed with double.
 const char complexRoutines[] =
     "      DOUBLE COMPLEX FUNCTION ZDOTCX( N, ZX, ZY )\n"
@@ -269,12 +275,13 @@ const char complexRoutines[] =
     "      CABS1( ZDUM ) = ABS( DBLE( ZDUM ) ) + ABS( DIMAG( ZDUM ) )\n"
     "      NZ = 0\n"
     "      DO 10 I = 1, N\n"
-    "         OUT( 6*I-5 ) = Z( I )*K + X( I ) - HALF\n"
-    "         OUT( 6*I-4 ) = ONE / Z( I ) + W( I ) / X( I )\n"
-    "         OUT( 6*I-3 ) = Z( I ) / W( I )*2\n"
-    "         OUT( 6*I-2 ) = DCMPLX( CABS1( Z( I ) ), ABS( W( I ) ) )\n"
-    "         OUT( 6*I-1 ) = SQRT( Z( I ) )*DCONJG( W( I ) )**2\n"
-    "         OUT( 6*I ) = DCMPLX( DBLE( Z( I ) ), I )*X( I ) - (0, 1)\n"
+    "         OUT( 7*I-6 ) = Z( I )*K + X( I ) - HALF\n"
+    "         OUT( 7*I-5 ) = ONE / Z( I ) + W( I ) / X( I )\n"
+    "         OUT( 7*I-4 ) = Z( I ) / W( I )*2\n"
+    "         OUT( 7*I-3 ) = DCMPLX( CABS1( Z( I ) ), ABS( W( I ) ) )\n"
+    "         OUT( 7*I-2 ) = SQRT( Z( I ) )*DCONJG( W( I ) )**2\n"
+    "         OUT( 7*I-1 ) = DCMPLX( DBLE( Z( I ) ), I )*X( I ) - (0, 1)\n"
+    "         OUT( 7*I ) = Z( I )**( K + MOD( I, 7 ) )\n"
     "         R( I ) = Z( I )*W( I )\n"
     "         IF( Z( I ).NE.0 .AND. Z( I ).NE.ONE ) NZ = NZ + 1\n"
     "   10 CONTINUE\n"
@@ -338,7 +345,7 @@ int main() {
     const std::vector<std::complex<double>> dotc = {ZDOTCX(n, z.data(), w.data())};
     const int k = -3;
     std::vector<int> nzf(1), nzc(1);
-    std::vector<std::complex<double>> of(6 * n), oc(6 * n);
+    std::vector<std::complex<double>> of(7 * n), oc(7 * n);
     std::vector<double> rf(n), rc(n);
     zmix_(&n, z.data(), w.data(), x.data(), &k, rf.data(), of.data(), nzf.data());
     ZMIX(n, z.data(), w.data(), x.data(), k, rc.data(), oc.data(), nzc[0]);
@@ -370,7 +377,9 @@ TEST(ComplexTyped, ComputesWhatGfortranComputes) {
     ListSink sink;
     ASSERT_TRUE(convertText(complexRoutines, options, sink, nullptr, nullptr, nullptr, &input));
 
-    const std::string base = ::testing::TempDir() + "f77cxx_complex_typed";
+    // A folder of this process: suites of other builds may run at once.
+    const std::string base =
+        ::testing::TempDir() + "f77cxx_complex_typed_" + std::to_string(::getpid());
     ASSERT_TRUE(run("mkdir -p '" + base + "'"));
     std::ofstream(base + "/zops.f") << complexRoutines;
     std::ofstream(base + "/zops.cpp") << joined(sink.lines);
