@@ -209,6 +209,27 @@ std::string_view integerPowerFunction(const Piece& base, const Piece& exponent) 
     return isComplex(base.type) && !constant ? "f77::libraryPow" : "f77::pow";
 }
 
+bool constantComplexValue(TypedType type, std::string_view cxxValue) {
+    if (!isComplex(type))
+        return true;
+    std::vector<Token> tokens;
+    readTokens(cxxValue, tokens);
+    int depth = 0;
+    for (const Token& token : tokens) {
+        if (token.kind == TokenKind::LeftParen)
+            ++depth;
+        else if (token.kind == TokenKind::RightParen)
+            --depth;
+        else if (depth == 0 && token.kind == TokenKind::Operator) {
+            // The brackets of std::complex<double> are no operation.
+            const std::string_view op = token.text(cxxValue);
+            if (op != "<" && op != ">")
+                return false;
+        }
+    }
+    return true;
+}
+
 bool isComplexDivision(std::string_view cOperator, const Piece& left, const Piece& right) {
     return cOperator == "/" && isComplex(left.type) && right.type == left.type;
 }

@@ -57,6 +57,10 @@ void assignComplexTo(TypedType target, TypedExpressionWriter::Piece& value);
 std::string_view integerPowerFunction(const TypedExpressionWriter::Piece& base,
                                       const TypedExpressionWriter::Piece& exponent);
 
+// False for a complex PARAMETER's C++ value that operates on values (CONE + CONE, -CONE):
+// std::complex's operators are constant expressions only from C++20, so it is declared const.
+bool constantComplexValue(TypedType type, std::string_view cxxValue);
+
 // True when the operator is a division of complex operands (converted already): it is written
 // f77::div(A,B), which divides as gfortran does; std::complex's operator / rounds otherwise.
 bool isComplexDivision(std::string_view cOperator, const TypedExpressionWriter::Piece& left,

@@ -7,6 +7,7 @@
 
 #include "convert/typed/typedDeclarationsParts.h"
 
+#include "convert/typed/complexForms.h"
 #include "convert/typed/treeHeader.h"
 #include "convert/typed/typedExpression.h"
 #include "convert/typed/typedRulesForms.h"
@@ -113,7 +114,9 @@ class Declarations {
                 continue;
             // A value that calls a function may not be a constant expression: const then
             // serves, and an INTEGER one with a constant value still sizes arrays.
-            const char* kind = callsFunction(value) ? "const " : "constexpr ";
+            const char* kind = callsFunction(value) || !constantComplexValue(type, value)
+                                   ? "const "
+                                   : "constexpr ";
             out_.push_back(kind + cxx + " " + cxxName(name->spelling) + " = " + value + ";");
         }
     }
