@@ -88,23 +88,6 @@ TypedType partOf(const std::vector<Token>& tokens, std::string_view text, const 
     }
 }
 
-int rank(TypedType type) {
-    switch (type) {
-    case TypedType::Integer:
-        return 1;
-    case TypedType::Real:
-        return 2;
-    case TypedType::Double:
-        return 3;
-    case TypedType::Complex:
-        return 4;
-    case TypedType::DoubleComplex:
-        return 5;
-    default:
-        return 0;
-    }
-}
-
 // The complex type an operation of the two (one of them complex) is computed in: double
 // complex when either has double precision.
 TypedType operationType(TypedType a, TypedType b) {
@@ -187,7 +170,7 @@ void convertComplexOperands(std::string_view cOperator, Piece& left, Piece& righ
     if (!isArithmeticOrEquality(cOperator) || (!isComplex(left.type) && !isComplex(right.type)))
         return;
     // An operand of unknown or no numeric type is left as it is.
-    if (rank(left.type) == 0 || rank(right.type) == 0)
+    if (numericRank(left.type) == 0 || numericRank(right.type) == 0)
         return;
     const TypedType type = operationType(left.type, right.type);
     convertTo(type, left);

@@ -118,23 +118,6 @@ bool isRelation(Op op) {
     return op >= Op::Equal && op <= Op::GreaterEqual;
 }
 
-int numericRank(TypedType type) {
-    switch (type) {
-    case TypedType::Integer:
-        return 1;
-    case TypedType::Real:
-        return 2;
-    case TypedType::Double:
-        return 3;
-    case TypedType::Complex:
-        return 4;
-    case TypedType::DoubleComplex:
-        return 5;
-    default:
-        return 0;
-    }
-}
-
 // The type of an arithmetic operation of FORTRAN on two operands: the wider, a complex and a
 // double precision making a double complex; Implicit when either is unknown.
 TypedType arithmeticType(TypedType a, TypedType b) {

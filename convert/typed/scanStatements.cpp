@@ -17,24 +17,6 @@ namespace {
 
 using K = StatementKind;
 
-// Numeric types widen in this order; others do not mix.
-int numericRank(TypedType type) {
-    switch (type) {
-    case TypedType::Integer:
-        return 1;
-    case TypedType::Real:
-        return 2;
-    case TypedType::Double:
-        return 3;
-    case TypedType::Complex:
-        return 4;
-    case TypedType::DoubleComplex:
-        return 5;
-    default:
-        return 0;
-    }
-}
-
 bool isComparisonOrLogical(std::string_view op) {
     const std::string_view c = cOperator(op);
     return c == "==" || c == "!=" || c == "<" || c == "<=" || c == ">" || c == ">=" || c == "&&" ||

@@ -11,21 +11,11 @@
 
 namespace {
 
-bool isDigits(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (!isAsciiDigit(c))
-            return false;
-    }
-    return true;
-}
-
 // A type the table leaves unknown (an expression of undeclared names under IMPLICIT NONE) is
 // written as INTEGER, the type an unknown actual most often has.
 std::string valueType(TypedType type, std::string_view charLength) {
     if (type == TypedType::Character)
-        return "f77::chars<" + std::string(isDigits(charLength) ? charLength : "1") + ">";
+        return "f77::chars<" + std::string(isAllDigits(charLength) ? charLength : "1") + ">";
     const std::string_view name = cxxTypeName(type);
     return std::string(name.empty() ? std::string_view("int") : name);
 }
@@ -37,7 +27,7 @@ std::string elementType(TypedType type) {
 }
 
 std::string textType(std::string_view charLength) {
-    return "f77::str<" + std::string(isDigits(charLength) ? charLength : "0") + ">";
+    return "f77::str<" + std::string(isAllDigits(charLength) ? charLength : "0") + ">";
 }
 
 // A FORTRAN name as C++ spells it: a reserved word in upper case, as the statements write it.
@@ -112,7 +102,7 @@ std::string constantExtent(const TypedBound& bound, bool& ok) {
         ok = false;
         return {};
     }
-    if (!isDigits(bound.upper)) {
+    if (!isAllDigits(bound.upper)) {
         ok = false;
         return {};
     }
@@ -169,7 +159,7 @@ bool typedCommonDeclared(const TypedCommon& block) {
     for (const TypedName& member : block.members) {
         if (member.type == TypedType::Character &&
             (!member.bounds.empty() ||
-             (!member.charLength.empty() && !isDigits(member.charLength))))
+             (!member.charLength.empty() && !isAllDigits(member.charLength))))
             return false;
         for (const TypedBound& bound : member.bounds) {
             bool ok = true;

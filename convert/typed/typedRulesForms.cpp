@@ -15,16 +15,6 @@ namespace {
 
 using K = StatementKind;
 
-bool allDigits(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (!isAsciiDigit(c))
-            return false;
-    }
-    return true;
-}
-
 // The leading name of a text and where it ends.
 std::string_view leadingName(std::string_view text) {
     std::size_t i = 0;
@@ -118,7 +108,7 @@ bool readLabelList(std::string_view text, std::vector<std::string_view>& labels)
         if (i < text.size() && text[i] != ',')
             continue;
         const std::string_view label = trimmedView(text.substr(start, i - start));
-        if (!allDigits(label))
+        if (!isAllDigits(label))
             return false;
         labels.push_back(typedLabel(label));
         start = i + 1;
@@ -131,7 +121,7 @@ TypedGotoForm readGoto(std::string_view masked, std::string_view& label,
     std::string_view rest;
     if (!afterKeyword(masked, "GO", "TO", rest))
         return TypedGotoForm::Unread;
-    if (allDigits(rest)) {
+    if (isAllDigits(rest)) {
         label = typedLabel(rest);
         return TypedGotoForm::Label;
     }
@@ -286,7 +276,7 @@ bool readLiteralStep(std::string_view text, long long& value) {
         negative = text[0] == '-';
         text = trimmedView(text.substr(1));
     }
-    if (!allDigits(text) || text.size() > 9)
+    if (!isAllDigits(text) || text.size() > 9)
         return false;
     long long v = 0;
     for (char c : text)

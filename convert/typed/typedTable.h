@@ -48,6 +48,25 @@ inline std::string_view cxxTypeName(TypedType type) {
     }
 }
 
+// Numeric types widen in this order (a mixed operation is computed in the wider); 0 for the
+// types that do not mix with numbers.
+inline int numericRank(TypedType type) {
+    switch (type) {
+    case TypedType::Integer:
+        return 1;
+    case TypedType::Real:
+        return 2;
+    case TypedType::Double:
+        return 3;
+    case TypedType::Complex:
+        return 4;
+    case TypedType::DoubleComplex:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
 // One dimension's bounds as the source writes them (FORTRAN text, constants unmasked): lower
 // empty for 1; upper "*" for an assumed-size last dimension.
 struct TypedBound {
