@@ -524,22 +524,31 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
             out.text = "f77::str<0>(" + out.text + ")";
         const std::string_view spelling = cOperator(tokenText(j));
         convertComplexOperands(spelling, out, right);
-        std::string joined;
-        joined.reserve(out.text.size() + right.text.size() + 8);
         const bool complexDivision = isComplexDivision(spelling, out, right);
-        if (complexDivision) {
-            joined += "f77::div(";
-            joined += out.text;
-            joined += ",";
-            joined += gap(j + 1);
-            joined += right.text;
-            joined += ")";
+        // The left operand that needs no parentheses is joined in place, not copied.
+        if (!complexDivision && !needsParentheses(out, binding, false)) {
+            out.text += gap(j);
+            out.text += spelling;
+            out.text += gap(j + 1);
+            appendOperand(out.text, right, binding, true);
         } else {
-            appendOperand(joined, out, binding, false);
-            joined += gap(j);
-            joined += spelling;
-            joined += gap(j + 1);
-            appendOperand(joined, right, binding, true);
+            std::string joined;
+            joined.reserve(out.text.size() + right.text.size() + 8);
+            if (complexDivision) {
+                joined += "f77::div(";
+                joined += out.text;
+                joined += ",";
+                joined += gap(j + 1);
+                joined += right.text;
+                joined += ")";
+            } else {
+                appendOperand(joined, out, binding, false);
+                joined += gap(j);
+                joined += spelling;
+                joined += gap(j + 1);
+                appendOperand(joined, right, binding, true);
+            }
+            out.text = std::move(joined);
         }
         if (isRelation(op) || isLogicalOperation(op))
             out.type = TypedType::Logical;
@@ -547,7 +556,6 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
             out.type = TypedType::Character;
         else
             out.type = arithmeticType(out.type, right.type);
-        out.text = std::move(joined);
         out.binding = complexDivision ? Binding::Primary : binding;
         j = k;
     }
