@@ -182,6 +182,19 @@ std::string spellingOr(const std::string& spelling, std::string_view fallback) {
     return written;
 }
 
+// Whether spellingOr(spelling, text) is text, found without writing it: only a word with a
+// lower-case letter can be a reserved word that escaping changes.
+bool spelledAs(const std::string& spelling, std::string_view text) {
+    const std::string_view word = spelling.empty() ? text : std::string_view(spelling);
+    if (word != text)
+        return false;
+    for (const char c : word) {
+        if (c >= 'a' && c <= 'z')
+            return spellingOr(spelling, text) == text;
+    }
+    return true;
+}
+
 bool hasColon(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
     int depth = 0;
     for (std::size_t k = open + 1; k < close; ++k) {
@@ -278,7 +291,7 @@ bool TypedExpressionWriter::changes() const {
             const bool group =
                 k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
             if (name) {
-                if (spellingOr(name->spelling, text) != text || (group && name->bounds.empty()))
+                if (!spelledAs(name->spelling, text) || (group && name->bounds.empty()))
                     return true;
                 // Complex operands may need converting, and their divisions the runtime's.
                 const TypedType type = scope_.unit.typeOf(*name);
