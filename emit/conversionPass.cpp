@@ -173,7 +173,8 @@ template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
         }
         std::optional<TypedScope> scope;
         if (typedUnit && !state.writes.typedFinished)
-            scope.emplace(TypedScope{state.typed->tree, *state.typedUnit});
+            scope.emplace(
+                TypedScope{state.typed->tree, *state.typedUnit, typedWrittenAhead(state)});
         const std::string_view finished =
             finishStatement(state.currentKind, state.statementText, state.constants,
                             out.indentation(state.indentLevel), out.finished,

@@ -5,6 +5,11 @@
 #include "convert/typed/exprWriter.h"
 
 void typedFinish(std::string& masked, const TypedScope& scope) {
+    // Written ahead: the same text of the same unit is written the same.
+    if (scope.writtenAhead && scope.writtenAhead->masked == masked) {
+        masked = scope.writtenAhead->written;
+        return;
+    }
     const TypedExpressionWriter writer(masked, scope);
     // Most statements need nothing: they are not copied.
     if (!writer.changes())
@@ -13,8 +18,13 @@ void typedFinish(std::string& masked, const TypedScope& scope) {
     masked.swap(out);
 }
 
-bool typedCanWrite(std::string_view masked, const TypedScope& scope) {
-    return TypedExpressionWriter(masked, scope).writable();
+bool typedCanWrite(std::string_view masked, const TypedScope& scope, std::string* written) {
+    const TypedExpressionWriter writer(masked, scope);
+    if (!writer.writable())
+        return false;
+    if (written)
+        *written = writer.changes() ? writer.written() : std::string(masked);
+    return true;
 }
 
 std::string typedCode(std::string_view fortranText, const TypedScope& scope) {

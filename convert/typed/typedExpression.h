@@ -35,7 +35,9 @@ std::string typedCode(std::string_view fortranText, const TypedScope& scope);
 // refuses is kept as a "//" line. False for one holding an array section (A(1:3), which some
 // FORTRAN 77 compilers accepted), an array intrinsic of later FORTRAN (MAXLOC), or an intrinsic
 // named by INTRINSIC passed as an argument. A concatenation A // B is written f77::cat(A,B).
-bool typedCanWrite(std::string_view masked, const TypedScope& scope);
+// With written, also what typedFinish writes for the text, when it can write it.
+bool typedCanWrite(std::string_view masked, const TypedScope& scope,
+                   std::string* written = nullptr);
 
 // The type of a masked FORTRAN expression of the scope's unit.
 TypedType typedExpressionType(std::string_view masked, const TypedScope& scope);

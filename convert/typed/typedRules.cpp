@@ -140,6 +140,16 @@ void typedLinesBefore(PassState& state) {
         state.writes.indentedLine(state.indentLevel, line);
 }
 
+const TypedWrittenText* typedWrittenAhead(const PassState& state) {
+    const std::vector<TypedUnitPlan::Statement>& planned = state.typedPlan.statements;
+    const auto it = std::lower_bound(
+        planned.begin(), planned.end(), state.current,
+        [](const TypedUnitPlan::Statement& s, std::size_t line) { return s.line < line; });
+    if (it == planned.end() || it->line != state.current || it->written.masked.empty())
+        return nullptr;
+    return &it->written;
+}
+
 bool typedLabelLine(const PassState& state, std::string& line) {
     const std::string_view label = typedLabel(state.statementLabel);
     if (state.typedPlan.jumpTargets.count(std::string(label)) == 0)

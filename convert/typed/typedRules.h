@@ -22,6 +22,10 @@ void enterTypedLine(PassState& state, std::size_t line);
 // declarations where the specification part ends).
 void typedLinesBefore(PassState& state);
 
+// The current statement's call or assignment as the unit's plan wrote it ahead; null when it
+// wrote none.
+const TypedWrittenText* typedWrittenAhead(const PassState& state);
+
 // The label line of the labelled statement in a typed unit ("L10:;"); false when no jump names
 // the label.
 bool typedLabelLine(const PassState& state, std::string& line);

@@ -179,8 +179,20 @@ bool isStatementFunctionStatement(std::string_view masked, const TypedUnit& unit
     return name && name->statementFunction && name->bounds.empty();
 }
 
+namespace {
+
+// Whether typedFinish can write the text; with ahead, the text and what it writes go there.
+bool canWrite(std::string text, const TypedScope& scope, TypedWrittenText* ahead) {
+    if (!ahead)
+        return typedCanWrite(text, scope);
+    ahead->masked = std::move(text);
+    return typedCanWrite(ahead->masked, scope, &ahead->written);
+}
+
+} // namespace
+
 TypedStatement typedStatement(StatementKind kind, std::string_view masked, const TypedScope& scope,
-                              LineDialect dialect, bool beforeCode) {
+                              LineDialect dialect, bool beforeCode, TypedWrittenText* ahead) {
     switch (kind) {
     case K::Program:
     case K::Subroutine:
@@ -220,8 +232,8 @@ TypedStatement typedStatement(StatementKind kind, std::string_view masked, const
     case K::EndUnion:
         return TypedStatement::Specification;
     case K::Call:
-        return typedCanWrite(typedCallText(masked), scope) ? TypedStatement::Code
-                                                           : TypedStatement::Kept;
+        return canWrite(typedCallText(masked), scope, ahead) ? TypedStatement::Code
+                                                             : TypedStatement::Kept;
     case K::Goto: {
         std::string_view label;
         TypedComputedGoto computed;
@@ -257,8 +269,8 @@ TypedStatement typedStatement(StatementKind kind, std::string_view masked, const
         if (isAssignment(masked)) {
             if (beforeCode && isStatementFunctionStatement(masked, scope.unit))
                 return TypedStatement::Specification;
-            return typedCanWrite(typedAssignmentText(masked), scope) ? TypedStatement::Code
-                                                                     : TypedStatement::Kept;
+            return canWrite(typedAssignmentText(masked), scope, ahead) ? TypedStatement::Code
+                                                                       : TypedStatement::Kept;
         }
         std::string_view rest;
         return readStop(masked, rest) || !loopJump(masked).empty() ? TypedStatement::Code

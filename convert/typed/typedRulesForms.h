@@ -45,9 +45,11 @@ enum class TypedStatement {
 };
 // masked: the statement's text, continuation lines joined, constants masked. A statement of
 // the specification part (beforeCode) that reads as an assignment to a statement function is a
-// specification; scope decides whether typedFinish can write a call or an assignment.
+// specification; scope decides whether typedFinish can write a call or an assignment. With
+// ahead, a call or an assignment that is code is written ahead there, as finishing will write it.
 TypedStatement typedStatement(StatementKind kind, std::string_view masked, const TypedScope& scope,
-                              LineDialect dialect, bool beforeCode);
+                              LineDialect dialect, bool beforeCode,
+                              TypedWrittenText* ahead = nullptr);
 
 // The text of a CALL statement as finishing types it: "NAME( ... );".
 std::string typedCallText(std::string_view masked);

@@ -243,8 +243,11 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
         }
         maskConstants(text, constants);
         convertLogicalConstants(text);
-        const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode);
-        plan.statements.push_back({first, kind, what});
+        TypedWrittenText ahead;
+        const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode, &ahead);
+        if (what != TypedStatement::Code)
+            ahead = {};
+        plan.statements.push_back({first, kind, what, std::move(ahead)});
         const bool header = kind == K::Program || kind == K::Subroutine || kind == K::Function ||
                             kind == K::BlockData;
         if (beforeCode && !header && what != TypedStatement::Specification && kind != K::Format) {

@@ -45,6 +45,8 @@ struct TypedUnitPlan {
         std::size_t line;
         StatementKind kind;
         TypedStatement what;
+        // A call or an assignment that is code, written ahead as finishing writes it.
+        TypedWrittenText written;
     };
     std::vector<Statement> statements;
     // The first line of the first statement after the specification part (the END when there

@@ -234,8 +234,17 @@ struct TypedTree {
     }
 };
 
-// What the writing of one statement sees: the tree and the unit the statement belongs to.
+// A code text of a unit that was written ahead (when the unit's plan checked it), and what
+// typedFinish writes for it.
+struct TypedWrittenText {
+    std::string masked;
+    std::string written;
+};
+
+// What the writing of one statement sees: the tree and the unit the statement belongs to, and
+// the statement's text when it was written ahead (typedFinish then takes it for that text).
 struct TypedScope {
     const TypedTree& tree;
     const TypedUnit& unit;
+    const TypedWrittenText* writtenAhead = nullptr;
 };
