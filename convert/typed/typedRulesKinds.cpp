@@ -132,13 +132,21 @@ bool typedSimpleStatement(PassState& state, StatementKind kind, std::string_view
     case K::Other: {
         std::string_view rest;
         if (readStop(masked, rest)) {
-            // A STOP code or text is kept for the person; the program stops all the same.
+            // A STOP code or text is kept for the person; the program stops all the same, with
+            // a numeric code as its exit status, as a FORTRAN program's is.
             if (!rest.empty()) {
                 std::string kept = "//";
                 appendUnmasked(kept, masked, state.constants, firstPiece);
                 state.writes.indentedLine(state.indentLevel, kept);
             }
-            out = "std::exit( 0 );";
+            const std::string_view code = trimmedView(rest);
+            std::size_t first = 0;
+            while (first + 1 < code.size() && code[first] == '0')
+                ++first;
+            const bool numeric = isAllDigits(code) && code.size() - first <= 5;
+            out = "std::exit( ";
+            out += numeric ? code.substr(first) : std::string_view("0");
+            out += " );";
             return true;
         }
         if (const std::string_view jump = loopJump(masked); !jump.empty()) {

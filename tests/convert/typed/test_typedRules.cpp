@@ -534,6 +534,7 @@ const RuleCase keptCases[] = {
          "      IF( N .EQ. 0 ) RETURN",
          "      IF( N .GT. 9 ) WRITE( *, 10 ) N",
          "   10 FORMAT( I5 )",
+         "      IF( N .GT. 99 ) STOP 002",
          "      STOP",
          "      END",
      },
@@ -548,6 +549,8 @@ const RuleCase keptCases[] = {
          "  if( N == 0 ) return 0;",
          "  //IF( N .GT. 9 ) WRITE( *, 10 ) N",
          "  //FORMAT( I5 )",
+         "  //STOP 002",
+         "  if( N > 99 ) std::exit( 2 );",
          "  std::exit( 0 );",
          "}",
      }},
@@ -604,7 +607,7 @@ TEST(TypedRules, ExitAndCycleAreBreakAndContinue) {
     const Lines body(out.end() - 7, out.end() - 1);
     const Lines expected = {
         "  for ( int I = 1; I <= N; I++ )", "  {",        "    if( X( I ) == 0 ) continue;",
-        "    if( X( I ) < 0 ) break;",        "    K = I;", "  }",
+        "    if( X( I ) < 0 ) break;",      "    K = I;", "  }",
     };
     EXPECT_EQ(body, expected);
 }
