@@ -7,7 +7,8 @@
 void typedFinish(std::string& masked, const TypedScope& scope) {
     // Written ahead: the same text of the same unit is written the same.
     if (scope.writtenAhead && scope.writtenAhead->masked == masked) {
-        masked = scope.writtenAhead->written;
+        if (!scope.writtenAhead->unchanged)
+            masked = scope.writtenAhead->written;
         return;
     }
     const TypedExpressionWriter writer(masked, scope);
@@ -18,12 +19,15 @@ void typedFinish(std::string& masked, const TypedScope& scope) {
     masked.swap(out);
 }
 
-bool typedCanWrite(std::string_view masked, const TypedScope& scope, std::string* written) {
+bool typedCanWrite(std::string_view masked, const TypedScope& scope, TypedWrittenText* ahead) {
     const TypedExpressionWriter writer(masked, scope);
     if (!writer.writable())
         return false;
-    if (written)
-        *written = writer.changes() ? writer.written() : std::string(masked);
+    if (ahead) {
+        ahead->unchanged = !writer.changes();
+        if (!ahead->unchanged)
+            ahead->written = writer.written();
+    }
     return true;
 }
 

@@ -35,9 +35,10 @@ std::string typedCode(std::string_view fortranText, const TypedScope& scope);
 // refuses is kept as a "//" line. False for one holding an array section (A(1:3), which some
 // FORTRAN 77 compilers accepted), an array intrinsic of later FORTRAN (MAXLOC), or an intrinsic
 // named by INTRINSIC passed as an argument. A concatenation A // B is written f77::cat(A,B).
-// With written, also what typedFinish writes for the text, when it can write it.
+// With ahead, also what typedFinish writes for the text, when it can write it: written, or
+// unchanged when it leaves the text as it is.
 bool typedCanWrite(std::string_view masked, const TypedScope& scope,
-                   std::string* written = nullptr);
+                   TypedWrittenText* ahead = nullptr);
 
 // The type of a masked FORTRAN expression of the scope's unit.
 TypedType typedExpressionType(std::string_view masked, const TypedScope& scope);

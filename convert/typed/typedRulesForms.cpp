@@ -186,7 +186,7 @@ bool canWrite(std::string text, const TypedScope& scope, TypedWrittenText* ahead
     if (!ahead)
         return typedCanWrite(text, scope);
     ahead->masked = std::move(text);
-    return typedCanWrite(ahead->masked, scope, &ahead->written);
+    return typedCanWrite(ahead->masked, scope, ahead);
 }
 
 } // namespace

@@ -239,6 +239,7 @@ struct TypedTree {
 struct TypedWrittenText {
     std::string masked;
     std::string written;
+    bool unchanged = false; // written is masked itself: not copied
 };
 
 // What the writing of one statement sees: the tree and the unit the statement belongs to, and
