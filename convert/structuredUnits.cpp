@@ -16,13 +16,6 @@ namespace {
 
 using K = StatementKind;
 
-std::string_view leadingName(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isNameByte(text[i]))
-        ++i;
-    return text.substr(0, i);
-}
-
 // The C type of a FUNCTION header: simplified, blanks around "*" removed so that REAL * 8 is
 // the table's REAL*8, then rewritten; a type the table does not hold stays as written.
 std::string functionType(std::string_view type) {

@@ -88,6 +88,14 @@ inline char foldAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
+// The text with its ASCII letters in upper case, as names are keyed.
+inline std::string upperCased(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = foldAscii(c);
+    return out;
+}
+
 inline bool startsWithFold(std::string_view text, std::string_view pattern) {
     if (text.size() < pattern.size())
         return false;

@@ -15,6 +15,14 @@ inline bool isNameByte(char c) {
            c == '$';
 }
 
+// The name a text begins with; empty when it begins with no name byte.
+inline std::string_view leadingName(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isNameByte(text[i]))
+        ++i;
+    return text.substr(0, i);
+}
+
 // True when [begin, end) of text has no name byte just before it and none just after it.
 inline bool standsAsWord(std::string_view text, std::size_t begin, std::size_t end) {
     return (begin == 0 || !isNameByte(text[begin - 1])) &&

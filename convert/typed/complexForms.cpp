@@ -3,6 +3,8 @@
 // of the runtime, chosen by the types the expression writer computes.
 #include "convert/typed/complexForms.h"
 
+#include "source/textOps.h"
+
 namespace {
 
 using Piece = TypedExpressionWriter::Piece;
@@ -16,17 +18,6 @@ bool isComplex(TypedType type) {
 // The type of a complex value's parts.
 TypedType partType(TypedType complexType) {
     return complexType == TypedType::DoubleComplex ? Dbl : Real;
-}
-
-char upperByte(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-}
-
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = upperByte(c);
-    return out;
 }
 
 // What a name of an intrinsic gives for a complex argument, by the kind of value it is.
@@ -76,7 +67,7 @@ TypedType partOf(const std::vector<Token>& tokens, std::string_view text, const 
     case TokenKind::Double:
         return Dbl;
     case TokenKind::Name: {
-        const TypedName* name = unit.find(upperCase(tokens[begin].text(text)));
+        const TypedName* name = unit.find(upperCased(tokens[begin].text(text)));
         if (!name || !name->isParameter || !name->bounds.empty())
             return TypedType::Implicit;
         const TypedType type = unit.typeOf(*name);

@@ -7,6 +7,7 @@
 #include "convert/typed/complexForms.h"
 #include "convert/typed/exprIntrinsics.h"
 #include "convert/typed/typedExpression.h"
+#include "source/textOps.h"
 #include "syntax/maskedText.h"
 
 #include <algorithm>
@@ -16,17 +17,6 @@ namespace {
 
 using Piece = TypedExpressionWriter::Piece;
 using Binding = TypedExpressionWriter::Binding;
-
-char upperByte(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-}
-
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = upperByte(c);
-    return out;
-}
 
 // Words of C++ that the rules write around FORTRAN expressions (if, for, return, int ...):
 // never FORTRAN names there. The reserved words of the table, and the statements' words.
@@ -161,7 +151,7 @@ void appendOperand(std::string& to, const Piece& piece, Binding node, bool right
 std::string_view logicalConstant(std::string_view token) {
     for (const char c : token) {
         if (c != '.' && c != ' ' && c != '\t')
-            return upperByte(c) == 'T' ? "true" : "false";
+            return foldAscii(c) == 'T' ? "true" : "false";
     }
     return "false";
 }
@@ -286,7 +276,7 @@ bool TypedExpressionWriter::changes() const {
         case TokenKind::Name: {
             if (isCxxKeyword(text) || text.find("::") != std::string_view::npos)
                 break;
-            const std::string upper = upperCase(text);
+            const std::string upper = upperCased(text);
             const TypedName* name = scope_.unit.find(upper);
             const bool group =
                 k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
@@ -315,7 +305,7 @@ bool TypedExpressionWriter::writable() const {
         if (token.kind != TokenKind::Name)
             continue;
         const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
-        const std::string upper = upperCase(tokenText(k));
+        const std::string upper = upperCased(tokenText(k));
         const TypedName* name = scope_.unit.find(upper);
         // An intrinsic passed as an argument: C++ has no one function to pass for it.
         if (!group && name && name->intrinsic && findTypedIntrinsic(upper))
@@ -363,7 +353,7 @@ std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) 
             out += logicalConstant(tokenText(at));
         else if (token.kind == TokenKind::Name && !isCxxKeyword(tokenText(at)) &&
                  tokenText(at).find("::") == std::string_view::npos) {
-            const TypedName* name = scope_.unit.find(upperCase(tokenText(at)));
+            const TypedName* name = scope_.unit.find(upperCased(tokenText(at)));
             if (name)
                 out += spellingOr(name->spelling, tokenText(at));
             else
@@ -632,7 +622,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         // Written already (1.0f): the suffix read as a name stays with its number.
         const std::size_t after = token.begin + token.size;
         if (at < end && tokens_[at].kind == TokenKind::Name && tokens_[at].begin == after &&
-            upperCase(tokenText(at)) == "F") {
+            upperCased(tokenText(at)) == "F") {
             out.text += tokenText(at);
             ++at;
         } else {
@@ -643,7 +633,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     case TokenKind::Double:
         out.text = std::string(text);
         for (char& c : out.text) {
-            const char u = upperByte(c);
+            const char u = foldAscii(c);
             if (u == 'D' || u == 'Q')
                 c = 'e';
         }
@@ -806,7 +796,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         }
         return true;
     }
-    const std::string upper = upperCase(text);
+    const std::string upper = upperCased(text);
     const TypedName* name = scope_.unit.find(upper);
     const TypedSignature* signature = scope_.tree.signature(upper);
     const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
@@ -926,11 +916,11 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
         const Token& first = tokens_[arg.begin];
         if (first.kind != TokenKind::Name)
             return first.kind == TokenKind::Constant && count == 1 ? Actual::AsItIs : Actual::Value;
-        const TypedName* name = scope_.unit.find(upperCase(tokenText(arg.begin)));
+        const TypedName* name = scope_.unit.find(upperCased(tokenText(arg.begin)));
         if (count == 1) {
             if (!name)
-                return scope_.tree.signature(upperCase(tokenText(arg.begin))) ? Actual::AsItIs
-                                                                              : Actual::Variable;
+                return scope_.tree.signature(upperCased(tokenText(arg.begin))) ? Actual::AsItIs
+                                                                               : Actual::Variable;
             if (!name->bounds.empty())
                 return Actual::WholeArray;
             if (name->isParameter)
@@ -970,7 +960,7 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
             // A whole array to a scalar dummy: FORTRAN passes its first element.
             if (actual == Actual::WholeArray)
                 return arg +
-                       firstSubscripts(*scope_.unit.find(upperCase(tokenText(args[n].begin))));
+                       firstSubscripts(*scope_.unit.find(upperCased(tokenText(args[n].begin))));
             return arg;
         default:
             return arg;

@@ -56,7 +56,7 @@ void UnitScanner::header(K kind) {
     const std::string_view after = trimmedView(text.substr(std::min(rest, text.size())));
     const std::string_view name = leadingName(after);
     unit_.spelling.assign(name);
-    unit_.name = upperCase(name);
+    unit_.name = upperCased(name);
     const bool named = !name.empty() && !isAsciiDigit(name[0]);
     if ((kind == K::Subroutine || kind == K::Function) && !named)
         untyped("its header does not name it");
@@ -88,7 +88,7 @@ void UnitScanner::dummies(std::string_view text) {
             continue;
         }
         unit_.names[name].argument = int(unit_.dummies.size());
-        unit_.dummies.push_back(upperCase(spelling));
+        unit_.dummies.push_back(upperCased(spelling));
     }
 }
 
@@ -129,7 +129,7 @@ bool UnitScanner::readAttributes(std::string_view text, ScanAttributes& attribut
     std::string_view item;
     while (items.next(item)) {
         item = trimmedView(item);
-        const std::string word = upperCase(leadingName(item));
+        const std::string word = upperCased(leadingName(item));
         const std::string_view rest = trimmedView(item.substr(word.size()));
         if (word == "INTENT" || word == "OPTIONAL")
             continue;
@@ -275,7 +275,7 @@ void UnitScanner::commonStatement(std::string_view text) {
                 return;
             }
             const std::string_view name = trimmedView(text.substr(i + 1, close - i - 1));
-            block = name.empty() ? "_BLNK_" : upperCase(name);
+            block = name.empty() ? "_BLNK_" : upperCased(name);
             i = close + 1;
             continue;
         }
@@ -511,7 +511,7 @@ bool UnitScanner::statementFunction(std::string_view text, const std::vector<Tok
         if (t[i].kind != TokenKind::Name || (i + 1 < eq - 1 && t[i + 1].kind != TokenKind::Comma))
             return false;
         arguments.emplace_back(t[i].text(text));
-        hidden.push_back(upperCase(arguments.back()));
+        hidden.push_back(upperCased(arguments.back()));
     }
     const std::size_t index = nameIndex(spelling);
     TypedName& function = unit_.names[index];

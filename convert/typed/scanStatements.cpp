@@ -146,7 +146,7 @@ void UnitScanner::ifStatement(std::string_view text, int depth) {
     const Token& next = t[close + 1];
     // Block IF, arithmetic IF: nothing after the condition but THEN or labels.
     if (next.kind == TokenKind::Integer || (next.kind == TokenKind::Name && close + 2 == t.size() &&
-                                            upperCase(next.text(rest)) == "THEN"))
+                                            upperCased(next.text(rest)) == "THEN"))
         return;
     if (depth + 1 >= int(tokens_.size()) - 1)
         return;
@@ -174,7 +174,7 @@ void UnitScanner::doStatement(std::string_view text, int depth) {
     expression(rest, t, 2, t.size());
     LoopFacts facts;
     facts.line = line_;
-    facts.variable = upperCase(t[0].text(rest));
+    facts.variable = upperCased(t[0].text(rest));
     for (std::size_t k = 2; k < t.size(); ++k) {
         if (t[k].kind != TokenKind::Name)
             continue;
@@ -240,7 +240,7 @@ void UnitScanner::ioStatement(std::string_view text, int depth, ScanList items,
 }
 
 void UnitScanner::otherStatement(std::string_view text, int depth) {
-    const std::string word = upperCase(leadingName(text));
+    const std::string word = upperCased(leadingName(text));
     const std::string_view rest = text.substr(word.size());
     if (word == "ENTRY") {
         untyped("it has ENTRY points");
@@ -320,7 +320,7 @@ void UnitScanner::controlList(std::string_view text, const std::vector<Token>& t
     while (b < e) {
         const std::size_t end = pieceEnd(t, b, e);
         if (end - b >= 2 && t[b].kind == TokenKind::Name && t[b + 1].kind == TokenKind::Equals) {
-            const std::string key = upperCase(t[b].text(text));
+            const std::string key = upperCased(t[b].text(text));
             const bool writes =
                 key == "IOSTAT" || key == "IOMSG" || key == "SIZE" ||
                 (control == ScanControl::Inquire && key != "UNIT" && key != "FILE" && key != "ERR");
@@ -376,7 +376,7 @@ void UnitScanner::recordCall(std::string_view callee, std::string_view text,
                              const std::vector<Token>& t, std::size_t b, std::size_t e,
                              ScanCall kind) {
     TypedCall call;
-    call.callee = upperCase(callee);
+    call.callee = upperCased(callee);
     call.line = line_;
     call.subroutine = kind == ScanCall::Subroutine;
     std::size_t count = b < e ? 1 : 0;

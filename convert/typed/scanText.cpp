@@ -50,20 +50,6 @@ TypeSpec typeOfWords(const TypeWords& words, std::string_view length) {
 
 } // namespace
 
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = foldAscii(c);
-    return out;
-}
-
-std::string_view leadingName(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isNameByte(text[i]))
-        ++i;
-    return text.substr(0, i);
-}
-
 std::string_view labelValue(std::string_view label) {
     label = trimmedView(label);
     while (label.size() > 1 && label[0] == '0')

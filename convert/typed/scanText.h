@@ -5,16 +5,12 @@
 
 #include "convert/typed/typedTable.h"
 #include "syntax/expressionTokens.h"
+#include "syntax/wholeWords.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-std::string upperCase(std::string_view text);
-
-// The name a text begins with; empty when it begins with no name byte.
-std::string_view leadingName(std::string_view text);
 
 // A statement label without its blanks and leading zeros, as labels compare.
 std::string_view labelValue(std::string_view label);

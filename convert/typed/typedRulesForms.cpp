@@ -15,14 +15,6 @@ namespace {
 
 using K = StatementKind;
 
-// The leading name of a text and where it ends.
-std::string_view leadingName(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isNameByte(text[i]))
-        ++i;
-    return text.substr(0, i);
-}
-
 // The text after a leading keyword of one or two words (white space between them allowed),
 // trimmed; false when the text does not begin with it.
 bool afterKeyword(std::string_view text, std::string_view first, std::string_view second,
