@@ -110,7 +110,11 @@ bool readTypeSpec(std::string_view text, std::size_t& i, TypeSpec& spec) {
     return false;
 }
 
-std::size_t pieceEnd(const std::vector<Token>& tokens, std::size_t begin, std::size_t end) {
+namespace {
+
+// The first token of the kind outside brackets in [begin, end); end when there is none.
+std::size_t topLevelToken(const std::vector<Token>& tokens, std::size_t begin, std::size_t end,
+                          TokenKind wanted) {
     int depth = 0;
     for (std::size_t i = begin; i < end; ++i) {
         const TokenKind kind = tokens[i].kind;
@@ -118,22 +122,18 @@ std::size_t pieceEnd(const std::vector<Token>& tokens, std::size_t begin, std::s
             ++depth;
         else if (kind == TokenKind::RightParen)
             --depth;
-        else if (kind == TokenKind::Comma && depth == 0)
+        else if (kind == wanted && depth == 0)
             return i;
     }
     return end;
 }
 
+} // namespace
+
+std::size_t pieceEnd(const std::vector<Token>& tokens, std::size_t begin, std::size_t end) {
+    return topLevelToken(tokens, begin, end, TokenKind::Comma);
+}
+
 bool hasTopLevelColon(const std::vector<Token>& tokens, std::size_t begin, std::size_t end) {
-    int depth = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        const TokenKind kind = tokens[i].kind;
-        if (kind == TokenKind::LeftParen)
-            ++depth;
-        else if (kind == TokenKind::RightParen)
-            --depth;
-        else if (kind == TokenKind::Colon && depth == 0)
-            return true;
-    }
-    return false;
+    return topLevelToken(tokens, begin, end, TokenKind::Colon) != end;
 }
