@@ -32,7 +32,9 @@ struct OpenLoop {
 class Planner {
   public:
     Planner(TypedUnitPlan& plan, const TypedScope& scope, LineDialect dialect)
-        : plan_(plan), scope_(scope), dialect_(dialect), noted_(scope.unit.names.size(), 0) {}
+        : plan_(plan), scope_(scope), dialect_(dialect) {
+        plan_.nameUses.assign(scope.unit.names.size(), 0);
+    }
 
     void statement(StatementKind kind, std::string_view masked, std::size_t line) {
         switch (kind) {
@@ -176,25 +178,23 @@ class Planner {
     void use(const std::string& name, Use how) {
         if (loopVariable(name))
             return;
-        // A name read is used as well: once in read, it is in used already.
-        if (how != Use::Read || plan_.read.insert(name).second)
-            plan_.used.insert(name);
+        // Only the unit's own names are ever declared.
+        const auto found = scope_.unit.index.find(name);
+        if (found != scope_.unit.index.end())
+            note(how, found->second);
     }
 
-    // The same for the unit's name at index: each name goes into the sets once, not again for
-    // every use.
+    // The same for the unit's name at index.
     void use(const std::string& name, Use how, std::size_t index) {
-        if (loopVariable(name))
-            return;
-        unsigned char& noted = noted_[index];
-        if (how == Use::Read ? (noted & notedRead) != 0 : (noted & notedUsed) != 0)
-            return;
-        if (how == Use::Read) {
-            plan_.read.insert(name);
-            noted |= notedRead;
-        }
-        plan_.used.insert(name);
-        noted |= notedUsed;
+        if (!loopVariable(name))
+            note(how, index);
+    }
+
+    // A name read is used as well.
+    void note(Use how, std::size_t index) {
+        plan_.nameUses[index] |= how == Use::Read
+                                     ? TypedUnitPlan::nameUsed | TypedUnitPlan::nameRead
+                                     : TypedUnitPlan::nameUsed;
     }
 
     TypedUnitPlan& plan_;
@@ -203,10 +203,6 @@ class Planner {
     std::vector<OpenLoop> loops_;
     std::vector<Token> tokens_;
     std::string name_;
-    // Per name of the unit: in used, in read already.
-    static constexpr unsigned char notedUsed = 1;
-    static constexpr unsigned char notedRead = 2;
-    std::vector<unsigned char> noted_;
 };
 
 } // namespace
