@@ -13,10 +13,7 @@
 #include "syntax/assignment.h"
 #include "syntax/classifyLine.h"
 #include "syntax/expressionTokens.h"
-#include "syntax/maskedText.h"
 #include "syntax/statementKeyword.h"
-#include "syntax/statementReader.h"
-#include "syntax/unitHeader.h"
 
 namespace {
 
@@ -207,37 +204,22 @@ class Planner {
 
 } // namespace
 
-TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
-                            const std::vector<std::string_view>& lines, LineDialect dialect) {
+TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDialect dialect) {
     TypedUnitPlan plan;
     plan.unit = &unit;
     plan.declarationsLine = unit.lastLine;
     const TypedScope scope{tree, unit};
     Planner planner(plan, scope, dialect);
-    std::string expansion;
     std::string text;
-    std::string trailing;
     std::string label;
-    MaskedConstants constants;
     std::vector<ParameterAssignment> assignments;
     bool beforeCode = true;
-    const std::size_t end = std::min(unit.lastLine + 1, lines.size());
-    for (std::size_t i = unit.firstLine; i < end; ++i) {
-        const LineClass line = classifyLine(lines[i], expansion, dialect);
-        if (line.continuation || line.kind == K::Comment || line.kind == K::Blank)
-            continue;
-        StatementKind kind = line.kind;
-        label.assign(typedLabel(line.label));
-        text.assign(line.text);
-        const std::size_t first = i;
-        i = joinContinuationLines(lines, i, expansion, dialect, text, trailing);
-        trailing.clear();
-        if (i > first && (kind == K::Other || kind == K::Declaration)) {
-            const StatementKind header = readUnitHeader(text).kind;
-            if (header != K::Other && !isAssignment(text))
-                kind = header;
-        }
-        maskConstants(text, constants);
+    plan.statements.reserve(unit.statements.size());
+    for (const TypedSourceStatement& statement : unit.statements) {
+        const StatementKind kind = statement.kind;
+        const std::size_t first = statement.line;
+        label.assign(typedLabel(statement.label));
+        text.assign(statement.masked);
         convertLogicalConstants(text);
         TypedWrittenText ahead;
         const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode, &ahead);

@@ -62,9 +62,8 @@ struct TypedUnitPlan {
     bool afterReturn = false;
 };
 
-// The plan of unit, read from lines (the pass's) with the pass's dialect.
-TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
-                            const std::vector<std::string_view>& lines, LineDialect dialect);
+// The plan of unit, read from the statements the scan kept, with the pass's dialect.
+TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDialect dialect);
 
 // A label as the typed output names it: its digits without leading zeros.
 std::string_view typedLabel(std::string_view label);

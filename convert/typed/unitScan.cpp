@@ -73,10 +73,12 @@ std::vector<TypedUnit> UnitScanner::run() {
 void UnitScanner::statement(K kind) {
     if (isUnitHeaderKind(kind)) {
         beginUnit(kind);
+        keepStatement(kind);
         return;
     }
     if (!open_)
         openUnit(UnitKind::Program, line_);
+    keepStatement(kind);
     if (kind == K::End) {
         closeLoopsAt(labelValue(label_));
         unit_.lastLine = lastLine_;
@@ -211,12 +213,20 @@ void UnitScanner::finishUnit() {
         loop.variableUsedAfter = usedOutsideOwnLoops_[variable] != 0 || name.argument >= 0 ||
                                  !name.common.empty() || name.saved || loop.variable == unit_.name;
     }
+    // An untyped unit is written without a plan.
+    if (!unit_.untypedReason.empty())
+        std::vector<TypedSourceStatement>().swap(unit_.statements);
     unit_.index.reserve(keys_.size());
     for (std::size_t k = 0; k < keys_.size(); ++k)
         unit_.index.emplace(std::move(keys_[k]), k);
     units_.push_back(std::move(unit_));
     unit_ = TypedUnit();
     open_ = false;
+}
+
+void UnitScanner::keepStatement(K kind) {
+    if (unit_.untypedReason.empty())
+        unit_.statements.push_back({line_, kind, label_, masked_});
 }
 
 void UnitScanner::untyped(std::string_view reason) {
