@@ -170,8 +170,8 @@ struct TypedUnit {
     std::vector<LoopFacts> loops;
     // Non-empty: the unit is written untyped, and this line (a sentence) says why.
     std::string untypedReason;
-    // The statements of a typed unit, in order, from its header (or first statement) to its
-    // END: the pass plans the unit from them rather than read its lines once more.
+    // The unit's statements, in order, from its header (or first statement) to its END: the
+    // pass plans a typed unit from them rather than read its lines once more.
     std::vector<TypedSourceStatement> statements;
     std::size_t firstLine = 0; // 0-based source lines of its header (or first statement)
     std::size_t lastLine = 0;  // and of its END

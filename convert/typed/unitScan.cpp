@@ -213,9 +213,6 @@ void UnitScanner::finishUnit() {
         loop.variableUsedAfter = usedOutsideOwnLoops_[variable] != 0 || name.argument >= 0 ||
                                  !name.common.empty() || name.saved || loop.variable == unit_.name;
     }
-    // An untyped unit is written without a plan.
-    if (!unit_.untypedReason.empty())
-        std::vector<TypedSourceStatement>().swap(unit_.statements);
     unit_.index.reserve(keys_.size());
     for (std::size_t k = 0; k < keys_.size(); ++k)
         unit_.index.emplace(std::move(keys_[k]), k);
@@ -225,8 +222,7 @@ void UnitScanner::finishUnit() {
 }
 
 void UnitScanner::keepStatement(K kind) {
-    if (unit_.untypedReason.empty())
-        unit_.statements.push_back({line_, kind, label_, masked_});
+    unit_.statements.push_back({line_, kind, label_, masked_});
 }
 
 void UnitScanner::untyped(std::string_view reason) {
