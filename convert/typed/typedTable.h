@@ -7,6 +7,8 @@
 // their first appearance in the unit, so that the C++ names agree with one another.
 #pragma once
 
+#include "syntax/statementKind.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -143,6 +145,14 @@ struct LoopFacts {
 
 enum class UnitKind { Program, Subroutine, Function, BlockData };
 
+// A statement of a unit as the scan read it: continuation lines joined, constants masked.
+struct TypedSourceStatement {
+    std::size_t line = 0; // 0-based source line where it begins
+    StatementKind kind = StatementKind::Other;
+    std::string label; // as the label field holds it
+    std::string masked;
+};
+
 struct TypedUnit {
     UnitKind kind = UnitKind::Program;
     std::string name;                       // upper case
@@ -160,6 +170,9 @@ struct TypedUnit {
     std::vector<LoopFacts> loops;
     // Non-empty: the unit is written untyped, and this line (a sentence) says why.
     std::string untypedReason;
+    // The unit's statements, in order, from its header (or first statement) to its END: the
+    // pass plans a typed unit from them rather than read its lines once more.
+    std::vector<TypedSourceStatement> statements;
     std::size_t firstLine = 0; // 0-based source lines of its header (or first statement)
     std::size_t lastLine = 0;  // and of its END
 
