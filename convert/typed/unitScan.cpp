@@ -239,7 +239,7 @@ void UnitScanner::finishUnit() {
 }
 
 void UnitScanner::keepStatement(K kind) {
-    unit_.statements.push_back({line_, kind, label_, masked_});
+    unit_.statements.push_back({line_, kind, std::string(label_), masked_});
 }
 
 void UnitScanner::untyped(std::string_view reason) {
