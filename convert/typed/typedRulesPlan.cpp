@@ -33,7 +33,11 @@ class Planner {
         plan_.nameUses.assign(scope.unit.names.size(), 0);
     }
 
-    void statement(StatementKind kind, std::string_view masked, std::size_t line) {
+    // Whether a statement of kind Other is an assignment: known when the plan wrote it ahead.
+    enum class Assignment { ToBeRead, Known, NotOne };
+
+    void statement(StatementKind kind, std::string_view masked, std::size_t line,
+                   Assignment assignment = Assignment::ToBeRead) {
         switch (kind) {
         case K::Do:
             doStatement(masked, line);
@@ -80,7 +84,8 @@ class Planner {
             break;
         }
         case K::Other:
-            if (isAssignment(masked))
+            if (assignment == Assignment::ToBeRead ? isAssignment(masked)
+                                                   : assignment == Assignment::Known)
                 names(masked, Use::Assigned);
             break;
         case K::Return:
@@ -236,8 +241,12 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDi
             for (const ParameterAssignment& assignment : assignments)
                 plan.parameterOrder.push_back(upperName(assignment.name));
         }
+        // A statement of kind Other that is code is an assignment when it was written ahead.
         if (what == TypedStatement::Code && !header)
-            planner.statement(kind, text, first);
+            planner.statement(kind, text, first,
+                              plan.statements.back().written.masked.empty()
+                                  ? Planner::Assignment::NotOne
+                                  : Planner::Assignment::Known);
         if (!label.empty())
             planner.label(label);
     }
