@@ -210,12 +210,31 @@ bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
 } // namespace
 
 TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
-    : text_(masked), scope_(scope) {
+    : text_(masked), scope_(scope), upper_(upperCased(masked)) {
     tokens_.reserve(masked.size() / 2 + 1);
     readTokens(masked, tokens_);
-    operators_.resize(tokens_.size());
-    for (std::size_t k = 0; k < tokens_.size(); ++k)
-        operators_[k] = static_cast<unsigned char>(operatorOf(tokens_[k], text_));
+    facts_.resize(tokens_.size());
+    std::string key;
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        TokenFacts& facts = facts_[k];
+        facts.op = static_cast<unsigned char>(operatorOf(tokens_[k], text_));
+        if (tokens_[k].kind != TokenKind::Name)
+            continue;
+        const std::string_view text = tokenText(k);
+        facts.word = isCxxKeyword(text)                          ? Word::CxxWord
+                     : text.find("::") != std::string_view::npos ? Word::Qualified
+                                                                 : Word::Fortran;
+        key.assign(upperText(k));
+        const TypedName* name = scope_.unit.find(key);
+        facts.name = name;
+        const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
+        // A variable or an array of the unit is no procedure, whatever the tree calls so.
+        if (!name || name->external || name->calledAsFunction || name->calledAsSubroutine ||
+            (group && name->bounds.empty()))
+            facts.signature = scope_.tree.signature(key);
+        if (group || (name && name->intrinsic))
+            facts.intrinsic = findTypedIntrinsic(upperText(k));
+    }
 }
 
 std::string_view TypedExpressionWriter::gap(std::size_t k) const {
@@ -262,7 +281,7 @@ bool TypedExpressionWriter::changes() const {
                 return true;
             break;
         case TokenKind::Operator: {
-            const Op op = Op(operators_[k]);
+            const Op op = Op(facts_[k].op);
             if (text[0] == '.' || op == Op::Power || op == Op::Not || op == Op::Concatenate)
                 return true;
             comparisons += isRelation(op) ? 1 : 0;
@@ -274,10 +293,9 @@ bool TypedExpressionWriter::changes() const {
             break;
         }
         case TokenKind::Name: {
-            if (isCxxKeyword(text) || text.find("::") != std::string_view::npos)
+            if (facts_[k].word != Word::Fortran)
                 break;
-            const std::string upper = upperCased(text);
-            const TypedName* name = scope_.unit.find(upper);
+            const TypedName* name = facts_[k].name;
             const bool group =
                 k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
             if (name) {
@@ -287,7 +305,7 @@ bool TypedExpressionWriter::changes() const {
                 const TypedType type = scope_.unit.typeOf(*name);
                 if (type == TypedType::Complex || type == TypedType::DoubleComplex)
                     return true;
-            } else if (scope_.tree.signature(upper) || (group && findTypedIntrinsic(upper))) {
+            } else if (facts_[k].signature || (group && facts_[k].intrinsic)) {
                 return true;
             }
             break;
@@ -305,17 +323,16 @@ bool TypedExpressionWriter::writable() const {
         if (token.kind != TokenKind::Name)
             continue;
         const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
-        const std::string upper = upperCased(tokenText(k));
-        const TypedName* name = scope_.unit.find(upper);
+        const TypedName* name = facts_[k].name;
+        const TypedIntrinsic* row = facts_[k].intrinsic;
         // An intrinsic passed as an argument: C++ has no one function to pass for it.
-        if (!group && name && name->intrinsic && findTypedIntrinsic(upper))
+        if (!group && name && name->intrinsic && row)
             return false;
         if (!group)
             continue;
         // An array intrinsic of later FORTRAN (MAXLOC), or an array section (A(1:3)).
-        const TypedIntrinsic* row = findTypedIntrinsic(upper);
         if (row && row->form == TypedIntrinsic::Form::Unwritten &&
-            intrinsicHere(name, scope_.tree.signature(upper)))
+            intrinsicHere(name, facts_[k].signature))
             return false;
         const std::size_t close = closingToken(tokens_, k + 1);
         if (name && !name->bounds.empty() && close < tokens_.size() &&
@@ -351,9 +368,8 @@ std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) 
             out += cOperator(tokenText(at));
         else if (token.kind == TokenKind::Logical)
             out += logicalConstant(tokenText(at));
-        else if (token.kind == TokenKind::Name && !isCxxKeyword(tokenText(at)) &&
-                 tokenText(at).find("::") == std::string_view::npos) {
-            const TypedName* name = scope_.unit.find(upperCased(tokenText(at)));
+        else if (facts_[at].word == Word::Fortran) {
+            const TypedName* name = facts_[at].name;
             if (name)
                 out += spellingOr(name->spelling, tokenText(at));
             else
@@ -370,7 +386,7 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
         return false;
     switch (level) {
     case Level::Not: {
-        if (Op(operators_[at]) != Op::Not)
+        if (Op(facts_[at].op) != Op::Not)
             return read(Level::Relation, at, end, out);
         std::size_t next = at + 1;
         Piece negated;
@@ -455,7 +471,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
             return false;
         // Past an operand that no operator follows, no level joins anything.
         for (int l = int(Level::Product); l >= int(level); --l) {
-            if (j >= end || Op(operators_[j]) == Op::None)
+            if (j >= end || Op(facts_[j].op) == Op::None)
                 break;
             joinChain(Level(l), j, end, out);
         }
@@ -466,7 +482,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
     std::size_t j = at;
     std::size_t signToken = end;
     if (level == Level::Sum) {
-        const Op op = Op(operators_[j]);
+        const Op op = Op(facts_[j].op);
         if (op == Op::Plus || op == Op::Minus) {
             signToken = j;
             ++j;
@@ -494,7 +510,7 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
     if (level == Level::Concatenation) {
         // A // B // C is f77::cat(A,B,C): one value, made once.
         std::string parts;
-        while (j < end && Op(operators_[j]) == Op::Concatenate) {
+        while (j < end && Op(facts_[j].op) == Op::Concatenate) {
             std::size_t k = j + 1;
             Piece right;
             if (!read(next, k, end, right))
@@ -513,7 +529,7 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
         return;
     }
     while (j < end) {
-        const Op op = Op(operators_[j]);
+        const Op op = Op(facts_[j].op);
         if (!joins(level, op))
             break;
         std::size_t k = j + 1;
@@ -571,10 +587,10 @@ bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& o
     Piece& base = out; // read in place: most operands are no power
     if (!readPrimary(j, end, base))
         return false;
-    if (j + 1 < end && Op(operators_[j]) == Op::Power) {
+    if (j + 1 < end && Op(facts_[j].op) == Op::Power) {
         std::size_t k = j + 1;
         std::string sign;
-        const Op op = Op(operators_[k]);
+        const Op op = Op(facts_[k].op);
         if (op == Op::Plus || op == Op::Minus)
             sign = std::string(tokenText(k++));
         Piece exponent;
@@ -622,7 +638,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         // Written already (1.0f): the suffix read as a name stays with its number.
         const std::size_t after = token.begin + token.size;
         if (at < end && tokens_[at].kind == TokenKind::Name && tokens_[at].begin == after &&
-            upperCased(tokenText(at)) == "F") {
+            upperText(at) == "F") {
             out.text += tokenText(at);
             ++at;
         } else {
@@ -680,7 +696,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     }
     case TokenKind::Operator: {
         // A signed operand after an operator (A*-B), as compilers accept it.
-        const Op op = Op(operators_[at]);
+        const Op op = Op(facts_[at].op);
         if (op != Op::Plus && op != Op::Minus)
             return false;
         std::size_t next = at + 1;
@@ -766,8 +782,7 @@ std::string TypedExpressionWriter::substring(const std::string& base, std::size_
 
 namespace {
 
-const TypedIntrinsic* writtenIntrinsic(std::string_view upperName) {
-    const TypedIntrinsic* row = findTypedIntrinsic(upperName);
+const TypedIntrinsic* writtenIntrinsic(const TypedIntrinsic* row) {
     return row && row->form != TypedIntrinsic::Form::Unwritten ? row : nullptr;
 }
 
@@ -775,14 +790,15 @@ const TypedIntrinsic* writtenIntrinsic(std::string_view upperName) {
 
 bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& out) const {
     const std::string_view text = tokenText(at);
-    if (isCxxKeyword(text))
+    const TokenFacts& facts = facts_[at];
+    if (facts.word == Word::CxxWord)
         return false;
     const bool group =
         at + 1 < end && tokens_[at + 1].kind == TokenKind::LeftParen && tokenText(at + 1) == "(";
     const std::size_t close = group ? closingToken(tokens_, at + 1) : end;
     const bool call = group && close < end;
     // C++ the rules wrote (std::min, f77::range): its arguments are still written.
-    if (text.find("::") != std::string_view::npos) {
+    if (facts.word == Word::Qualified) {
         out.text = std::string(text);
         out.type = TypedType::Implicit;
         if (call) {
@@ -796,9 +812,9 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         }
         return true;
     }
-    const std::string upper = upperCased(text);
-    const TypedName* name = scope_.unit.find(upper);
-    const TypedSignature* signature = scope_.tree.signature(upper);
+    const std::string_view upper = upperText(at);
+    const TypedName* name = facts.name;
+    const TypedSignature* signature = facts.signature;
     const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
     const bool ownName = upper == scope_.unit.name;
     if (!call) {
@@ -839,7 +855,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
-                   intrinsicHere(name, signature) ? writtenIntrinsic(upper) : nullptr) {
+                   intrinsicHere(name, signature) ? writtenIntrinsic(facts.intrinsic) : nullptr) {
         std::vector<TypedType> types(args.size());
         std::vector<std::string> texts(args.size());
         for (std::size_t n = 0; n < args.size(); ++n)
@@ -874,8 +890,8 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             out.type = args.size() == 1 ? types[0] : common;
     } else {
         const bool procedure = signature && !ownName;
-        out.text = procedureCall(
-            upper, procedure ? spellingOr(signature->spelling, text) : spelling, open, args);
+        out.text = procedureCall(at, procedure ? spellingOr(signature->spelling, text) : spelling,
+                                 open, args);
         out.type = TypedType::Implicit;
         if (name)
             out.type = nameType;
@@ -897,13 +913,13 @@ std::string TypedExpressionWriter::firstSubscripts(const TypedName& array) const
     return out + ")";
 }
 
-std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std::string spelling,
+std::string TypedExpressionWriter::procedureCall(std::size_t nameToken, std::string spelling,
                                                  std::size_t open,
                                                  const std::vector<Argument>& args) const {
     const std::vector<TypedParam>* params = nullptr;
-    if (const TypedSignature* signature = scope_.tree.signature(upperName)) {
+    if (const TypedSignature* signature = facts_[nameToken].signature) {
         params = &signature->params;
-    } else if (const TypedName* name = scope_.unit.find(upperName); name && name->argument >= 0) {
+    } else if (const TypedName* name = facts_[nameToken].name; name && name->argument >= 0) {
         // A dummy procedure takes its arguments as the unit's own header declares it.
         const TypedSignature* own = scope_.tree.signature(scope_.unit.name);
         if (own && std::size_t(name->argument) < own->params.size() &&
@@ -916,11 +932,10 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
         const Token& first = tokens_[arg.begin];
         if (first.kind != TokenKind::Name)
             return first.kind == TokenKind::Constant && count == 1 ? Actual::AsItIs : Actual::Value;
-        const TypedName* name = scope_.unit.find(upperCased(tokenText(arg.begin)));
+        const TypedName* name = facts_[arg.begin].name;
         if (count == 1) {
             if (!name)
-                return scope_.tree.signature(upperCased(tokenText(arg.begin))) ? Actual::AsItIs
-                                                                               : Actual::Variable;
+                return facts_[arg.begin].signature ? Actual::AsItIs : Actual::Variable;
             if (!name->bounds.empty())
                 return Actual::WholeArray;
             if (name->isParameter)
@@ -959,8 +974,7 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
                 return "f77::tmp(" + arg + ")";
             // A whole array to a scalar dummy: FORTRAN passes its first element.
             if (actual == Actual::WholeArray)
-                return arg +
-                       firstSubscripts(*scope_.unit.find(upperCased(tokenText(args[n].begin))));
+                return arg + firstSubscripts(*facts_[args[n].begin].name);
             return arg;
         default:
             return arg;

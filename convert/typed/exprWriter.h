@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+struct TypedIntrinsic;
+
 class TypedExpressionWriter {
   public:
     TypedExpressionWriter(std::string_view masked, const TypedScope& scope);
@@ -75,6 +77,10 @@ class TypedExpressionWriter {
     // The blanks before tokens_[k] (none for the first token).
     std::string_view gap(std::size_t k) const;
     std::string_view tokenText(std::size_t k) const { return tokens_[k].text(text_); }
+    // The token in upper case, as names are keyed.
+    std::string_view upperText(std::size_t k) const {
+        return std::string_view(upper_).substr(tokens_[k].begin, tokens_[k].size);
+    }
 
     struct Argument {
         std::size_t begin; // tokens of the argument
@@ -91,13 +97,32 @@ class TypedExpressionWriter {
     std::string substring(const std::string& base, std::size_t open, std::size_t close) const;
     // "(1,1)": the subscripts of an array's first element, from its lower bounds.
     std::string firstSubscripts(const TypedName& array) const;
-    std::string procedureCall(std::string_view upperName, std::string spelling, std::size_t open,
+    // The call of the procedure named by tokens_[nameToken], its arguments bracketed from open.
+    std::string procedureCall(std::size_t nameToken, std::string spelling, std::size_t open,
                               const std::vector<Argument>& args) const;
+
+    // What a Name token is here.
+    enum class Word {
+        None,      // no Name token
+        Fortran,   // a FORTRAN name
+        CxxWord,   // a word of C++ the rules wrote (if, return, int)
+        Qualified, // C++ the rules wrote (std::min, f77::range)
+    };
+    // What each token is to the writing, found once: every level of the descent asks for the
+    // operator after its operand, and each of changes, writable and written for what a name is.
+    struct TokenFacts {
+        unsigned char op = 0; // its Op; none for other tokens
+        Word word = Word::None;
+        const TypedName* name = nullptr; // the unit's name of a Name token
+        // The tree's procedure of the name; looked up only for a name that may be one.
+        const TypedSignature* signature = nullptr;
+        // The intrinsic of a Name before a bracket or named INTRINSIC; nullptr for others.
+        const TypedIntrinsic* intrinsic = nullptr;
+    };
 
     std::string_view text_;
     const TypedScope& scope_;
+    std::string upper_; // text_ in upper case
     std::vector<Token> tokens_;
-    // The operator of each token (its Op, none for other tokens), read once: every level of the
-    // descent asks for the one after its operand.
-    std::vector<unsigned char> operators_;
+    std::vector<TokenFacts> facts_;
 };
