@@ -164,11 +164,16 @@ std::string integerConstant(std::string_view digits) {
     return std::string(digits.substr(first));
 }
 
-// A name as the unit spells it; one spelled as a C++ reserved word (new, int) in upper case, as
-// the pass escapes such names in the statements and declarations it writes.
+// Appends a name as the unit spells it; one spelled as a C++ reserved word (new, int) in upper
+// case, as the pass escapes such names in the statements and declarations it writes.
+void appendSpelling(std::string& out, const std::string& spelling, std::string_view fallback) {
+    const std::size_t from = out.size();
+    out += spelling.empty() ? fallback : std::string_view(spelling);
+    escapeReservedWordsIn(out.data() + from, out.size() - from);
+}
 std::string spellingOr(const std::string& spelling, std::string_view fallback) {
-    std::string written(spelling.empty() ? fallback : std::string_view(spelling));
-    escapeReservedWords(written);
+    std::string written;
+    appendSpelling(written, spelling, fallback);
     return written;
 }
 
@@ -246,11 +251,11 @@ std::string_view TypedExpressionWriter::gap(std::size_t k) const {
 }
 
 std::string TypedExpressionWriter::written() const {
-    const std::string_view lead =
-        text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin);
-    // Most texts begin with their first token: the sequence is the text, not a copy of it.
-    std::string out = lead.empty() ? sequence(0, tokens_.size())
-                                   : std::string(lead) + sequence(0, tokens_.size());
+    std::string out;
+    // Most texts grow a little when written.
+    out.reserve(text_.size() + text_.size() / 4 + 16);
+    out += text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin);
+    sequence(0, tokens_.size(), out);
     out += gap(tokens_.size());
     return out;
 }
@@ -342,8 +347,7 @@ bool TypedExpressionWriter::writable() const {
     return true;
 }
 
-std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) const {
-    std::string out;
+void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::string& out) const {
     std::size_t at = begin;
     // The type of the expression just before an assignment sign, for the value assigned.
     TypedType before = TypedType::Implicit;
@@ -371,14 +375,13 @@ std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) 
         else if (facts_[at].word == Word::Fortran) {
             const TypedName* name = facts_[at].name;
             if (name)
-                out += spellingOr(name->spelling, tokenText(at));
+                appendSpelling(out, name->spelling, tokenText(at));
             else
                 out += tokenText(at);
         } else
             out += tokenText(at);
         ++at;
     }
-    return out;
 }
 
 bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, Piece& out) const {
@@ -674,9 +677,12 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
             return false;
         const ComplexConstant constant = complexConstantAt(tokens_, text_, scope_.unit, at, close);
         if (constant.type != TypedType::Implicit) {
-            out.text = std::string(cxxTypeName(constant.type)) + "(" +
-                       sequence(constant.realBegin, constant.realEnd) + "," +
-                       sequence(constant.imagBegin, constant.imagEnd) + ")";
+            out.text = cxxTypeName(constant.type);
+            out.text += '(';
+            sequence(constant.realBegin, constant.realEnd, out.text);
+            out.text += ',';
+            sequence(constant.imagBegin, constant.imagEnd, out.text);
+            out.text += ')';
             out.type = constant.type;
             at = close + 1;
             return true;
@@ -721,6 +727,7 @@ TypedExpressionWriter::arguments(std::size_t open, std::size_t close) const {
     std::vector<Argument> args;
     if (close == open + 1)
         return args;
+    args.reserve(8);
     int depth = 0;
     std::size_t begin = open + 1;
     for (std::size_t k = open + 1; k <= close; ++k) {
@@ -739,43 +746,47 @@ TypedExpressionWriter::arguments(std::size_t open, std::size_t close) const {
 }
 
 template <class Write>
-std::string TypedExpressionWriter::argumentList(std::size_t open, const std::vector<Argument>& args,
-                                                Write write) const {
-    std::string out = "(";
+void TypedExpressionWriter::argumentList(std::size_t open, const std::vector<Argument>& args,
+                                         Write write, std::string& out) const {
+    out += '(';
     for (std::size_t n = 0; n < args.size(); ++n) {
         const Argument& arg = args[n];
         if (arg.begin < arg.end) {
             out += gap(arg.begin);
-            out += write(n);
+            write(n, out);
         }
         out += gap(arg.separator);
         out += tokenText(arg.separator);
     }
     if (args.empty())
         out.append(gap(open + 1)).append(")");
-    return out;
 }
 
-std::string TypedExpressionWriter::argumentText(const Argument& arg, TypedType* type) const {
+void TypedExpressionWriter::argumentText(const Argument& arg, std::string& out,
+                                         TypedType* type) const {
     Piece piece;
     std::size_t at = arg.begin;
     if (read(Level::Equivalence, at, arg.end, piece) && at == arg.end) {
         if (type)
             *type = piece.type;
-        return piece.text;
+        out += piece.text;
+        return;
     }
     if (type)
         *type = TypedType::Implicit;
-    return sequence(arg.begin, arg.end);
+    sequence(arg.begin, arg.end, out);
 }
 
 std::string TypedExpressionWriter::substring(const std::string& base, std::size_t open,
                                              std::size_t close) const {
     const std::vector<Argument> parts = arguments(open, close);
     const auto part = [&](std::size_t n, std::string_view missing) {
+        std::string text;
         if (n >= parts.size() || parts[n].begin == parts[n].end)
-            return std::string(missing);
-        return sequence(parts[n].begin, parts[n].end);
+            text = missing;
+        else
+            sequence(parts[n].begin, parts[n].end, text);
+        return text;
     };
     return base + "(" + part(0, "1") + "," + part(1, "f77::len(" + base + ")") + ")";
 }
@@ -804,8 +815,9 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         if (call) {
             out.text += gap(at + 1);
             const std::vector<Argument> args = arguments(at + 1, close);
-            out.text +=
-                argumentList(at + 1, args, [&](std::size_t n) { return argumentText(args[n]); });
+            argumentList(
+                at + 1, args, [&](std::size_t n, std::string& to) { argumentText(args[n], to); },
+                out.text);
             at = close + 1;
         } else {
             ++at;
@@ -821,21 +833,32 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         const bool procedure =
             signature && !ownName &&
             (!name || name->external || name->calledAsFunction || name->calledAsSubroutine);
+        out.text.clear();
         if (procedure)
-            out.text = spellingOr(signature->spelling, text);
+            appendSpelling(out.text, signature->spelling, text);
+        else if (name)
+            appendSpelling(out.text, name->spelling, text);
         else
-            out.text = name ? spellingOr(name->spelling, text) : std::string(text);
+            out.text += text;
         out.type = name ? nameType : signature ? signature->result : TypedType::Implicit;
         ++at;
         return true;
     }
     const std::size_t open = at + 1;
     const std::vector<Argument> args = arguments(open, close);
-    const std::string spelling = name ? spellingOr(name->spelling, text) : std::string(text);
+    const auto asWritten = [&](std::size_t n, std::string& to) { argumentText(args[n], to); };
+    const auto appendName = [&](std::string& to) {
+        if (name)
+            appendSpelling(to, name->spelling, text);
+        else
+            to += text;
+    };
     std::size_t next = close + 1;
     if (name && !name->bounds.empty()) {
-        out.text = spelling + std::string(gap(open));
-        out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
+        out.text.clear();
+        appendName(out.text);
+        out.text += gap(open);
+        argumentList(open, args, asWritten, out.text);
         out.type = nameType;
         // An element of a CHARACTER array, and its substring.
         if (nameType == TypedType::Character && next + 1 < end &&
@@ -848,18 +871,24 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         }
     } else if (name && nameType == TypedType::Character && !name->statementFunction &&
                hasColon(tokens_, open, close)) {
+        std::string spelling;
+        appendName(spelling);
         out.text = substring(spelling, open, close);
         out.type = TypedType::Character;
     } else if (name && name->statementFunction) {
-        out.text = spelling + std::string(gap(open));
-        out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
+        out.text.clear();
+        appendName(out.text);
+        out.text += gap(open);
+        argumentList(open, args, asWritten, out.text);
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
                    intrinsicHere(name, signature) ? writtenIntrinsic(facts.intrinsic) : nullptr) {
+        // The arguments first: their types choose the function.
         std::vector<TypedType> types(args.size());
-        std::vector<std::string> texts(args.size());
-        for (std::size_t n = 0; n < args.size(); ++n)
-            texts[n] = argumentText(args[n], &types[n]);
+        std::string list;
+        argumentList(
+            open, args,
+            [&](std::size_t n, std::string& to) { argumentText(args[n], to, &types[n]); }, list);
         TypedType common = types.empty() ? TypedType::Implicit : types[0];
         bool oneType = !types.empty() && types[0] != TypedType::Implicit;
         for (TypedType t : types) {
@@ -867,31 +896,37 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             oneType = oneType && t == types[0];
         }
         ComplexIntrinsicForm complexForm;
-        if (complexIntrinsicForm(upper, types, complexForm)) {
-            out.text = std::string(complexForm.cxxName);
-            out.text += argumentList(open, args, [&](std::size_t n) { return texts[n]; });
-            if (!complexForm.cast.empty())
-                out.text = std::string(complexForm.cast) + "(" + out.text + ")";
-            out.type = complexForm.result;
-            out.binding = Binding::Primary;
-            at = next;
-            return true;
+        const bool complex = complexIntrinsicForm(upper, types, complexForm);
+        const std::string_view cast = complex ? complexForm.cast : intrinsic->cast;
+        out.text.clear();
+        if (!cast.empty()) {
+            out.text += cast;
+            out.text += '(';
         }
-        std::string function(intrinsic->cxxName);
-        if (intrinsic->form == TypedIntrinsic::Form::Extremum)
-            function = (oneType && args.size() == 2 ? "std::" : "f77::") + function;
-        out.text = function;
-        out.text += argumentList(open, args, [&](std::size_t n) { return texts[n]; });
-        if (!intrinsic->cast.empty())
-            out.text = std::string(intrinsic->cast) + "(" + out.text + ")";
-        if (intrinsic->result != TypedType::Implicit)
+        if (complex) {
+            out.text += complexForm.cxxName;
+        } else {
+            if (intrinsic->form == TypedIntrinsic::Form::Extremum)
+                out.text += oneType && args.size() == 2 ? "std::" : "f77::";
+            out.text += intrinsic->cxxName;
+        }
+        out.text += list;
+        if (!cast.empty())
+            out.text += ')';
+        if (complex)
+            out.type = complexForm.result;
+        else if (intrinsic->result != TypedType::Implicit)
             out.type = intrinsic->result;
         else
             out.type = args.size() == 1 ? types[0] : common;
     } else {
-        const bool procedure = signature && !ownName;
-        out.text = procedureCall(at, procedure ? spellingOr(signature->spelling, text) : spelling,
-                                 open, args);
+        out.text.clear();
+        if (signature && !ownName)
+            appendSpelling(out.text, signature->spelling, text);
+        else
+            appendName(out.text);
+        out.text += gap(open);
+        procedureArguments(at, open, args, out.text);
         out.type = TypedType::Implicit;
         if (name)
             out.type = nameType;
@@ -913,9 +948,9 @@ std::string TypedExpressionWriter::firstSubscripts(const TypedName& array) const
     return out + ")";
 }
 
-std::string TypedExpressionWriter::procedureCall(std::size_t nameToken, std::string spelling,
-                                                 std::size_t open,
-                                                 const std::vector<Argument>& args) const {
+void TypedExpressionWriter::procedureArguments(std::size_t nameToken, std::size_t open,
+                                               const std::vector<Argument>& args,
+                                               std::string& out) const {
     const std::vector<TypedParam>* params = nullptr;
     if (const TypedSignature* signature = facts_[nameToken].signature) {
         params = &signature->params;
@@ -956,29 +991,41 @@ std::string TypedExpressionWriter::procedureCall(std::size_t nameToken, std::str
             return Actual::AsItIs;
         return Actual::Value;
     };
-    const auto write = [&](std::size_t n) {
-        std::string arg = argumentText(args[n]);
-        if (!params || n >= params->size())
-            return arg;
+    const auto write = [&](std::size_t n, std::string& to) {
+        if (!params || n >= params->size()) {
+            argumentText(args[n], to);
+            return;
+        }
         const TypedParam& param = (*params)[n];
         const Actual actual = actualOf(args[n]);
+        std::string_view before;
+        std::string_view after;
+        bool firstElement = false;
         switch (param.shape) {
         case TypedParam::Shape::Array:
-            if (actual == Actual::Element || actual == Actual::Variable)
-                return "&" + arg;
-            if (actual == Actual::Value)
-                return "f77::tmp(" + arg + ")";
-            return arg;
+            if (actual == Actual::Element || actual == Actual::Variable) {
+                before = "&";
+            } else if (actual == Actual::Value) {
+                before = "f77::tmp(";
+                after = ")";
+            }
+            break;
         case TypedParam::Shape::Scalar:
-            if (actual == Actual::Value && param.written)
-                return "f77::tmp(" + arg + ")";
+            if (actual == Actual::Value && param.written) {
+                before = "f77::tmp(";
+                after = ")";
+            }
             // A whole array to a scalar dummy: FORTRAN passes its first element.
-            if (actual == Actual::WholeArray)
-                return arg + firstSubscripts(*facts_[args[n].begin].name);
-            return arg;
+            firstElement = actual == Actual::WholeArray;
+            break;
         default:
-            return arg;
+            break;
         }
+        to += before;
+        argumentText(args[n], to);
+        to += after;
+        if (firstElement)
+            to += firstSubscripts(*facts_[args[n].begin].name);
     };
-    return spelling + std::string(gap(open)) + argumentList(open, args, write);
+    argumentList(open, args, write, out);
 }
