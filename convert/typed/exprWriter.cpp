@@ -73,8 +73,10 @@ Op operatorOf(const Token& token, std::string_view text) {
     if (token.kind != TokenKind::Operator)
         return Op::None;
     const std::string_view dotted = token.text(text);
-    const bool equivalence = isEquivalenceOperator(dotted);
-    const std::string_view word = cOperator(dotted);
+    // Only a dotted word needs reading: the others are spelled in C already.
+    const bool isDotted = dotted[0] == '.';
+    const bool equivalence = isDotted && isEquivalenceOperator(dotted);
+    const std::string_view word = isDotted ? cOperator(dotted) : dotted;
     const char next = word.size() > 1 ? word[1] : '\0';
     switch (word[0]) {
     case '+':
@@ -156,6 +158,11 @@ std::string_view logicalConstant(std::string_view token) {
     return "false";
 }
 
+// Whether text is the upper-case word, letter case ignored.
+bool sameFolded(std::string_view text, std::string_view upperWord) {
+    return text.size() == upperWord.size() && startsWithFold(text, upperWord);
+}
+
 // An integer constant without leading zeros (C++ reads 010 as octal).
 std::string integerConstant(std::string_view digits) {
     std::size_t first = 0;
@@ -167,9 +174,12 @@ std::string integerConstant(std::string_view digits) {
 // Appends a name as the unit spells it; one spelled as a C++ reserved word (new, int) in upper
 // case, as the pass escapes such names in the statements and declarations it writes.
 void appendSpelling(std::string& out, const std::string& spelling, std::string_view fallback) {
+    const std::string_view word = spelling.empty() ? fallback : std::string_view(spelling);
     const std::size_t from = out.size();
-    out += spelling.empty() ? fallback : std::string_view(spelling);
-    escapeReservedWordsIn(out.data() + from, out.size() - from);
+    out += word;
+    // Only a word with a lower-case letter can be a reserved word.
+    if (std::any_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        escapeReservedWordsIn(out.data() + from, word.size());
 }
 std::string spellingOr(const std::string& spelling, std::string_view fallback) {
     std::string written;
@@ -215,7 +225,7 @@ bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
 } // namespace
 
 TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
-    : text_(masked), scope_(scope), upper_(upperCased(masked)) {
+    : text_(masked), scope_(scope) {
     tokens_.reserve(masked.size() / 2 + 1);
     readTokens(masked, tokens_);
     facts_.resize(tokens_.size());
@@ -229,7 +239,9 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
         facts.word = isCxxKeyword(text)                          ? Word::CxxWord
                      : text.find("::") != std::string_view::npos ? Word::Qualified
                                                                  : Word::Fortran;
-        key.assign(upperText(k));
+        key.assign(text);
+        for (char& c : key)
+            c = foldAscii(c);
         const TypedName* name = scope_.unit.find(key);
         facts.name = name;
         const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
@@ -238,7 +250,7 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
             (group && name->bounds.empty()))
             facts.signature = scope_.tree.signature(key);
         if (group || (name && name->intrinsic))
-            facts.intrinsic = findTypedIntrinsic(upperText(k));
+            facts.intrinsic = findTypedIntrinsic(key);
     }
 }
 
@@ -641,7 +653,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         // Written already (1.0f): the suffix read as a name stays with its number.
         const std::size_t after = token.begin + token.size;
         if (at < end && tokens_[at].kind == TokenKind::Name && tokens_[at].begin == after &&
-            upperText(at) == "F") {
+            sameFolded(tokenText(at), "F")) {
             out.text += tokenText(at);
             ++at;
         } else {
@@ -824,11 +836,10 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         }
         return true;
     }
-    const std::string_view upper = upperText(at);
     const TypedName* name = facts.name;
     const TypedSignature* signature = facts.signature;
     const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
-    const bool ownName = upper == scope_.unit.name;
+    const bool ownName = sameFolded(text, scope_.unit.name);
     if (!call) {
         const bool procedure =
             signature && !ownName &&
@@ -896,7 +907,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             oneType = oneType && t == types[0];
         }
         ComplexIntrinsicForm complexForm;
-        const bool complex = complexIntrinsicForm(upper, types, complexForm);
+        const bool complex = complexIntrinsicForm(upperCased(text), types, complexForm);
         const std::string_view cast = complex ? complexForm.cast : intrinsic->cast;
         out.text.clear();
         if (!cast.empty()) {

@@ -77,10 +77,6 @@ class TypedExpressionWriter {
     // The blanks before tokens_[k] (none for the first token).
     std::string_view gap(std::size_t k) const;
     std::string_view tokenText(std::size_t k) const { return tokens_[k].text(text_); }
-    // The token in upper case, as names are keyed.
-    std::string_view upperText(std::size_t k) const {
-        return std::string_view(upper_).substr(tokens_[k].begin, tokens_[k].size);
-    }
 
     struct Argument {
         std::size_t begin; // tokens of the argument
@@ -123,7 +119,6 @@ class TypedExpressionWriter {
 
     std::string_view text_;
     const TypedScope& scope_;
-    std::string upper_; // text_ in upper case
     std::vector<Token> tokens_;
     std::vector<TokenFacts> facts_;
 };
