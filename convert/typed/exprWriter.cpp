@@ -226,7 +226,6 @@ bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
 
 TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
     : text_(masked), scope_(scope) {
-    tokens_.reserve(masked.size() / 2 + 1);
     readTokens(masked, tokens_);
     facts_.resize(tokens_.size());
     std::string key;
