@@ -59,6 +59,8 @@ class UnitScanner {
     void finishUnit();
     void closeLoopsAt(std::string_view label);
     void closeLoop();
+    // Keeps the statement for the unit's plan.
+    void keepStatement(StatementKind kind);
     void untyped(std::string_view reason);
 
     // Declarations.

@@ -40,7 +40,14 @@ class Declarations {
   public:
     Declarations(const TypedScope& scope, const TypedUnitPlan& plan, std::vector<std::string>& out)
         : scope_(scope), unit_(scope.unit), plan_(plan), out_(out),
-          needed_(neededNames(scope.unit, plan)) {}
+          needed_(neededNames(scope.unit, plan)) {
+        // Each name's place in the unit's names under the upper case of its spelling.
+        places_.reserve(unit_.names.size());
+        for (const TypedName& name : unit_.names) {
+            const auto found = unit_.index.find(upperName(name.spelling));
+            places_.push_back(found == unit_.index.end() ? noPlace : found->second);
+        }
+    }
 
     void write() {
         parameters();
@@ -63,10 +70,16 @@ class Declarations {
     }
 
   private:
-    bool needed(const TypedName& name) const { return needed_.count(upperName(name.spelling)); }
+    std::size_t place(const TypedName& name) const {
+        return places_[std::size_t(&name - unit_.names.data())];
+    }
+    bool needed(const TypedName& name) const {
+        const std::size_t at = place(name);
+        return at != noPlace && needed_[at];
+    }
     bool read(const TypedName& name) const {
-        const std::string upper = upperName(name.spelling);
-        return plan_.read.count(upper) || (needed_.count(upper) && !plan_.used.count(upper));
+        const std::size_t at = place(name);
+        return at != noPlace && (plan_.reads(at) || (needed_[at] && !plan_.uses(at)));
     }
 
     std::string typeOf(const TypedName& name) const {
@@ -362,7 +375,9 @@ class Declarations {
     const TypedUnit& unit_;
     const TypedUnitPlan& plan_;
     std::vector<std::string>& out_;
-    NameSet needed_;
+    std::vector<bool> needed_;
+    static constexpr std::size_t noPlace = std::size_t(-1);
+    std::vector<std::size_t> places_;
     std::vector<Group> scalars_;
     std::vector<std::string> arrays_;
     std::vector<std::string> initialized_;

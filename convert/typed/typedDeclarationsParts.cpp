@@ -11,6 +11,8 @@
 #include "syntax/listItems.h"
 #include "syntax/maskedText.h"
 
+#include <algorithm>
+
 namespace {
 
 // The largest DATA repeat count written out as values.
@@ -30,8 +32,12 @@ TypedType typeOfName(const TypedUnit& unit, std::string_view spelling) {
     return name ? unit.typeOf(*name) : implicitType(unit, spelling);
 }
 
-// The names of a FORTRAN text (constants unmasked), upper case, added to names.
-void addNamesOf(std::string_view fortran, NameSet& names, const NameSet* except) {
+namespace {
+
+// The unit's names in a FORTRAN text (constants unmasked) but for those in except (upper case),
+// marked in needed; each one newly marked goes on work as well.
+void markNamesOf(const TypedUnit& unit, std::string_view fortran, std::vector<bool>& needed,
+                 std::vector<std::size_t>& work, const std::vector<std::string>* except = nullptr) {
     if (fortran.empty())
         return;
     std::string masked(fortran);
@@ -40,44 +46,52 @@ void addNamesOf(std::string_view fortran, NameSet& names, const NameSet* except)
     for (const Token& token : readTokens(masked)) {
         if (token.kind != TokenKind::Name)
             continue;
-        std::string name = upperName(token.text(masked));
-        if (!except || except->count(name) == 0)
-            names.insert(std::move(name));
+        const std::string name = upperName(token.text(masked));
+        if (except && std::find(except->begin(), except->end(), name) != except->end())
+            continue;
+        const auto found = unit.index.find(name);
+        if (found != unit.index.end() && !needed[found->second]) {
+            needed[found->second] = true;
+            work.push_back(found->second);
+        }
     }
 }
 
-// The names each declaration needs, added until none is new: a needed array's bounds, a
-// needed constant's value, a needed statement function's body.
-NameSet neededNames(const TypedUnit& unit, const TypedUnitPlan& plan) {
-    NameSet needed = plan.used;
-    if (unit.kind == UnitKind::Function)
-        needed.insert(unit.name);
-    std::vector<std::string> work(needed.begin(), needed.end());
+} // namespace
+
+std::vector<bool> neededNames(const TypedUnit& unit, const TypedUnitPlan& plan) {
+    std::vector<bool> needed(unit.names.size(), false);
+    std::vector<std::size_t> work;
+    for (std::size_t i = 0; i < unit.names.size(); ++i) {
+        if (plan.uses(i)) {
+            needed[i] = true;
+            work.push_back(i);
+        }
+    }
+    if (unit.kind == UnitKind::Function) {
+        const auto found = unit.index.find(unit.name);
+        if (found != unit.index.end() && !needed[found->second]) {
+            needed[found->second] = true;
+            work.push_back(found->second);
+        }
+    }
     while (!work.empty()) {
-        const std::string current = std::move(work.back());
+        const TypedName& name = unit.names[work.back()];
         work.pop_back();
-        const TypedName* name = unit.find(current);
-        if (!name)
-            continue;
-        NameSet more;
-        for (const TypedBound& bound : name->bounds) {
-            addNamesOf(bound.lower, more);
+        for (const TypedBound& bound : name.bounds) {
+            markNamesOf(unit, bound.lower, needed, work);
             if (bound.upper != "*")
-                addNamesOf(bound.upper, more);
+                markNamesOf(unit, bound.upper, needed, work);
         }
-        if (name->charLength != "*")
-            addNamesOf(name->charLength, more);
-        addNamesOf(name->parameterValue, more);
-        addNamesOf(name->dataValues, more);
-        if (name->statementFunction) {
-            NameSet arguments;
-            for (const std::string& argument : name->statementFunctionArguments)
-                arguments.insert(upperName(argument));
-            addNamesOf(name->statementFunctionBody, more, &arguments);
-        }
-        for (const std::string& each : more) {
-            if (needed.insert(each).second)
-                work.push_back(each);
+        if (name.charLength != "*")
+            markNamesOf(unit, name.charLength, needed, work);
+        markNamesOf(unit, name.parameterValue, needed, work);
+        markNamesOf(unit, name.dataValues, needed, work);
+        if (name.statementFunction) {
+            std::vector<std::string> arguments;
+            for (const std::string& argument : name.statementFunctionArguments)
+                arguments.push_back(upperName(argument));
+            markNamesOf(unit, name.statementFunctionBody, needed, work, &arguments);
         }
     }
     return needed;

@@ -7,17 +7,15 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
-
-using NameSet = std::unordered_set<std::string>;
+#include <vector>
 
 // The type a letter's implicit rule gives, and a name's type in the unit (declared or implicit).
 TypedType implicitType(const TypedUnit& unit, std::string_view spelling);
 TypedType typeOfName(const TypedUnit& unit, std::string_view spelling);
-// The names of a FORTRAN text (constants unmasked), upper case, added to names but for except.
-void addNamesOf(std::string_view fortran, NameSet& names, const NameSet* except = nullptr);
-// The names the code uses and those each written declaration needs, to a fixpoint.
-NameSet neededNames(const TypedUnit& unit, const TypedUnitPlan& plan);
+// For each of the unit's names (by its place in the unit's names), whether the code uses it or
+// a written declaration needs it (a needed array's bounds, a needed constant's value, a needed
+// statement function's body), to a fixpoint.
+std::vector<bool> neededNames(const TypedUnit& unit, const TypedUnitPlan& plan);
 // A FORTRAN text typed as C++.
 std::string declarationCode(const TypedScope& scope, std::string_view fortran);
 // A dimension as a view's constructor takes it: an extent, f77::dim( lo, hi ) or f77::star.

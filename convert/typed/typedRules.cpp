@@ -103,8 +103,7 @@ void enterTypedLine(PassState& state, std::size_t line) {
     if (!unit || unit == state.typedPlan.unit)
         return;
     if (unit->untypedReason.empty()) {
-        state.typedPlan =
-            planTypedUnit(state.typed->tree, *unit, state.sourceLines, state.policy.dialect);
+        state.typedPlan = planTypedUnit(state.typed->tree, *unit, state.policy.dialect);
     } else {
         state.typedPlan = TypedUnitPlan();
         state.typedPlan.unit = unit;

@@ -13,10 +13,7 @@
 #include "syntax/assignment.h"
 #include "syntax/classifyLine.h"
 #include "syntax/expressionTokens.h"
-#include "syntax/maskedText.h"
 #include "syntax/statementKeyword.h"
-#include "syntax/statementReader.h"
-#include "syntax/unitHeader.h"
 
 namespace {
 
@@ -32,7 +29,9 @@ struct OpenLoop {
 class Planner {
   public:
     Planner(TypedUnitPlan& plan, const TypedScope& scope, LineDialect dialect)
-        : plan_(plan), scope_(scope), dialect_(dialect), noted_(scope.unit.names.size(), 0) {}
+        : plan_(plan), scope_(scope), dialect_(dialect) {
+        plan_.nameUses.assign(scope.unit.names.size(), 0);
+    }
 
     void statement(StatementKind kind, std::string_view masked, std::size_t line) {
         switch (kind) {
@@ -176,25 +175,23 @@ class Planner {
     void use(const std::string& name, Use how) {
         if (loopVariable(name))
             return;
-        // A name read is used as well: once in read, it is in used already.
-        if (how != Use::Read || plan_.read.insert(name).second)
-            plan_.used.insert(name);
+        // Only the unit's own names are ever declared.
+        const auto found = scope_.unit.index.find(name);
+        if (found != scope_.unit.index.end())
+            note(how, found->second);
     }
 
-    // The same for the unit's name at index: each name goes into the sets once, not again for
-    // every use.
+    // The same for the unit's name at index.
     void use(const std::string& name, Use how, std::size_t index) {
-        if (loopVariable(name))
-            return;
-        unsigned char& noted = noted_[index];
-        if (how == Use::Read ? (noted & notedRead) != 0 : (noted & notedUsed) != 0)
-            return;
-        if (how == Use::Read) {
-            plan_.read.insert(name);
-            noted |= notedRead;
-        }
-        plan_.used.insert(name);
-        noted |= notedUsed;
+        if (!loopVariable(name))
+            note(how, index);
+    }
+
+    // A name read is used as well.
+    void note(Use how, std::size_t index) {
+        plan_.nameUses[index] |= how == Use::Read
+                                     ? TypedUnitPlan::nameUsed | TypedUnitPlan::nameRead
+                                     : TypedUnitPlan::nameUsed;
     }
 
     TypedUnitPlan& plan_;
@@ -203,45 +200,26 @@ class Planner {
     std::vector<OpenLoop> loops_;
     std::vector<Token> tokens_;
     std::string name_;
-    // Per name of the unit: in used, in read already.
-    static constexpr unsigned char notedUsed = 1;
-    static constexpr unsigned char notedRead = 2;
-    std::vector<unsigned char> noted_;
 };
 
 } // namespace
 
-TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
-                            const std::vector<std::string_view>& lines, LineDialect dialect) {
+TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDialect dialect) {
     TypedUnitPlan plan;
     plan.unit = &unit;
     plan.declarationsLine = unit.lastLine;
     const TypedScope scope{tree, unit};
     Planner planner(plan, scope, dialect);
-    std::string expansion;
     std::string text;
-    std::string trailing;
     std::string label;
-    MaskedConstants constants;
     std::vector<ParameterAssignment> assignments;
     bool beforeCode = true;
-    const std::size_t end = std::min(unit.lastLine + 1, lines.size());
-    for (std::size_t i = unit.firstLine; i < end; ++i) {
-        const LineClass line = classifyLine(lines[i], expansion, dialect);
-        if (line.continuation || line.kind == K::Comment || line.kind == K::Blank)
-            continue;
-        StatementKind kind = line.kind;
-        label.assign(typedLabel(line.label));
-        text.assign(line.text);
-        const std::size_t first = i;
-        i = joinContinuationLines(lines, i, expansion, dialect, text, trailing);
-        trailing.clear();
-        if (i > first && (kind == K::Other || kind == K::Declaration)) {
-            const StatementKind header = readUnitHeader(text).kind;
-            if (header != K::Other && !isAssignment(text))
-                kind = header;
-        }
-        maskConstants(text, constants);
+    plan.statements.reserve(unit.statements.size());
+    for (const TypedSourceStatement& statement : unit.statements) {
+        const StatementKind kind = statement.kind;
+        const std::size_t first = statement.line;
+        label.assign(typedLabel(statement.label));
+        text.assign(statement.masked);
         convertLogicalConstants(text);
         TypedWrittenText ahead;
         const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode, &ahead);

@@ -30,10 +30,14 @@ struct TypedUnitPlan {
     const TypedUnit* unit = nullptr;
     // Labels that a jump names, without leading zeros: only these get a label line.
     std::unordered_set<std::string> jumpTargets;
-    // Upper-case names that the unit's C++ code uses, and reads, outside the loops that are
-    // written with a variable of their own of that name.
-    std::unordered_set<std::string> used;
-    std::unordered_set<std::string> read;
+    // For each of the unit's names (by its place in the unit's names): whether the unit's C++
+    // code uses it, and reads it, outside the loops that are written with a variable of their
+    // own of that name.
+    static constexpr unsigned char nameUsed = 1;
+    static constexpr unsigned char nameRead = 2;
+    std::vector<unsigned char> nameUses;
+    bool uses(std::size_t name) const { return (nameUses[name] & nameUsed) != 0; }
+    bool reads(std::size_t name) const { return (nameUses[name] & nameRead) != 0; }
     std::unordered_map<std::size_t, TypedLoopForm> loops; // by the DO statement's first line
     // The loops with a variable of their own whose body uses it (by the DO's first line): the
     // others declare it [[maybe_unused]].
@@ -58,9 +62,8 @@ struct TypedUnitPlan {
     bool afterReturn = false;
 };
 
-// The plan of unit, read from lines (the pass's) with the pass's dialect.
-TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit,
-                            const std::vector<std::string_view>& lines, LineDialect dialect);
+// The plan of unit, read from the statements the scan kept, with the pass's dialect.
+TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDialect dialect);
 
 // A label as the typed output names it: its digits without leading zeros.
 std::string_view typedLabel(std::string_view label);

@@ -7,6 +7,9 @@
 // their first appearance in the unit, so that the C++ names agree with one another.
 #pragma once
 
+#include "convert/typed/nameIndex.h"
+#include "syntax/statementKind.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -143,6 +146,14 @@ struct LoopFacts {
 
 enum class UnitKind { Program, Subroutine, Function, BlockData };
 
+// A statement of a unit as the scan read it: continuation lines joined, constants masked.
+struct TypedSourceStatement {
+    std::size_t line = 0; // 0-based source line where it begins
+    StatementKind kind = StatementKind::Other;
+    std::string label; // as the label field holds it
+    std::string masked;
+};
+
 struct TypedUnit {
     UnitKind kind = UnitKind::Program;
     std::string name;                       // upper case
@@ -151,7 +162,7 @@ struct TypedUnit {
     std::string resultCharLength;
     std::vector<std::string> dummies; // upper case, in order; "*" for an alternate return
     std::vector<TypedName> names;
-    std::unordered_map<std::string, std::size_t> index; // upper-case name -> names
+    TypedNameIndex index; // upper-case name -> names
     // The implicit type of each initial letter A..Z (IMPLICIT statements change it); with
     // implicitNone, an undeclared name has none and is reported.
     std::array<TypedType, 26> implicitTypes{};
@@ -160,16 +171,16 @@ struct TypedUnit {
     std::vector<LoopFacts> loops;
     // Non-empty: the unit is written untyped, and this line (a sentence) says why.
     std::string untypedReason;
+    // The unit's statements, in order, from its header (or first statement) to its END: the
+    // pass plans a typed unit from them rather than read its lines once more.
+    std::vector<TypedSourceStatement> statements;
     std::size_t firstLine = 0; // 0-based source lines of its header (or first statement)
     std::size_t lastLine = 0;  // and of its END
 
-    const TypedName* find(std::string_view upperName) const { return find(std::string(upperName)); }
-    // A key the caller holds as a string already is looked up without a copy of it.
-    const TypedName* find(const std::string& upperName) const {
+    const TypedName* find(std::string_view upperName) const {
         const auto it = index.find(upperName);
         return it == index.end() ? nullptr : &names[it->second];
     }
-    const TypedName* find(const char* upperName) const { return find(std::string(upperName)); }
     // The type a name has here: declared, else by the implicit rule (Implicit under IMPLICIT
     // NONE).
     TypedType typeOf(const TypedName& name) const {

@@ -73,10 +73,12 @@ std::vector<TypedUnit> UnitScanner::run() {
 void UnitScanner::statement(K kind) {
     if (isUnitHeaderKind(kind)) {
         beginUnit(kind);
+        keepStatement(kind);
         return;
     }
     if (!open_)
         openUnit(UnitKind::Program, line_);
+    keepStatement(kind);
     if (kind == K::End) {
         closeLoopsAt(labelValue(label_));
         unit_.lastLine = lastLine_;
@@ -217,6 +219,10 @@ void UnitScanner::finishUnit() {
     units_.push_back(std::move(unit_));
     unit_ = TypedUnit();
     open_ = false;
+}
+
+void UnitScanner::keepStatement(K kind) {
+    unit_.statements.push_back({line_, kind, label_, masked_});
 }
 
 void UnitScanner::untyped(std::string_view reason) {

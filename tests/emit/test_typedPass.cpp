@@ -3,6 +3,7 @@
 // unless both the key and the tree are given, a typed unit's form, and an untyped unit written
 // as the structured C++ forms write it.
 #include "convert/typed/treeHeader.h"
+#include "convert/typed/unitScan.h"
 #include "emit/conversionPass.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,11 @@ const Lines scal1 = {
     "      END",
 };
 
+// The statements of the source's unit as the scan keeps them for the pass.
+std::vector<TypedSourceStatement> statementsOf(const Lines& source) {
+    return scanTypedUnits(joined(source), ConversionOptions()).at(0).statements;
+}
+
 struct Tree {
     TypedTree tree;
     TypedInput input() const { return {tree, tree.files[0]}; }
@@ -90,6 +96,7 @@ Tree scal1Tree() {
     unit.loops.push_back(loop);
     unit.firstLine = 0;
     unit.lastLine = 8;
+    unit.statements = statementsOf(scal1);
     TypedSignature signature;
     signature.name = signature.spelling = "SCAL1";
     signature.inTree = true;
@@ -170,6 +177,7 @@ TEST(TypedPass, LinesBetweenUnitsBelongToNone) {
     unit.firstLine = 1;
     unit.lastLine = 9;
     unit.loops[0].line = 5;
+    unit.statements = statementsOf(source);
     const TypedInput input = t.input();
     ConversionOptions options;
     options.TypedUnits = 1;
