@@ -171,6 +171,10 @@ std::string integerConstant(std::string_view digits) {
     return std::string(digits.substr(first));
 }
 
+bool hasLowerCase(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 // Appends a name as the unit spells it; one spelled as a C++ reserved word (new, int) in upper
 // case, as the pass escapes such names in the statements and declarations it writes.
 void appendSpelling(std::string& out, const std::string& spelling, std::string_view fallback) {
@@ -178,7 +182,7 @@ void appendSpelling(std::string& out, const std::string& spelling, std::string_v
     const std::size_t from = out.size();
     out += word;
     // Only a word with a lower-case letter can be a reserved word.
-    if (std::any_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    if (hasLowerCase(word))
         escapeReservedWordsIn(out.data() + from, word.size());
 }
 std::string spellingOr(const std::string& spelling, std::string_view fallback) {
@@ -238,18 +242,26 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
         facts.word = isCxxKeyword(text)                          ? Word::CxxWord
                      : text.find("::") != std::string_view::npos ? Word::Qualified
                                                                  : Word::Fortran;
-        key.assign(text);
-        for (char& c : key)
-            c = foldAscii(c);
-        const TypedName* name = scope_.unit.find(key);
+        // Most names are written in upper case: they are their own key.
+        const bool lowerCase = hasLowerCase(text);
+        if (lowerCase) {
+            key.assign(text);
+            for (char& c : key)
+                c = foldAscii(c);
+        }
+        const std::string_view upper = lowerCase ? std::string_view(key) : text;
+        const TypedName* name = scope_.unit.find(upper);
         facts.name = name;
         const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
         // A variable or an array of the unit is no procedure, whatever the tree calls so.
         if (!name || name->external || name->calledAsFunction || name->calledAsSubroutine ||
-            (group && name->bounds.empty()))
+            (group && name->bounds.empty())) {
+            if (!lowerCase)
+                key.assign(text);
             facts.signature = scope_.tree.signature(key);
+        }
         if (group || (name && name->intrinsic))
-            facts.intrinsic = findTypedIntrinsic(key);
+            facts.intrinsic = findTypedIntrinsic(upper);
     }
 }
 
