@@ -19,14 +19,17 @@ void keepTrailingComment(std::string& trailingComments, std::string_view comment
 
 // Appends a blank and the text of each continuation line after the line at index to text,
 // passing over comment lines between them, and their trailing comments to trailingComments.
-// Returns the index of the last line joined, or index when none was.
+// Returns the index of the last line joined, or index when none was. stop is set to the first
+// line after it that is no comment line (lines.size() when none is): the lines before it are
+// comment lines, which a reader of statements need not read again.
 inline std::size_t joinContinuationLines(const std::vector<std::string_view>& lines,
                                          std::size_t index, std::string& expansion,
                                          LineDialect dialect, std::string& text,
-                                         std::string& trailingComments) {
+                                         std::string& trailingComments, std::size_t& stop) {
     std::size_t lastJoined = index;
     const std::size_t count = lines.size();
-    for (std::size_t j = index + 1; j < count; ++j) {
+    std::size_t j = index + 1;
+    for (; j < count; ++j) {
         const LineShape shape = lineShape(lines[j], expansion, dialect);
         if (shape == LineShape::Comment)
             continue;
@@ -39,5 +42,14 @@ inline std::size_t joinContinuationLines(const std::vector<std::string_view>& li
             keepTrailingComment(trailingComments, *line.trailingComment);
         lastJoined = j;
     }
+    stop = j;
     return lastJoined;
+}
+
+inline std::size_t joinContinuationLines(const std::vector<std::string_view>& lines,
+                                         std::size_t index, std::string& expansion,
+                                         LineDialect dialect, std::string& text,
+                                         std::string& trailingComments) {
+    std::size_t stop = 0;
+    return joinContinuationLines(lines, index, expansion, dialect, text, trailingComments, stop);
 }

@@ -346,7 +346,7 @@ void UnitScanner::expression(std::string_view text, const std::vector<Token>& t,
         if (hidden_) {
             bool hidden = false;
             for (const std::string& name : *hidden_)
-                hidden = hidden || name == key_;
+                hidden = hidden || name == key();
             if (hidden)
                 continue;
         }
@@ -362,7 +362,7 @@ void UnitScanner::expression(std::string_view text, const std::vector<Token>& t,
             reference(found);
             continue;
         }
-        if (isIntrinsicHere(key_, name))
+        if (intrinsicHere(key(), name))
             continue;
         const std::size_t index = name ? found : addName(spelling);
         unit_.names[index].calledAsFunction = true;
@@ -406,13 +406,13 @@ TypedActual UnitScanner::actual(std::string_view text, const std::vector<Token>&
     }
     if (e > b && t[b].kind == TokenKind::Name) {
         const std::string_view spelling = t[b].text(text);
-        const TypedName* name = known(spelling);
-        const std::string upper = key_;
+        const std::size_t found = lookup(spelling);
+        const TypedName* name = found == none ? nullptr : &unit_.names[found];
         if (e - b == 1) {
             out.form = TypedActual::Form::Name;
-            out.name = upper;
+            out.name.assign(key());
             out.type =
-                name && name->calledAsSubroutine ? TypedType::None : typeOfSpelling(spelling);
+                name && name->calledAsSubroutine ? TypedType::None : typeHere(name, spelling);
             return out;
         }
         if (t[b + 1].kind == TokenKind::LeftParen && name) {
@@ -430,7 +430,7 @@ TypedActual UnitScanner::actual(std::string_view text, const std::vector<Token>&
                 out.type = expressionType(text, t, b, e);
                 return out;
             }
-            out.name = upper;
+            out.name = keys_[found];
             out.type = unit_.typeOf(*name);
             return out;
         }
@@ -487,16 +487,14 @@ TypedType UnitScanner::expressionType(std::string_view text, const std::vector<T
             const std::string_view spelling = t[i].text(text);
             const bool group = i + 1 < e && t[i + 1].kind == TokenKind::LeftParen;
             const TypedName* name = known(spelling);
-            if (group && isIntrinsicHere(key_, name)) {
-                const TypedIntrinsic* intrinsic = findTypedIntrinsic(key_);
-                const TypedType result = intrinsic ? intrinsic->result : TypedType::Implicit;
-                if (result != TypedType::Implicit) {
-                    widen(result);
+            if (const TypedIntrinsic* intrinsic = group ? intrinsicHere(key(), name) : nullptr) {
+                if (intrinsic->result != TypedType::Implicit) {
+                    widen(intrinsic->result);
                     i = std::min(closingToken(t, i + 1), e);
                 }
                 break;
             }
-            widen(typeOfSpelling(spelling));
+            widen(typeHere(name, spelling));
             if (group)
                 i = std::min(closingToken(t, i + 1), e);
             break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "convert/options.h"
+#include "convert/typed/exprIntrinsics.h"
 #include "convert/typed/scanText.h"
 #include "convert/typed/typedTable.h"
 #include "syntax/expressionTokens.h"
@@ -109,8 +110,11 @@ class UnitScanner {
     std::size_t addName(std::string_view spelling);
     void insertSlot(std::size_t name);
     const TypedName* known(std::string_view spelling);
-    TypedType typeOfSpelling(std::string_view spelling);
-    bool isIntrinsicHere(std::string_view upperName, const TypedName* name) const;
+    // The type of a name as known (name) or by the implicit rule for its spelling (no name).
+    TypedType typeHere(const TypedName* name, std::string_view spelling);
+    const TypedIntrinsic* intrinsicHere(std::string_view upperName, const TypedName* name) const;
+    // The upper-case spelling of the last lookup.
+    std::string_view key() const { return std::string_view(key_.data(), keySize_); }
     void reference(std::size_t name);
     void write(std::size_t name);
     std::string fortranText(std::string_view maskedPart) const;
@@ -122,9 +126,10 @@ class UnitScanner {
 
     // The statement being read.
     std::string expansion_;
+    std::string joinExpansion_;
     std::string trailing_;
     std::string masked_;
-    std::string label_;
+    std::string_view label_; // into the initial line or expansion_
     MaskedConstants constants_;
     std::array<std::vector<Token>, 4> tokens_;
     std::size_t line_ = 0;
@@ -142,10 +147,12 @@ class UnitScanner {
     const std::vector<std::string>* hidden_ = nullptr; // a statement function's dummies
 
     // The unit's names by upper-case key, in an open-addressing table: the unit's own map is
-    // filled from it when the unit ends. key_ and hash_ are those of the last lookup.
+    // filled from it when the unit ends. key() and hash_ are those of the last lookup.
     std::vector<std::string> keys_;
     std::vector<std::uint64_t> hashes_;
     std::vector<std::uint32_t> slots_; // a name's index + 1; 0 for an empty slot
-    std::string key_;
+    std::string key_;                  // a buffer: the key is its first keySize_ bytes
+    std::size_t keySize_ = 0;
     std::uint64_t hash_ = 0;
+    TypedName probe_; // a name not in the table, as the implicit rule reads it
 };

@@ -36,20 +36,37 @@ bool isUnitHeaderKind(K kind) {
 } // namespace
 
 UnitScanner::UnitScanner(std::string_view bytes, const ConversionOptions& options)
-    : lines_(splitSourceLines(bytes)), dialect_(structuredDialect(options)) {}
+    : lines_(splitSourceLines(bytes)), dialect_(structuredDialect(options)) {
+    // Sized for a unit of a few dozen names, so that most files grow none of them.
+    key_.resize(64);
+    keys_.reserve(64);
+    hashes_.reserve(64);
+    usedOutsideOwnLoops_.reserve(64);
+    for (std::vector<Token>& t : tokens_)
+        t.reserve(128);
+}
 
 std::vector<TypedUnit> UnitScanner::run() {
     const std::size_t count = lines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    while (i < count) {
         const LineClass line = classifyLine(lines_[i], expansion_, dialect_);
-        if (line.continuation || line.kind == K::Comment || line.kind == K::Blank)
+        if (line.continuation || line.kind == K::Comment || line.kind == K::Blank) {
+            // Most lines of a file are comment lines: their shape alone tells them.
+            ++i;
+            while (i < count &&
+                   lineShape(lines_[i], joinExpansion_, dialect_) == LineShape::Comment)
+                ++i;
             continue;
+        }
         masked_.assign(line.text);
-        label_.assign(line.label);
+        // The join reads its lines with a buffer of its own, so that the label stays valid.
+        label_ = line.label;
         K kind = line.kind;
         trailing_.clear();
+        std::size_t next = count;
         const std::size_t last =
-            joinContinuationLines(lines_, i, expansion_, dialect_, masked_, trailing_);
+            joinContinuationLines(lines_, i, joinExpansion_, dialect_, masked_, trailing_, next);
         // A unit header split over lines is known only once joined, as the pass finds it.
         if (last > i && (kind == K::Other || kind == K::Declaration)) {
             const K header = readUnitHeader(masked_).kind;
@@ -61,7 +78,7 @@ std::vector<TypedUnit> UnitScanner::run() {
         lastLine_ = last;
         statement(kind);
         previousLast_ = last;
-        i = last;
+        i = next;
     }
     if (open_) {
         unit_.lastLine = previousLast_;
@@ -222,7 +239,7 @@ void UnitScanner::finishUnit() {
 }
 
 void UnitScanner::keepStatement(K kind) {
-    unit_.statements.push_back({line_, kind, label_, masked_});
+    unit_.statements.push_back({line_, kind, std::string(label_), masked_});
 }
 
 void UnitScanner::untyped(std::string_view reason) {
@@ -247,20 +264,26 @@ void UnitScanner::closeLoop() {
 // ---- names
 
 std::size_t UnitScanner::lookup(std::string_view spelling) {
-    key_.resize(spelling.size());
+    const std::size_t size = spelling.size();
+    // key_ is a buffer that only grows: most lookups write into it without any call.
+    if (key_.size() < size)
+        key_.resize(std::max(size, 2 * key_.size()));
+    char* const key = key_.data();
     std::uint64_t hash = 1469598103934665603ull;
-    for (std::size_t i = 0; i < spelling.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         const char c = foldAscii(spelling[i]);
-        key_[i] = c;
+        key[i] = c;
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
+    keySize_ = size;
     hash_ = hash;
+    const std::string_view wanted(key, size);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = std::size_t(hash) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = slots_[slot];
         if (entry == 0)
             return none;
-        if (hashes_[entry - 1] == hash && keys_[entry - 1] == key_)
+        if (hashes_[entry - 1] == hash && keys_[entry - 1] == wanted)
             return entry - 1;
     }
 }
@@ -273,11 +296,10 @@ std::size_t UnitScanner::nameIndex(std::string_view spelling) {
 // Adds the name whose lookup just failed.
 std::size_t UnitScanner::addName(std::string_view spelling) {
     const std::size_t index = unit_.names.size();
-    TypedName name;
+    TypedName& name = unit_.names.emplace_back();
     name.spelling.assign(spelling);
     name.firstLine = line_;
-    unit_.names.push_back(std::move(name));
-    keys_.push_back(key_);
+    keys_.emplace_back(key());
     hashes_.push_back(hash_);
     usedOutsideOwnLoops_.push_back(0);
     if (2 * keys_.size() > slots_.size()) {
@@ -303,20 +325,21 @@ const TypedName* UnitScanner::known(std::string_view spelling) {
     return found == none ? nullptr : &unit_.names[found];
 }
 
-TypedType UnitScanner::typeOfSpelling(std::string_view spelling) {
-    if (const TypedName* name = known(spelling))
+TypedType UnitScanner::typeHere(const TypedName* name, std::string_view spelling) {
+    if (name)
         return unit_.typeOf(*name);
-    TypedName probe;
-    probe.spelling.assign(spelling);
-    return unit_.typeOf(probe);
+    // The implicit rule reads the initial letter alone.
+    probe_.spelling.assign(spelling.substr(0, 1));
+    return unit_.typeOf(probe_);
 }
 
 // An intrinsic is called by its name unless the unit declares the name as something else.
-bool UnitScanner::isIntrinsicHere(std::string_view upperName, const TypedName* name) const {
+const TypedIntrinsic* UnitScanner::intrinsicHere(std::string_view upperName,
+                                                 const TypedName* name) const {
     if (name && (name->external || name->statementFunction || !name->bounds.empty() ||
                  (name->type != TypedType::Implicit && !name->intrinsic)))
-        return false;
-    return findTypedIntrinsic(upperName) != nullptr;
+        return nullptr;
+    return findTypedIntrinsic(upperName);
 }
 
 void UnitScanner::reference(std::size_t name) {
