@@ -68,24 +68,30 @@ constexpr std::array<DottedWord, 15> dottedWords = {{
     {"", "", TokenKind::Other},
 }};
 
-// True when text, blanks left out and letter case ignored, is the upper-case word.
-bool sameWord(std::string_view text, std::string_view word) {
+// Room for the longest word of the table.
+using WordBuffer = std::array<char, 8>;
+
+// The bytes of text, blanks left out, in upper case as the table spells its words; empty when
+// there are more than the longest word has.
+std::string_view foldedWord(std::string_view text, WordBuffer& buffer) {
     std::size_t k = 0;
     for (const char c : text) {
         if (isBlank(c))
             continue;
-        if (k >= word.size() || upper(c) != word[k])
-            return false;
-        ++k;
+        if (k == buffer.size())
+            return {};
+        buffer[k++] = upper(c);
     }
-    return k == word.size();
+    return std::string_view(buffer.data(), k);
 }
 
-std::size_t nonBlankCount(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text)
-        count += isBlank(c) ? 0 : 1;
-    return count;
+// The row of a folded word, or the last, empty row.
+const DottedWord& rowOf(std::string_view folded) {
+    for (const DottedWord& row : dottedWords) {
+        if (!row.word.empty() && row.word == folded)
+            return row;
+    }
+    return dottedWords.back();
 }
 
 // The dotted word at text[at] (a '.'), or the last, empty row; size is what it spans. Blanks
@@ -100,12 +106,8 @@ const DottedWord& dottedWordAt(std::string_view text, std::size_t at, std::size_
     if (end >= text.size() || text[end] != '.' || letters == 0)
         return dottedWords.back();
     size = end + 1 - at;
-    // Only a row of as many bytes as the dots and letters can be the word.
-    for (const DottedWord& row : dottedWords) {
-        if (row.word.size() == letters + 2 && sameWord(text.substr(at, size), row.word))
-            return row;
-    }
-    return dottedWords.back();
+    WordBuffer buffer;
+    return rowOf(foldedWord(text.substr(at, size), buffer));
 }
 const DottedWord& dottedWordAt(std::string_view text, std::size_t at) {
     std::size_t size = 0;
@@ -148,6 +150,9 @@ std::size_t numberEnd(std::string_view text, std::size_t begin, TokenKind& kind)
 
 void readTokens(std::string_view text, std::vector<Token>& tokens) {
     tokens.clear();
+    // Room for a token every other byte: as no token is shorter than a byte, it grows once at
+    // most.
+    tokens.reserve(text.size() / 2 + 1);
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
@@ -225,11 +230,10 @@ void readTokens(std::string_view text, std::vector<Token>& tokens) {
 
 std::string_view cOperator(std::string_view op) {
     if (op.size() > 2 && op.front() == '.') {
-        const std::size_t size = nonBlankCount(op);
-        for (const DottedWord& row : dottedWords) {
-            if (!row.word.empty() && row.word.size() == size && sameWord(op, row.word))
-                return row.cSpelling;
-        }
+        WordBuffer buffer;
+        const DottedWord& row = rowOf(foldedWord(op, buffer));
+        if (!row.word.empty())
+            return row.cSpelling;
     }
     return op;
 }
@@ -237,9 +241,9 @@ std::string_view cOperator(std::string_view op) {
 bool isEquivalenceOperator(std::string_view op) {
     if (op.size() <= 2 || op.front() != '.')
         return false;
-    const std::size_t size = nonBlankCount(op);
-    return (size == 5 && (sameWord(op, ".EQV.") || sameWord(op, ".XOR."))) ||
-           (size == 6 && sameWord(op, ".NEQV."));
+    WordBuffer buffer;
+    const std::string_view word = foldedWord(op, buffer);
+    return word == ".EQV." || word == ".XOR." || word == ".NEQV.";
 }
 
 std::size_t closingToken(const std::vector<Token>& tokens, std::size_t open) {

@@ -4,6 +4,7 @@
 #include "convert/typed/exprIntrinsics.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -144,18 +145,44 @@ constexpr bool sortedByName() {
 }
 static_assert(sortedByName(), "the intrinsics are sorted by name, each once");
 
+constexpr std::size_t nameLength(bool longest) {
+    std::size_t length = typedIntrinsics[0].fortranName.size();
+    for (const TypedIntrinsic& row : typedIntrinsics)
+        length = (row.fortranName.size() > length) == longest ? row.fortranName.size() : length;
+    return length;
+}
+constexpr std::size_t shortestName = nameLength(false);
+constexpr std::size_t longestName = nameLength(true);
+
+// The first row of each initial letter A..Z, and the end of the table after them.
+constexpr std::array<std::size_t, 27> letterRows = [] {
+    std::array<std::size_t, 27> rows{};
+    for (std::size_t letter = 0; letter <= 26; ++letter) {
+        std::size_t k = 0;
+        while (k < std::size(typedIntrinsics) &&
+               std::size_t(typedIntrinsics[k].fortranName[0] - 'A') < letter)
+            ++k;
+        rows[letter] = k;
+    }
+    return rows;
+}();
+
 } // namespace
 
 const TypedIntrinsic* findTypedIntrinsic(std::string_view upperName) {
-    const auto end = std::end(typedIntrinsics);
-    const auto row = std::lower_bound(std::begin(typedIntrinsics), end, upperName,
-                                      [](const TypedIntrinsic& r, std::string_view name) {
-                                          // The first letters decide most steps, without a call to
-                                          // compare the rest.
-                                          if (r.fortranName.empty() || name.empty() ||
-                                              r.fortranName[0] != name[0])
-                                              return r.fortranName < name;
-                                          return r.fortranName.substr(1) < name.substr(1);
-                                      });
-    return row != end && row->fortranName == upperName ? row : nullptr;
+    if (upperName.size() < shortestName || upperName.size() > longestName)
+        return nullptr;
+    const char first = upperName[0];
+    if (first < 'A' || first > 'Z')
+        return nullptr;
+    // Only the rows of the first letter are searched, by the rest of the name.
+    const std::size_t letter = std::size_t(first - 'A');
+    const auto begin = std::begin(typedIntrinsics) + letterRows[letter];
+    const auto end = std::begin(typedIntrinsics) + letterRows[letter + 1];
+    const std::string_view rest = upperName.substr(1);
+    const auto row =
+        std::lower_bound(begin, end, rest, [](const TypedIntrinsic& r, std::string_view name) {
+            return r.fortranName.substr(1) < name;
+        });
+    return row != end && row->fortranName.substr(1) == rest ? row : nullptr;
 }

@@ -73,8 +73,10 @@ Op operatorOf(const Token& token, std::string_view text) {
     if (token.kind != TokenKind::Operator)
         return Op::None;
     const std::string_view dotted = token.text(text);
-    const bool equivalence = isEquivalenceOperator(dotted);
-    const std::string_view word = cOperator(dotted);
+    // Only a dotted word needs reading: the others are spelled in C already.
+    const bool isDotted = dotted[0] == '.';
+    const bool equivalence = isDotted && isEquivalenceOperator(dotted);
+    const std::string_view word = isDotted ? cOperator(dotted) : dotted;
     const char next = word.size() > 1 ? word[1] : '\0';
     switch (word[0]) {
     case '+':
@@ -156,6 +158,11 @@ std::string_view logicalConstant(std::string_view token) {
     return "false";
 }
 
+// Whether text is the upper-case word, letter case ignored.
+bool sameFolded(std::string_view text, std::string_view upperWord) {
+    return text.size() == upperWord.size() && startsWithFold(text, upperWord);
+}
+
 // An integer constant without leading zeros (C++ reads 010 as octal).
 std::string integerConstant(std::string_view digits) {
     std::size_t first = 0;
@@ -164,11 +171,23 @@ std::string integerConstant(std::string_view digits) {
     return std::string(digits.substr(first));
 }
 
-// A name as the unit spells it; one spelled as a C++ reserved word (new, int) in upper case, as
-// the pass escapes such names in the statements and declarations it writes.
+bool hasLowerCase(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Appends a name as the unit spells it; one spelled as a C++ reserved word (new, int) in upper
+// case, as the pass escapes such names in the statements and declarations it writes.
+void appendSpelling(std::string& out, const std::string& spelling, std::string_view fallback) {
+    const std::string_view word = spelling.empty() ? fallback : std::string_view(spelling);
+    const std::size_t from = out.size();
+    out += word;
+    // Only a word with a lower-case letter can be a reserved word.
+    if (hasLowerCase(word))
+        escapeReservedWordsIn(out.data() + from, word.size());
+}
 std::string spellingOr(const std::string& spelling, std::string_view fallback) {
-    std::string written(spelling.empty() ? fallback : std::string_view(spelling));
-    escapeReservedWords(written);
+    std::string written;
+    appendSpelling(written, spelling, fallback);
     return written;
 }
 
@@ -211,11 +230,39 @@ bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
 
 TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
     : text_(masked), scope_(scope) {
-    tokens_.reserve(masked.size() / 2 + 1);
     readTokens(masked, tokens_);
-    operators_.resize(tokens_.size());
-    for (std::size_t k = 0; k < tokens_.size(); ++k)
-        operators_[k] = static_cast<unsigned char>(operatorOf(tokens_[k], text_));
+    facts_.resize(tokens_.size());
+    std::string key;
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        TokenFacts& facts = facts_[k];
+        facts.op = static_cast<unsigned char>(operatorOf(tokens_[k], text_));
+        if (tokens_[k].kind != TokenKind::Name)
+            continue;
+        const std::string_view text = tokenText(k);
+        facts.word = isCxxKeyword(text)                          ? Word::CxxWord
+                     : text.find("::") != std::string_view::npos ? Word::Qualified
+                                                                 : Word::Fortran;
+        // Most names are written in upper case: they are their own key.
+        const bool lowerCase = hasLowerCase(text);
+        if (lowerCase) {
+            key.assign(text);
+            for (char& c : key)
+                c = foldAscii(c);
+        }
+        const std::string_view upper = lowerCase ? std::string_view(key) : text;
+        const TypedName* name = scope_.unit.find(upper);
+        facts.name = name;
+        const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
+        // A variable or an array of the unit is no procedure, whatever the tree calls so.
+        if (!name || name->external || name->calledAsFunction || name->calledAsSubroutine ||
+            (group && name->bounds.empty())) {
+            if (!lowerCase)
+                key.assign(text);
+            facts.signature = scope_.tree.signature(key);
+        }
+        if (group || (name && name->intrinsic))
+            facts.intrinsic = findTypedIntrinsic(upper);
+    }
 }
 
 std::string_view TypedExpressionWriter::gap(std::size_t k) const {
@@ -227,11 +274,11 @@ std::string_view TypedExpressionWriter::gap(std::size_t k) const {
 }
 
 std::string TypedExpressionWriter::written() const {
-    const std::string_view lead =
-        text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin);
-    // Most texts begin with their first token: the sequence is the text, not a copy of it.
-    std::string out = lead.empty() ? sequence(0, tokens_.size())
-                                   : std::string(lead) + sequence(0, tokens_.size());
+    std::string out;
+    // Most texts grow a little when written.
+    out.reserve(text_.size() + text_.size() / 4 + 16);
+    out += text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin);
+    sequence(0, tokens_.size(), out);
     out += gap(tokens_.size());
     return out;
 }
@@ -262,7 +309,7 @@ bool TypedExpressionWriter::changes() const {
                 return true;
             break;
         case TokenKind::Operator: {
-            const Op op = Op(operators_[k]);
+            const Op op = Op(facts_[k].op);
             if (text[0] == '.' || op == Op::Power || op == Op::Not || op == Op::Concatenate)
                 return true;
             comparisons += isRelation(op) ? 1 : 0;
@@ -274,10 +321,9 @@ bool TypedExpressionWriter::changes() const {
             break;
         }
         case TokenKind::Name: {
-            if (isCxxKeyword(text) || text.find("::") != std::string_view::npos)
+            if (facts_[k].word != Word::Fortran)
                 break;
-            const std::string upper = upperCased(text);
-            const TypedName* name = scope_.unit.find(upper);
+            const TypedName* name = facts_[k].name;
             const bool group =
                 k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
             if (name) {
@@ -287,7 +333,7 @@ bool TypedExpressionWriter::changes() const {
                 const TypedType type = scope_.unit.typeOf(*name);
                 if (type == TypedType::Complex || type == TypedType::DoubleComplex)
                     return true;
-            } else if (scope_.tree.signature(upper) || (group && findTypedIntrinsic(upper))) {
+            } else if (facts_[k].signature || (group && facts_[k].intrinsic)) {
                 return true;
             }
             break;
@@ -305,17 +351,16 @@ bool TypedExpressionWriter::writable() const {
         if (token.kind != TokenKind::Name)
             continue;
         const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
-        const std::string upper = upperCased(tokenText(k));
-        const TypedName* name = scope_.unit.find(upper);
+        const TypedName* name = facts_[k].name;
+        const TypedIntrinsic* row = facts_[k].intrinsic;
         // An intrinsic passed as an argument: C++ has no one function to pass for it.
-        if (!group && name && name->intrinsic && findTypedIntrinsic(upper))
+        if (!group && name && name->intrinsic && row)
             return false;
         if (!group)
             continue;
         // An array intrinsic of later FORTRAN (MAXLOC), or an array section (A(1:3)).
-        const TypedIntrinsic* row = findTypedIntrinsic(upper);
         if (row && row->form == TypedIntrinsic::Form::Unwritten &&
-            intrinsicHere(name, scope_.tree.signature(upper)))
+            intrinsicHere(name, facts_[k].signature))
             return false;
         const std::size_t close = closingToken(tokens_, k + 1);
         if (name && !name->bounds.empty() && close < tokens_.size() &&
@@ -325,8 +370,7 @@ bool TypedExpressionWriter::writable() const {
     return true;
 }
 
-std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) const {
-    std::string out;
+void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::string& out) const {
     std::size_t at = begin;
     // The type of the expression just before an assignment sign, for the value assigned.
     TypedType before = TypedType::Implicit;
@@ -351,18 +395,16 @@ std::string TypedExpressionWriter::sequence(std::size_t begin, std::size_t end) 
             out += cOperator(tokenText(at));
         else if (token.kind == TokenKind::Logical)
             out += logicalConstant(tokenText(at));
-        else if (token.kind == TokenKind::Name && !isCxxKeyword(tokenText(at)) &&
-                 tokenText(at).find("::") == std::string_view::npos) {
-            const TypedName* name = scope_.unit.find(upperCased(tokenText(at)));
+        else if (facts_[at].word == Word::Fortran) {
+            const TypedName* name = facts_[at].name;
             if (name)
-                out += spellingOr(name->spelling, tokenText(at));
+                appendSpelling(out, name->spelling, tokenText(at));
             else
                 out += tokenText(at);
         } else
             out += tokenText(at);
         ++at;
     }
-    return out;
 }
 
 bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, Piece& out) const {
@@ -370,7 +412,7 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
         return false;
     switch (level) {
     case Level::Not: {
-        if (Op(operators_[at]) != Op::Not)
+        if (Op(facts_[at].op) != Op::Not)
             return read(Level::Relation, at, end, out);
         std::size_t next = at + 1;
         Piece negated;
@@ -455,7 +497,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
             return false;
         // Past an operand that no operator follows, no level joins anything.
         for (int l = int(Level::Product); l >= int(level); --l) {
-            if (j >= end || Op(operators_[j]) == Op::None)
+            if (j >= end || Op(facts_[j].op) == Op::None)
                 break;
             joinChain(Level(l), j, end, out);
         }
@@ -466,7 +508,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
     std::size_t j = at;
     std::size_t signToken = end;
     if (level == Level::Sum) {
-        const Op op = Op(operators_[j]);
+        const Op op = Op(facts_[j].op);
         if (op == Op::Plus || op == Op::Minus) {
             signToken = j;
             ++j;
@@ -494,7 +536,7 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
     if (level == Level::Concatenation) {
         // A // B // C is f77::cat(A,B,C): one value, made once.
         std::string parts;
-        while (j < end && Op(operators_[j]) == Op::Concatenate) {
+        while (j < end && Op(facts_[j].op) == Op::Concatenate) {
             std::size_t k = j + 1;
             Piece right;
             if (!read(next, k, end, right))
@@ -513,7 +555,7 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
         return;
     }
     while (j < end) {
-        const Op op = Op(operators_[j]);
+        const Op op = Op(facts_[j].op);
         if (!joins(level, op))
             break;
         std::size_t k = j + 1;
@@ -571,10 +613,10 @@ bool TypedExpressionWriter::readPower(std::size_t& at, std::size_t end, Piece& o
     Piece& base = out; // read in place: most operands are no power
     if (!readPrimary(j, end, base))
         return false;
-    if (j + 1 < end && Op(operators_[j]) == Op::Power) {
+    if (j + 1 < end && Op(facts_[j].op) == Op::Power) {
         std::size_t k = j + 1;
         std::string sign;
-        const Op op = Op(operators_[k]);
+        const Op op = Op(facts_[k].op);
         if (op == Op::Plus || op == Op::Minus)
             sign = std::string(tokenText(k++));
         Piece exponent;
@@ -622,7 +664,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         // Written already (1.0f): the suffix read as a name stays with its number.
         const std::size_t after = token.begin + token.size;
         if (at < end && tokens_[at].kind == TokenKind::Name && tokens_[at].begin == after &&
-            upperCased(tokenText(at)) == "F") {
+            sameFolded(tokenText(at), "F")) {
             out.text += tokenText(at);
             ++at;
         } else {
@@ -658,9 +700,12 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
             return false;
         const ComplexConstant constant = complexConstantAt(tokens_, text_, scope_.unit, at, close);
         if (constant.type != TypedType::Implicit) {
-            out.text = std::string(cxxTypeName(constant.type)) + "(" +
-                       sequence(constant.realBegin, constant.realEnd) + "," +
-                       sequence(constant.imagBegin, constant.imagEnd) + ")";
+            out.text = cxxTypeName(constant.type);
+            out.text += '(';
+            sequence(constant.realBegin, constant.realEnd, out.text);
+            out.text += ',';
+            sequence(constant.imagBegin, constant.imagEnd, out.text);
+            out.text += ')';
             out.type = constant.type;
             at = close + 1;
             return true;
@@ -680,7 +725,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     }
     case TokenKind::Operator: {
         // A signed operand after an operator (A*-B), as compilers accept it.
-        const Op op = Op(operators_[at]);
+        const Op op = Op(facts_[at].op);
         if (op != Op::Plus && op != Op::Minus)
             return false;
         std::size_t next = at + 1;
@@ -705,6 +750,7 @@ TypedExpressionWriter::arguments(std::size_t open, std::size_t close) const {
     std::vector<Argument> args;
     if (close == open + 1)
         return args;
+    args.reserve(8);
     int depth = 0;
     std::size_t begin = open + 1;
     for (std::size_t k = open + 1; k <= close; ++k) {
@@ -723,51 +769,54 @@ TypedExpressionWriter::arguments(std::size_t open, std::size_t close) const {
 }
 
 template <class Write>
-std::string TypedExpressionWriter::argumentList(std::size_t open, const std::vector<Argument>& args,
-                                                Write write) const {
-    std::string out = "(";
+void TypedExpressionWriter::argumentList(std::size_t open, const std::vector<Argument>& args,
+                                         Write write, std::string& out) const {
+    out += '(';
     for (std::size_t n = 0; n < args.size(); ++n) {
         const Argument& arg = args[n];
         if (arg.begin < arg.end) {
             out += gap(arg.begin);
-            out += write(n);
+            write(n, out);
         }
         out += gap(arg.separator);
         out += tokenText(arg.separator);
     }
     if (args.empty())
         out.append(gap(open + 1)).append(")");
-    return out;
 }
 
-std::string TypedExpressionWriter::argumentText(const Argument& arg, TypedType* type) const {
+void TypedExpressionWriter::argumentText(const Argument& arg, std::string& out,
+                                         TypedType* type) const {
     Piece piece;
     std::size_t at = arg.begin;
     if (read(Level::Equivalence, at, arg.end, piece) && at == arg.end) {
         if (type)
             *type = piece.type;
-        return piece.text;
+        out += piece.text;
+        return;
     }
     if (type)
         *type = TypedType::Implicit;
-    return sequence(arg.begin, arg.end);
+    sequence(arg.begin, arg.end, out);
 }
 
 std::string TypedExpressionWriter::substring(const std::string& base, std::size_t open,
                                              std::size_t close) const {
     const std::vector<Argument> parts = arguments(open, close);
     const auto part = [&](std::size_t n, std::string_view missing) {
+        std::string text;
         if (n >= parts.size() || parts[n].begin == parts[n].end)
-            return std::string(missing);
-        return sequence(parts[n].begin, parts[n].end);
+            text = missing;
+        else
+            sequence(parts[n].begin, parts[n].end, text);
+        return text;
     };
     return base + "(" + part(0, "1") + "," + part(1, "f77::len(" + base + ")") + ")";
 }
 
 namespace {
 
-const TypedIntrinsic* writtenIntrinsic(std::string_view upperName) {
-    const TypedIntrinsic* row = findTypedIntrinsic(upperName);
+const TypedIntrinsic* writtenIntrinsic(const TypedIntrinsic* row) {
     return row && row->form != TypedIntrinsic::Form::Unwritten ? row : nullptr;
 }
 
@@ -775,51 +824,63 @@ const TypedIntrinsic* writtenIntrinsic(std::string_view upperName) {
 
 bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& out) const {
     const std::string_view text = tokenText(at);
-    if (isCxxKeyword(text))
+    const TokenFacts& facts = facts_[at];
+    if (facts.word == Word::CxxWord)
         return false;
     const bool group =
         at + 1 < end && tokens_[at + 1].kind == TokenKind::LeftParen && tokenText(at + 1) == "(";
     const std::size_t close = group ? closingToken(tokens_, at + 1) : end;
     const bool call = group && close < end;
     // C++ the rules wrote (std::min, f77::range): its arguments are still written.
-    if (text.find("::") != std::string_view::npos) {
+    if (facts.word == Word::Qualified) {
         out.text = std::string(text);
         out.type = TypedType::Implicit;
         if (call) {
             out.text += gap(at + 1);
             const std::vector<Argument> args = arguments(at + 1, close);
-            out.text +=
-                argumentList(at + 1, args, [&](std::size_t n) { return argumentText(args[n]); });
+            argumentList(
+                at + 1, args, [&](std::size_t n, std::string& to) { argumentText(args[n], to); },
+                out.text);
             at = close + 1;
         } else {
             ++at;
         }
         return true;
     }
-    const std::string upper = upperCased(text);
-    const TypedName* name = scope_.unit.find(upper);
-    const TypedSignature* signature = scope_.tree.signature(upper);
+    const TypedName* name = facts.name;
+    const TypedSignature* signature = facts.signature;
     const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
-    const bool ownName = upper == scope_.unit.name;
+    const bool ownName = sameFolded(text, scope_.unit.name);
     if (!call) {
         const bool procedure =
             signature && !ownName &&
             (!name || name->external || name->calledAsFunction || name->calledAsSubroutine);
+        out.text.clear();
         if (procedure)
-            out.text = spellingOr(signature->spelling, text);
+            appendSpelling(out.text, signature->spelling, text);
+        else if (name)
+            appendSpelling(out.text, name->spelling, text);
         else
-            out.text = name ? spellingOr(name->spelling, text) : std::string(text);
+            out.text += text;
         out.type = name ? nameType : signature ? signature->result : TypedType::Implicit;
         ++at;
         return true;
     }
     const std::size_t open = at + 1;
     const std::vector<Argument> args = arguments(open, close);
-    const std::string spelling = name ? spellingOr(name->spelling, text) : std::string(text);
+    const auto asWritten = [&](std::size_t n, std::string& to) { argumentText(args[n], to); };
+    const auto appendName = [&](std::string& to) {
+        if (name)
+            appendSpelling(to, name->spelling, text);
+        else
+            to += text;
+    };
     std::size_t next = close + 1;
     if (name && !name->bounds.empty()) {
-        out.text = spelling + std::string(gap(open));
-        out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
+        out.text.clear();
+        appendName(out.text);
+        out.text += gap(open);
+        argumentList(open, args, asWritten, out.text);
         out.type = nameType;
         // An element of a CHARACTER array, and its substring.
         if (nameType == TypedType::Character && next + 1 < end &&
@@ -832,18 +893,24 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         }
     } else if (name && nameType == TypedType::Character && !name->statementFunction &&
                hasColon(tokens_, open, close)) {
+        std::string spelling;
+        appendName(spelling);
         out.text = substring(spelling, open, close);
         out.type = TypedType::Character;
     } else if (name && name->statementFunction) {
-        out.text = spelling + std::string(gap(open));
-        out.text += argumentList(open, args, [&](std::size_t n) { return argumentText(args[n]); });
+        out.text.clear();
+        appendName(out.text);
+        out.text += gap(open);
+        argumentList(open, args, asWritten, out.text);
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
-                   intrinsicHere(name, signature) ? writtenIntrinsic(upper) : nullptr) {
+                   intrinsicHere(name, signature) ? writtenIntrinsic(facts.intrinsic) : nullptr) {
+        // The arguments first: their types choose the function.
         std::vector<TypedType> types(args.size());
-        std::vector<std::string> texts(args.size());
-        for (std::size_t n = 0; n < args.size(); ++n)
-            texts[n] = argumentText(args[n], &types[n]);
+        std::string list;
+        argumentList(
+            open, args,
+            [&](std::size_t n, std::string& to) { argumentText(args[n], to, &types[n]); }, list);
         TypedType common = types.empty() ? TypedType::Implicit : types[0];
         bool oneType = !types.empty() && types[0] != TypedType::Implicit;
         for (TypedType t : types) {
@@ -851,31 +918,37 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             oneType = oneType && t == types[0];
         }
         ComplexIntrinsicForm complexForm;
-        if (complexIntrinsicForm(upper, types, complexForm)) {
-            out.text = std::string(complexForm.cxxName);
-            out.text += argumentList(open, args, [&](std::size_t n) { return texts[n]; });
-            if (!complexForm.cast.empty())
-                out.text = std::string(complexForm.cast) + "(" + out.text + ")";
-            out.type = complexForm.result;
-            out.binding = Binding::Primary;
-            at = next;
-            return true;
+        const bool complex = complexIntrinsicForm(upperCased(text), types, complexForm);
+        const std::string_view cast = complex ? complexForm.cast : intrinsic->cast;
+        out.text.clear();
+        if (!cast.empty()) {
+            out.text += cast;
+            out.text += '(';
         }
-        std::string function(intrinsic->cxxName);
-        if (intrinsic->form == TypedIntrinsic::Form::Extremum)
-            function = (oneType && args.size() == 2 ? "std::" : "f77::") + function;
-        out.text = function;
-        out.text += argumentList(open, args, [&](std::size_t n) { return texts[n]; });
-        if (!intrinsic->cast.empty())
-            out.text = std::string(intrinsic->cast) + "(" + out.text + ")";
-        if (intrinsic->result != TypedType::Implicit)
+        if (complex) {
+            out.text += complexForm.cxxName;
+        } else {
+            if (intrinsic->form == TypedIntrinsic::Form::Extremum)
+                out.text += oneType && args.size() == 2 ? "std::" : "f77::";
+            out.text += intrinsic->cxxName;
+        }
+        out.text += list;
+        if (!cast.empty())
+            out.text += ')';
+        if (complex)
+            out.type = complexForm.result;
+        else if (intrinsic->result != TypedType::Implicit)
             out.type = intrinsic->result;
         else
             out.type = args.size() == 1 ? types[0] : common;
     } else {
-        const bool procedure = signature && !ownName;
-        out.text = procedureCall(
-            upper, procedure ? spellingOr(signature->spelling, text) : spelling, open, args);
+        out.text.clear();
+        if (signature && !ownName)
+            appendSpelling(out.text, signature->spelling, text);
+        else
+            appendName(out.text);
+        out.text += gap(open);
+        procedureArguments(at, open, args, out.text);
         out.type = TypedType::Implicit;
         if (name)
             out.type = nameType;
@@ -897,13 +970,13 @@ std::string TypedExpressionWriter::firstSubscripts(const TypedName& array) const
     return out + ")";
 }
 
-std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std::string spelling,
-                                                 std::size_t open,
-                                                 const std::vector<Argument>& args) const {
+void TypedExpressionWriter::procedureArguments(std::size_t nameToken, std::size_t open,
+                                               const std::vector<Argument>& args,
+                                               std::string& out) const {
     const std::vector<TypedParam>* params = nullptr;
-    if (const TypedSignature* signature = scope_.tree.signature(upperName)) {
+    if (const TypedSignature* signature = facts_[nameToken].signature) {
         params = &signature->params;
-    } else if (const TypedName* name = scope_.unit.find(upperName); name && name->argument >= 0) {
+    } else if (const TypedName* name = facts_[nameToken].name; name && name->argument >= 0) {
         // A dummy procedure takes its arguments as the unit's own header declares it.
         const TypedSignature* own = scope_.tree.signature(scope_.unit.name);
         if (own && std::size_t(name->argument) < own->params.size() &&
@@ -916,11 +989,10 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
         const Token& first = tokens_[arg.begin];
         if (first.kind != TokenKind::Name)
             return first.kind == TokenKind::Constant && count == 1 ? Actual::AsItIs : Actual::Value;
-        const TypedName* name = scope_.unit.find(upperCased(tokenText(arg.begin)));
+        const TypedName* name = facts_[arg.begin].name;
         if (count == 1) {
             if (!name)
-                return scope_.tree.signature(upperCased(tokenText(arg.begin))) ? Actual::AsItIs
-                                                                               : Actual::Variable;
+                return facts_[arg.begin].signature ? Actual::AsItIs : Actual::Variable;
             if (!name->bounds.empty())
                 return Actual::WholeArray;
             if (name->isParameter)
@@ -941,30 +1013,53 @@ std::string TypedExpressionWriter::procedureCall(std::string_view upperName, std
             return Actual::AsItIs;
         return Actual::Value;
     };
-    const auto write = [&](std::size_t n) {
-        std::string arg = argumentText(args[n]);
-        if (!params || n >= params->size())
-            return arg;
+    const auto write = [&](std::size_t n, std::string& to) {
+        if (!params || n >= params->size()) {
+            argumentText(args[n], to);
+            return;
+        }
         const TypedParam& param = (*params)[n];
         const Actual actual = actualOf(args[n]);
+        std::string_view before;
+        std::string_view after;
+        bool firstElement = false;
         switch (param.shape) {
         case TypedParam::Shape::Array:
-            if (actual == Actual::Element || actual == Actual::Variable)
-                return "&" + arg;
-            if (actual == Actual::Value)
-                return "f77::tmp(" + arg + ")";
-            return arg;
+            if (actual == Actual::Element || actual == Actual::Variable) {
+                before = "&";
+            } else if (actual == Actual::Value) {
+                before = "f77::tmp(";
+                after = ")";
+            }
+            break;
         case TypedParam::Shape::Scalar:
-            if (actual == Actual::Value && param.written)
-                return "f77::tmp(" + arg + ")";
+            if (actual == Actual::Value && param.written) {
+                before = "f77::tmp(";
+                after = ")";
+            }
             // A whole array to a scalar dummy: FORTRAN passes its first element.
-            if (actual == Actual::WholeArray)
-                return arg +
-                       firstSubscripts(*scope_.unit.find(upperCased(tokenText(args[n].begin))));
-            return arg;
+            firstElement = actual == Actual::WholeArray;
+            break;
         default:
-            return arg;
+            break;
         }
+        to += before;
+        argumentText(args[n], to);
+        to += after;
+        if (firstElement)
+            to += firstSubscripts(*facts_[args[n].begin].name);
     };
-    return spelling + std::string(gap(open)) + argumentList(open, args, write);
+    argumentList(open, args, write, out);
+}
+
+void TypedExpressionWriter::namePlaces(std::vector<std::size_t>& places) const {
+    // Every name token was looked up among the unit's names when the text was read.
+    places.clear();
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        if (tokens_[k].kind != TokenKind::Name)
+            continue;
+        const TypedName* name = facts_[k].name;
+        places.push_back(name ? std::size_t(name - scope_.unit.names.data())
+                              : TypedNamePlaces::none);
+    }
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+struct TypedIntrinsic;
+
 class TypedExpressionWriter {
   public:
     TypedExpressionWriter(std::string_view masked, const TypedScope& scope);
@@ -28,6 +30,9 @@ class TypedExpressionWriter {
     // False when the text holds what typed C++ cannot write: an array section, an array
     // intrinsic of later FORTRAN, or an intrinsic passed as an argument.
     bool writable() const;
+    // The places in the unit's names of the text's name tokens, in order, TypedNamePlaces::none
+    // for a name token that names none of the unit's names.
+    void namePlaces(std::vector<std::size_t>& places) const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.
     enum class Binding {
@@ -70,8 +75,8 @@ class TypedExpressionWriter {
     bool readPrimary(std::size_t& at, std::size_t end, Piece& out) const;
     bool readNamed(std::size_t& at, std::size_t end, Piece& out) const;
 
-    // The tokens from begin to end written, expressions typed, the rest copied.
-    std::string sequence(std::size_t begin, std::size_t end) const;
+    // Appends the tokens from begin to end written, expressions typed, the rest copied.
+    void sequence(std::size_t begin, std::size_t end, std::string& out) const;
     // The blanks before tokens_[k] (none for the first token).
     std::string_view gap(std::size_t k) const;
     std::string_view tokenText(std::size_t k) const { return tokens_[k].text(text_); }
@@ -82,22 +87,41 @@ class TypedExpressionWriter {
         std::size_t separator; // the ",", ":" or ")" after it
     };
     std::vector<Argument> arguments(std::size_t open, std::size_t close) const;
-    // An argument written, and its type when it is one expression.
-    std::string argumentText(const Argument& arg, TypedType* type = nullptr) const;
-    // "(" ARGS ")" with argument n written as write(n) gives it.
+    // Appends an argument written; its type when it is one expression.
+    void argumentText(const Argument& arg, std::string& out, TypedType* type = nullptr) const;
+    // Appends "(" ARGS ")", argument n appended by write(n, out).
     template <class Write>
-    std::string argumentList(std::size_t open, const std::vector<Argument>& args,
-                             Write write) const;
+    void argumentList(std::size_t open, const std::vector<Argument>& args, Write write,
+                      std::string& out) const;
     std::string substring(const std::string& base, std::size_t open, std::size_t close) const;
     // "(1,1)": the subscripts of an array's first element, from its lower bounds.
     std::string firstSubscripts(const TypedName& array) const;
-    std::string procedureCall(std::string_view upperName, std::string spelling, std::size_t open,
-                              const std::vector<Argument>& args) const;
+    // Appends the arguments, bracketed from open, of a call of the procedure named by
+    // tokens_[nameToken], each passed as it takes it.
+    void procedureArguments(std::size_t nameToken, std::size_t open,
+                            const std::vector<Argument>& args, std::string& out) const;
+
+    // What a Name token is here.
+    enum class Word {
+        None,      // no Name token
+        Fortran,   // a FORTRAN name
+        CxxWord,   // a word of C++ the rules wrote (if, return, int)
+        Qualified, // C++ the rules wrote (std::min, f77::range)
+    };
+    // What each token is to the writing, found once: every level of the descent asks for the
+    // operator after its operand, and each of changes, writable and written for what a name is.
+    struct TokenFacts {
+        unsigned char op = 0; // its Op; none for other tokens
+        Word word = Word::None;
+        const TypedName* name = nullptr; // the unit's name of a Name token
+        // The tree's procedure of the name; looked up only for a name that may be one.
+        const TypedSignature* signature = nullptr;
+        // The intrinsic of a Name before a bracket or named INTRINSIC; nullptr for others.
+        const TypedIntrinsic* intrinsic = nullptr;
+    };
 
     std::string_view text_;
     const TypedScope& scope_;
     std::vector<Token> tokens_;
-    // The operator of each token (its Op, none for other tokens), read once: every level of the
-    // descent asks for the one after its operand.
-    std::vector<unsigned char> operators_;
+    std::vector<TokenFacts> facts_;
 };
