@@ -787,6 +787,22 @@ void TypedExpressionWriter::argumentList(std::size_t open, const std::vector<Arg
 
 void TypedExpressionWriter::argumentText(const Argument& arg, std::string& out,
                                          TypedType* type) const {
+    // Most arguments are one name or number: written at once, as read() would write them.
+    if (arg.end == arg.begin + 1) {
+        const TokenKind kind = tokens_[arg.begin].kind;
+        if (kind == TokenKind::Name && facts_[arg.begin].word == Word::Fortran) {
+            const TypedType written = appendName(arg.begin, out);
+            if (type)
+                *type = written;
+            return;
+        }
+        if (kind == TokenKind::Integer) {
+            out += integerConstant(tokenText(arg.begin));
+            if (type)
+                *type = TypedType::Integer;
+            return;
+        }
+    }
     Piece piece;
     std::size_t at = arg.begin;
     if (read(Level::Equivalence, at, arg.end, piece) && at == arg.end) {
@@ -822,6 +838,22 @@ const TypedIntrinsic* writtenIntrinsic(const TypedIntrinsic* row) {
 
 } // namespace
 
+TypedType TypedExpressionWriter::appendName(std::size_t at, std::string& out) const {
+    const std::string_view text = tokenText(at);
+    const TypedName* name = facts_[at].name;
+    const TypedSignature* signature = facts_[at].signature;
+    const bool procedure =
+        signature && !sameFolded(text, scope_.unit.name) &&
+        (!name || name->external || name->calledAsFunction || name->calledAsSubroutine);
+    if (procedure)
+        appendSpelling(out, signature->spelling, text);
+    else if (name)
+        appendSpelling(out, name->spelling, text);
+    else
+        out += text;
+    return name ? scope_.unit.typeOf(*name) : signature ? signature->result : TypedType::Implicit;
+}
+
 bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& out) const {
     const std::string_view text = tokenText(at);
     const TokenFacts& facts = facts_[at];
@@ -852,24 +884,15 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
     const bool ownName = sameFolded(text, scope_.unit.name);
     if (!call) {
-        const bool procedure =
-            signature && !ownName &&
-            (!name || name->external || name->calledAsFunction || name->calledAsSubroutine);
         out.text.clear();
-        if (procedure)
-            appendSpelling(out.text, signature->spelling, text);
-        else if (name)
-            appendSpelling(out.text, name->spelling, text);
-        else
-            out.text += text;
-        out.type = name ? nameType : signature ? signature->result : TypedType::Implicit;
+        out.type = appendName(at, out.text);
         ++at;
         return true;
     }
     const std::size_t open = at + 1;
     const std::vector<Argument> args = arguments(open, close);
     const auto asWritten = [&](std::size_t n, std::string& to) { argumentText(args[n], to); };
-    const auto appendName = [&](std::string& to) {
+    const auto appendOwnSpelling = [&](std::string& to) {
         if (name)
             appendSpelling(to, name->spelling, text);
         else
@@ -878,7 +901,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     std::size_t next = close + 1;
     if (name && !name->bounds.empty()) {
         out.text.clear();
-        appendName(out.text);
+        appendOwnSpelling(out.text);
         out.text += gap(open);
         argumentList(open, args, asWritten, out.text);
         out.type = nameType;
@@ -894,12 +917,12 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     } else if (name && nameType == TypedType::Character && !name->statementFunction &&
                hasColon(tokens_, open, close)) {
         std::string spelling;
-        appendName(spelling);
+        appendOwnSpelling(spelling);
         out.text = substring(spelling, open, close);
         out.type = TypedType::Character;
     } else if (name && name->statementFunction) {
         out.text.clear();
-        appendName(out.text);
+        appendOwnSpelling(out.text);
         out.text += gap(open);
         argumentList(open, args, asWritten, out.text);
         out.type = nameType;
@@ -946,7 +969,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         if (signature && !ownName)
             appendSpelling(out.text, signature->spelling, text);
         else
-            appendName(out.text);
+            appendOwnSpelling(out.text);
         out.text += gap(open);
         procedureArguments(at, open, args, out.text);
         out.type = TypedType::Implicit;

@@ -71,6 +71,8 @@ class TypedExpressionWriter {
     bool readPower(std::size_t& at, std::size_t end, Piece& out) const;
     bool readPrimary(std::size_t& at, std::size_t end, Piece& out) const;
     bool readNamed(std::size_t& at, std::size_t end, Piece& out) const;
+    // Appends the name tokens_[at], which no bracket follows, as written; gives its type.
+    TypedType appendName(std::size_t at, std::string& out) const;
 
     // Appends the tokens from begin to end written, expressions typed, the rest copied.
     void sequence(std::size_t begin, std::size_t end, std::string& out) const;
