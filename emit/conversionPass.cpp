@@ -135,7 +135,9 @@ template <Recording mode> bool passOver(PassState& state, PassOutput& out) {
             // No rule sees a dotted logical constant; the unit's names are known before its
             // statements are finished.
             convertLogicalConstants(state.statementText);
-            noteDeclaredNames(state.unitNames, state.currentKind, state.statementText);
+            // A typed unit's finishing takes its names from the unit's table.
+            if (!state.inTypedUnit() || isUnitHeader(state.currentKind))
+                noteDeclaredNames(state.unitNames, state.currentKind, state.statementText);
         }
         closeCommentBlock(state, out);
         if (state.typed) {

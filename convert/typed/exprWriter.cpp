@@ -1089,3 +1089,15 @@ void TypedExpressionWriter::procedureArguments(std::size_t nameToken, std::size_
     };
     argumentList(open, close, write, out);
 }
+
+void TypedExpressionWriter::namePlaces(std::vector<std::size_t>& places) const {
+    // Every name token was looked up among the unit's names when the text was read.
+    places.clear();
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        if (tokens_[k].kind != TokenKind::Name)
+            continue;
+        const TypedName* name = facts_[k].name;
+        places.push_back(name ? std::size_t(name - scope_.unit.names.data())
+                              : TypedNamePlaces::none);
+    }
+}

@@ -30,6 +30,9 @@ class TypedExpressionWriter {
     // False when the text holds what typed C++ cannot write: an array section, an array
     // intrinsic of later FORTRAN, or an intrinsic passed as an argument.
     bool writable() const;
+    // The places in the unit's names of the text's name tokens, in order, TypedNamePlaces::none
+    // for a name token that names none of the unit's names.
+    void namePlaces(std::vector<std::size_t>& places) const;
 
     // How C binds an operator's operands, loosest first: decides the parentheses.
     enum class Binding {

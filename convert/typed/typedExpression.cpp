@@ -19,10 +19,13 @@ void typedFinish(std::string& masked, const TypedScope& scope) {
     masked.swap(out);
 }
 
-bool typedCanWrite(std::string_view masked, const TypedScope& scope, TypedWrittenText* ahead) {
+bool typedCanWrite(std::string_view masked, const TypedScope& scope, TypedWrittenText* ahead,
+                   TypedNamePlaces* names) {
     const TypedExpressionWriter writer(masked, scope);
     if (!writer.writable())
         return false;
+    if (names)
+        writer.namePlaces(names->places);
     if (ahead) {
         ahead->unchanged = !writer.changes();
         if (!ahead->unchanged)

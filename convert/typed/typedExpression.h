@@ -37,8 +37,9 @@ std::string typedCode(std::string_view fortranText, const TypedScope& scope);
 // named by INTRINSIC passed as an argument. A concatenation A // B is written f77::cat(A,B).
 // With ahead, also what typedFinish writes for the text, when it can write it: written, or
 // unchanged when it leaves the text as it is.
+// With names, the places of the text's name tokens go there when it can be written.
 bool typedCanWrite(std::string_view masked, const TypedScope& scope,
-                   TypedWrittenText* ahead = nullptr);
+                   TypedWrittenText* ahead = nullptr, TypedNamePlaces* names = nullptr);
 
 // The type of a masked FORTRAN expression of the scope's unit.
 TypedType typedExpressionType(std::string_view masked, const TypedScope& scope);

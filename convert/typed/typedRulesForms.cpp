@@ -174,17 +174,19 @@ bool isStatementFunctionStatement(std::string_view masked, const TypedUnit& unit
 namespace {
 
 // Whether typedFinish can write the text; with ahead, the text and what it writes go there.
-bool canWrite(std::string text, const TypedScope& scope, TypedWrittenText* ahead) {
+bool canWrite(std::string text, const TypedScope& scope, TypedWrittenText* ahead,
+              TypedNamePlaces* names) {
     if (!ahead)
-        return typedCanWrite(text, scope);
+        return typedCanWrite(text, scope, nullptr, names);
     ahead->masked = std::move(text);
-    return typedCanWrite(ahead->masked, scope, ahead);
+    return typedCanWrite(ahead->masked, scope, ahead, names);
 }
 
 } // namespace
 
 TypedStatement typedStatement(StatementKind kind, std::string_view masked, const TypedScope& scope,
-                              LineDialect dialect, bool beforeCode, TypedWrittenText* ahead) {
+                              LineDialect dialect, bool beforeCode, TypedWrittenText* ahead,
+                              TypedNamePlaces* names) {
     switch (kind) {
     case K::Program:
     case K::Subroutine:
@@ -224,8 +226,8 @@ TypedStatement typedStatement(StatementKind kind, std::string_view masked, const
     case K::EndUnion:
         return TypedStatement::Specification;
     case K::Call:
-        return canWrite(typedCallText(masked), scope, ahead) ? TypedStatement::Code
-                                                             : TypedStatement::Kept;
+        return canWrite(typedCallText(masked), scope, ahead, names) ? TypedStatement::Code
+                                                                    : TypedStatement::Kept;
     case K::Goto: {
         std::string_view label;
         TypedComputedGoto computed;
@@ -261,8 +263,9 @@ TypedStatement typedStatement(StatementKind kind, std::string_view masked, const
         if (isAssignment(masked)) {
             if (beforeCode && isStatementFunctionStatement(masked, scope.unit))
                 return TypedStatement::Specification;
-            return canWrite(typedAssignmentText(masked), scope, ahead) ? TypedStatement::Code
-                                                                       : TypedStatement::Kept;
+            return canWrite(typedAssignmentText(masked), scope, ahead, names)
+                       ? TypedStatement::Code
+                       : TypedStatement::Kept;
         }
         std::string_view rest;
         return readStop(masked, rest) || !loopJump(masked).empty() ? TypedStatement::Code

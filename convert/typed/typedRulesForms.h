@@ -47,9 +47,10 @@ enum class TypedStatement {
 // the specification part (beforeCode) that reads as an assignment to a statement function is a
 // specification; scope decides whether typedFinish can write a call or an assignment. With
 // ahead, a call or an assignment that is code is written ahead there, as finishing will write it.
+// With names too, the places of the names of a call or an assignment that is code go there.
 TypedStatement typedStatement(StatementKind kind, std::string_view masked, const TypedScope& scope,
                               LineDialect dialect, bool beforeCode,
-                              TypedWrittenText* ahead = nullptr);
+                              TypedWrittenText* ahead = nullptr, TypedNamePlaces* names = nullptr);
 
 // The text of a CALL statement as finishing types it: "NAME( ... );".
 std::string typedCallText(std::string_view masked);

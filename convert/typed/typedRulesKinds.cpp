@@ -48,14 +48,21 @@ namespace {
 // Jumps in typed units: "goto L10;".
 constexpr JumpSpelling typedJump{typedLabelPrefix, ";"};
 
-// What the current statement is, as the plan read it when it read it as the same kind.
-TypedStatement plannedStatement(const PassState& state, std::string_view masked, bool beforeCode) {
+// The plan's reading of the current statement, when it read it as the same kind.
+const TypedUnitPlan::Statement* plannedEntry(const PassState& state) {
     const std::vector<TypedUnitPlan::Statement>& planned = state.typedPlan.statements;
     const auto it = std::lower_bound(
         planned.begin(), planned.end(), state.current,
         [](const TypedUnitPlan::Statement& s, std::size_t line) { return s.line < line; });
     if (it != planned.end() && it->line == state.current && it->kind == state.currentKind)
-        return it->what;
+        return &*it;
+    return nullptr;
+}
+
+// What the current statement is, as the plan read it when it read it as the same kind.
+TypedStatement plannedStatement(const PassState& state, std::string_view masked, bool beforeCode) {
+    if (const TypedUnitPlan::Statement* planned = plannedEntry(state))
+        return planned->what;
     return typedStatement(state.currentKind, masked, typedScopeOf(state), state.policy.dialect,
                           beforeCode);
 }
@@ -237,8 +244,10 @@ void typedStatementRule(PassState& state) {
         keep(state);
         return;
     }
-    // STOP, EXIT and CYCLE.
-    if (state.currentKind == K::Other && !isAssignment(text)) {
+    // STOP, EXIT and CYCLE: the plan wrote ahead the assignments it found to be code.
+    const TypedUnitPlan::Statement* planned = plannedEntry(state);
+    const bool assignment = planned ? !planned->written.masked.empty() : isAssignment(text);
+    if (state.currentKind == K::Other && !assignment) {
         std::string out;
         typedSimpleStatement(state, K::Other, text, 0, out);
         finished(state, std::move(out));

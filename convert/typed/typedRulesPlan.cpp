@@ -21,8 +21,8 @@ using K = StatementKind;
 
 struct OpenLoop {
     std::string label; // without leading zeros; empty for a loop closed by END DO
-    std::string variable;
-    bool scoped = false; // written with a variable of its own
+    std::size_t variable = TypedNamePlaces::none; // its place in the unit's names
+    bool scoped = false;                          // written with a variable of its own
     std::size_t line = 0;
 };
 
@@ -33,7 +33,13 @@ class Planner {
         plan_.nameUses.assign(scope.unit.names.size(), 0);
     }
 
-    void statement(StatementKind kind, std::string_view masked, std::size_t line) {
+    // Whether a statement of kind Other is an assignment: known when the plan wrote it ahead.
+    enum class Assignment { ToBeRead, Known, NotOne };
+
+    // With places, the names of a call or an assignment, as its writing found them.
+    void statement(StatementKind kind, std::string_view masked, std::size_t line,
+                   Assignment assignment = Assignment::ToBeRead,
+                   const TypedNamePlaces* places = nullptr) {
         switch (kind) {
         case K::Do:
             doStatement(masked, line);
@@ -41,7 +47,8 @@ class Planner {
         case K::DoWhile: {
             const std::size_t head = doWhileHeadLength(masked);
             names(masked.substr(head), Use::Read);
-            loops_.push_back({std::string(typedLabel(doWhileLabel(masked))), {}, false, line});
+            loops_.push_back({std::string(typedLabel(doWhileLabel(masked))), TypedNamePlaces::none,
+                              false, line});
             break;
         }
         case K::EndDo:
@@ -57,6 +64,10 @@ class Planner {
             break;
         }
         case K::Call: {
+            if (places) {
+                usePlaces(*places, Use::Read);
+                break;
+            }
             std::string text(masked);
             removeLeadingKeyword(text, "CALL");
             names(text, Use::Read);
@@ -80,13 +91,16 @@ class Planner {
             break;
         }
         case K::Other:
-            if (isAssignment(masked))
+            if (assignment == Assignment::Known && places)
+                usePlaces(*places, Use::Assigned);
+            else if (assignment == Assignment::ToBeRead ? isAssignment(masked)
+                                                        : assignment == Assignment::Known)
                 names(masked, Use::Assigned);
             break;
         case K::Return:
         case K::End:
             if (scope_.unit.kind == UnitKind::Function)
-                use(scope_.unit.name, Use::Read);
+                use(placeOf(scope_.unit.name), Use::Read);
             break;
         default:
             break;
@@ -113,10 +127,12 @@ class Planner {
                 names(head.bounds[b], Use::Read);
         }
         const bool scoped = form == TypedLoopForm::Counted || form == TypedLoopForm::Range;
+        const std::size_t variable =
+            head.readable ? placeOf(upperName(head.variable)) : TypedNamePlaces::none;
         if (head.readable && !scoped)
-            use(upperName(head.variable), Use::Read);
-        loops_.push_back({std::string(typedLabel(doTerminalLabel(masked))),
-                          head.readable ? upperName(head.variable) : std::string(), scoped, line});
+            use(variable, Use::Read);
+        loops_.push_back(
+            {std::string(typedLabel(doTerminalLabel(masked))), variable, scoped, line});
     }
 
     void ifStatement(std::string_view masked, std::size_t line) {
@@ -153,18 +169,30 @@ class Planner {
             first = false;
             name_.assign(token.text(masked));
             toLatin1Upper(name_);
-            // Only the unit's own names are ever declared.
-            const auto found = scope_.unit.index.find(name_);
-            if (found != scope_.unit.index.end())
-                use(name_, kind, found->second);
+            use(placeOf(name_), kind);
         }
     }
 
+    // The same for the names a writing found.
+    void usePlaces(const TypedNamePlaces& names, Use how) {
+        bool first = true;
+        for (const std::size_t place : names.places) {
+            use(place, first && how == Use::Assigned ? Use::Written : Use::Read);
+            first = false;
+        }
+    }
+
+    // Only the unit's own names are ever declared: the others have no place.
+    std::size_t placeOf(std::string_view upper) const {
+        const auto found = scope_.unit.index.find(upper);
+        return found != scope_.unit.index.end() ? found->second : TypedNamePlaces::none;
+    }
+
     // A variable of a loop written with a variable of its own is the loop's: noted there.
-    bool loopVariable(const std::string& name) {
+    bool loopVariable(std::size_t place) {
         // The innermost loop of that variable is the one whose variable this is.
         for (auto loop = loops_.rbegin(); loop != loops_.rend(); ++loop) {
-            if (loop->scoped && loop->variable == name) {
+            if (loop->scoped && loop->variable == place) {
                 plan_.loopVariableUsed.insert(loop->line);
                 return true;
             }
@@ -172,19 +200,9 @@ class Planner {
         return false;
     }
 
-    void use(const std::string& name, Use how) {
-        if (loopVariable(name))
-            return;
-        // Only the unit's own names are ever declared.
-        const auto found = scope_.unit.index.find(name);
-        if (found != scope_.unit.index.end())
-            note(how, found->second);
-    }
-
-    // The same for the unit's name at index.
-    void use(const std::string& name, Use how, std::size_t index) {
-        if (!loopVariable(name))
-            note(how, index);
+    void use(std::size_t place, Use how) {
+        if (place != TypedNamePlaces::none && !loopVariable(place))
+            note(how, place);
     }
 
     // A name read is used as well.
@@ -213,6 +231,7 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDi
     std::string text;
     std::string label;
     std::vector<ParameterAssignment> assignments;
+    TypedNamePlaces places;
     bool beforeCode = true;
     plan.statements.reserve(unit.statements.size());
     for (const TypedSourceStatement& statement : unit.statements) {
@@ -222,7 +241,9 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDi
         text.assign(statement.masked);
         convertLogicalConstants(text);
         TypedWrittenText ahead;
-        const TypedStatement what = typedStatement(kind, text, scope, dialect, beforeCode, &ahead);
+        places.places.clear();
+        const TypedStatement what =
+            typedStatement(kind, text, scope, dialect, beforeCode, &ahead, &places);
         if (what != TypedStatement::Code)
             ahead = {};
         plan.statements.push_back({first, kind, what, std::move(ahead)});
@@ -236,8 +257,13 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDi
             for (const ParameterAssignment& assignment : assignments)
                 plan.parameterOrder.push_back(upperName(assignment.name));
         }
+        // A statement of kind Other that is code is an assignment when it was written ahead.
         if (what == TypedStatement::Code && !header)
-            planner.statement(kind, text, first);
+            planner.statement(kind, text, first,
+                              plan.statements.back().written.masked.empty()
+                                  ? Planner::Assignment::NotOne
+                                  : Planner::Assignment::Known,
+                              &places);
         if (!label.empty())
             planner.label(label);
     }

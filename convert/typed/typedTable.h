@@ -247,6 +247,12 @@ struct TypedTree {
 
 // A code text of a unit that was written ahead (when the unit's plan checked it), and what
 // typedFinish writes for it.
+// The places in a unit's names of the name tokens of a text, in order.
+struct TypedNamePlaces {
+    static constexpr std::size_t none = std::size_t(-1); // a name token that names none of them
+    std::vector<std::size_t> places;
+};
+
 struct TypedWrittenText {
     std::string masked;
     std::string written;
