@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct ScanLoop {
@@ -112,7 +113,7 @@ class UnitScanner {
     const TypedName* known(std::string_view spelling);
     // The type of a name as known (name) or by the implicit rule for its spelling (no name).
     TypedType typeHere(const TypedName* name, std::string_view spelling);
-    const TypedIntrinsic* intrinsicHere(std::string_view upperName, const TypedName* name) const;
+    const TypedIntrinsic* intrinsicHere(std::string_view upperName, const TypedName* name);
     // The upper-case spelling of the last lookup.
     std::string_view key() const { return std::string_view(key_.data(), keySize_); }
     void reference(std::size_t name);
@@ -155,4 +156,6 @@ class UnitScanner {
     std::size_t keySize_ = 0;
     std::uint64_t hash_ = 0;
     TypedName probe_; // a name not in the table, as the implicit rule reads it
+    // Names called as functions and what findTypedIntrinsic gave for each (null: none).
+    std::vector<std::pair<std::string, const TypedIntrinsic*>> intrinsics_;
 };

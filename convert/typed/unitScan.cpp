@@ -28,6 +28,17 @@ LineDialect structuredDialect(const ConversionOptions& options) {
     return blockPolicyFor(structured).dialect;
 }
 
+// Names are short: comparing their bytes in place costs less than a call to compare them.
+bool sameKey(const std::string& key, const char* bytes, std::size_t size) {
+    if (key.size() != size)
+        return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (key[i] != bytes[i])
+            return false;
+    }
+    return true;
+}
+
 bool isUnitHeaderKind(K kind) {
     return kind == K::Program || kind == K::Subroutine || kind == K::Function ||
            kind == K::BlockData;
@@ -173,8 +184,10 @@ void UnitScanner::openUnit(UnitKind kind, std::size_t firstLine) {
     keys_.clear();
     hashes_.clear();
     slots_.assign(64, 0);
-    // Most units name a few dozen: the table grows a few times without moving far.
+    // Most units name a few dozen and hold a few hundred statements: the tables grow a few
+    // times without moving far.
     unit_.names.reserve(32);
+    unit_.statements.reserve(64);
     for (std::size_t c = 0; c < 26; ++c)
         unit_.implicitTypes[c] =
             (c >= 'I' - 'A' && c <= 'N' - 'A') ? TypedType::Integer : TypedType::Real;
@@ -277,13 +290,12 @@ std::size_t UnitScanner::lookup(std::string_view spelling) {
     }
     keySize_ = size;
     hash_ = hash;
-    const std::string_view wanted(key, size);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = std::size_t(hash) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = slots_[slot];
         if (entry == 0)
             return none;
-        if (hashes_[entry - 1] == hash && keys_[entry - 1] == wanted)
+        if (hashes_[entry - 1] == hash && sameKey(keys_[entry - 1], key, size))
             return entry - 1;
     }
 }
@@ -335,11 +347,18 @@ TypedType UnitScanner::typeHere(const TypedName* name, std::string_view spelling
 
 // An intrinsic is called by its name unless the unit declares the name as something else.
 const TypedIntrinsic* UnitScanner::intrinsicHere(std::string_view upperName,
-                                                 const TypedName* name) const {
+                                                 const TypedName* name) {
     if (name && (name->external || name->statementFunction || !name->bounds.empty() ||
                  (name->type != TypedType::Implicit && !name->intrinsic)))
         return nullptr;
-    return findTypedIntrinsic(upperName);
+    // The table of intrinsics is searched once for each of the few names a file calls so.
+    for (const auto& [known, intrinsic] : intrinsics_) {
+        if (known == upperName)
+            return intrinsic;
+    }
+    const TypedIntrinsic* intrinsic = findTypedIntrinsic(upperName);
+    intrinsics_.emplace_back(std::string(upperName), intrinsic);
+    return intrinsic;
 }
 
 void UnitScanner::reference(std::size_t name) {

@@ -64,18 +64,17 @@ TypedParam paramOfActual(const TypedUnit& caller, const TypedActual& actual, boo
     }
 }
 
-// A call with its callee's signature and the caller's name of each actual found once, so that
-// the rounds of the fixpoint look nothing up.
-struct ResolvedCall {
-    const TypedSignature* callee = nullptr; // none: a procedure dummy, a statement function
-    std::vector<std::size_t> actualNames;   // into the caller's names; noName for none
-};
 constexpr std::size_t noName = std::size_t(-1);
 
+// A unit's calls with the callee's signature and the caller's name of each actual found once,
+// so that the rounds of the fixpoint look nothing up. The actuals of all the unit's calls are
+// in one vector: those of call c begin at firstActual[c] and end where call c + 1's begin.
 struct ResolvedUnit {
     TypedUnit* unit = nullptr;
     TypedSignature* own = nullptr; // the unit's signature when it is the first of its name
-    std::vector<ResolvedCall> calls;
+    std::vector<const TypedSignature*> callees; // none: a procedure dummy, a statement function
+    std::vector<std::size_t> firstActual;       // one per call, then the end of the last
+    std::vector<std::size_t> actualNames;       // into the caller's names; noName for none
 };
 
 class TreeBuilder {
@@ -132,6 +131,7 @@ TypedSignature TreeBuilder::unitSignature(const TypedUnit& unit) const {
     signature.result = unit.kind == UnitKind::Function ? unit.resultType : TypedType::None;
     signature.resultCharLength = unit.resultCharLength;
     signature.inTree = true;
+    signature.params.reserve(unit.dummies.size());
     for (const std::string& dummy : unit.dummies) {
         TypedParam param;
         const TypedName* name = dummy == "*" ? nullptr : unit.find(dummy);
@@ -238,6 +238,7 @@ void TreeBuilder::outsideSignaturesOf(const TypedUnit& unit) {
             signature.result = unit.typeOf(*name);
             signature.resultCharLength = name->charLength;
         }
+        signature.params.reserve(call.actuals.size());
         for (const TypedActual& actual : call.actuals)
             signature.params.push_back(paramOfActual(unit, actual, true));
         tree_.signatures.emplace(call.callee, std::move(signature));
@@ -245,6 +246,10 @@ void TreeBuilder::outsideSignaturesOf(const TypedUnit& unit) {
 }
 
 void TreeBuilder::resolveCalls() {
+    std::size_t units = 0;
+    for (const TypedFile& file : tree_.files)
+        units += file.units.size();
+    resolved_.reserve(units);
     for (std::size_t f = 0; f < tree_.files.size(); ++f) {
         for (std::size_t u = 0; u < tree_.files[f].units.size(); ++u) {
             TypedUnit& unit = tree_.files[f].units[u];
@@ -253,22 +258,28 @@ void TreeBuilder::resolveCalls() {
             const auto own = units_.find(unit.name);
             if (own != units_.end() && own->second.file == f && own->second.unit == u)
                 resolved.own = &tree_.signatures.at(unit.name);
+            std::size_t actuals = 0;
+            for (const TypedCall& call : unit.calls)
+                actuals += call.actuals.size();
+            resolved.callees.reserve(unit.calls.size());
+            resolved.firstActual.reserve(unit.calls.size() + 1);
+            resolved.actualNames.reserve(actuals);
             for (const TypedCall& call : unit.calls) {
-                ResolvedCall target;
                 const auto name = unit.index.find(call.callee);
                 const bool local =
                     name != unit.index.end() && (unit.names[name->second].argument >= 0 ||
                                                  unit.names[name->second].statementFunction);
                 const auto signature = tree_.signatures.find(call.callee);
-                if (!local && signature != tree_.signatures.end())
-                    target.callee = &signature->second;
+                resolved.callees.push_back(
+                    !local && signature != tree_.signatures.end() ? &signature->second : nullptr);
+                resolved.firstActual.push_back(resolved.actualNames.size());
                 for (const TypedActual& actual : call.actuals) {
                     const auto it =
                         actual.name.empty() ? unit.index.end() : unit.index.find(actual.name);
-                    target.actualNames.push_back(it == unit.index.end() ? noName : it->second);
+                    resolved.actualNames.push_back(it == unit.index.end() ? noName : it->second);
                 }
-                resolved.calls.push_back(std::move(target));
             }
+            resolved.firstActual.push_back(resolved.actualNames.size());
             resolved_.push_back(std::move(resolved));
         }
     }
@@ -282,13 +293,16 @@ bool TreeBuilder::propagateWrites() {
         TypedUnit& unit = *resolved.unit;
         if (!unit.untypedReason.empty())
             continue;
-        for (const ResolvedCall& call : resolved.calls) {
-            if (!call.callee)
+        for (std::size_t c = 0; c < resolved.callees.size(); ++c) {
+            const TypedSignature* callee = resolved.callees[c];
+            if (!callee)
                 continue;
-            const std::size_t count = std::min(call.actualNames.size(), call.callee->params.size());
+            const std::size_t* actualNames = resolved.actualNames.data() + resolved.firstActual[c];
+            const std::size_t count = std::min(
+                resolved.firstActual[c + 1] - resolved.firstActual[c], callee->params.size());
             for (std::size_t k = 0; k < count; ++k) {
-                const TypedParam& param = call.callee->params[k];
-                const std::size_t index = call.actualNames[k];
+                const TypedParam& param = callee->params[k];
+                const std::size_t index = actualNames[k];
                 if (index == noName || !param.written ||
                     param.shape == TypedParam::Shape::Procedure)
                     continue;
@@ -359,13 +373,12 @@ void TreeBuilder::loopFacts() {
                     invariant = false;
                     break;
                 }
-                const ResolvedCall& call = resolved.calls[c];
-                if (!call.callee)
+                const TypedSignature* callee = resolved.callees[c];
+                if (!callee)
                     continue;
                 for (std::size_t k = 0; k < calls[c].actuals.size(); ++k) {
                     const std::string& name = calls[c].actuals[k].name;
-                    if (name.empty() || k >= call.callee->params.size() ||
-                        !call.callee->params[k].written)
+                    if (name.empty() || k >= callee->params.size() || !callee->params[k].written)
                         continue;
                     for (const std::string& bound : loop.boundNames)
                         invariant = invariant && bound != name;
