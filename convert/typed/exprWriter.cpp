@@ -173,11 +173,11 @@ bool sameFolded(std::string_view text, std::string_view upperWord) {
 }
 
 // An integer constant without leading zeros (C++ reads 010 as octal).
-std::string integerConstant(std::string_view digits) {
+std::string_view integerConstant(std::string_view digits) {
     std::size_t first = 0;
     while (first + 1 < digits.size() && digits[first] == '0')
         ++first;
-    return std::string(digits.substr(first));
+    return digits.substr(first);
 }
 
 bool hasLowerCase(std::string_view text) {
@@ -669,12 +669,12 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     out.binding = Binding::Primary;
     switch (token.kind) {
     case TokenKind::Integer:
-        out.text = integerConstant(text);
+        out.text.assign(integerConstant(text));
         out.type = TypedType::Integer;
         ++at;
         return true;
     case TokenKind::Real: {
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Real;
         ++at;
         // Written already (1.0f): the suffix read as a name stays with its number.
@@ -689,7 +689,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         return true;
     }
     case TokenKind::Double:
-        out.text = std::string(text);
+        out.text.assign(text);
         for (char& c : out.text) {
             const char u = foldAscii(c);
             if (u == 'D' || u == 'Q')
@@ -704,7 +704,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         ++at;
         return true;
     case TokenKind::Constant:
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Character;
         ++at;
         return true;
@@ -813,7 +813,7 @@ void TypedExpressionWriter::argumentText(const Argument& arg, std::string& out,
             return;
         }
         if (kind == TokenKind::Integer) {
-            out += integerConstant(tokenText(arg.begin));
+            addShort(out, integerConstant(tokenText(arg.begin)));
             if (type)
                 *type = TypedType::Integer;
             return;
@@ -889,7 +889,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     };
     // C++ the rules wrote (std::min, f77::range): its arguments are still written.
     if (facts.word == Word::Qualified) {
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Implicit;
         if (call) {
             addShort(out.text, gap(at + 1));
@@ -900,16 +900,16 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         }
         return true;
     }
-    const TypedName* name = facts.name;
-    const TypedSignature* signature = facts.signature;
-    const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
-    const bool ownName = sameFolded(text, scope_.unit.name);
     if (!call) {
         out.text.clear();
         out.type = appendName(at, out.text);
         ++at;
         return true;
     }
+    const TypedName* name = facts.name;
+    const TypedSignature* signature = facts.signature;
+    const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
+    const bool ownName = sameFolded(text, scope_.unit.name);
     const std::size_t open = at + 1;
     const auto appendOwnSpelling = [&](std::string& to) {
         if (name)
