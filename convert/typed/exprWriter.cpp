@@ -158,17 +158,26 @@ std::string_view logicalConstant(std::string_view token) {
     return "false";
 }
 
+// Appends a gap, a sign or a token: most are empty or one byte, which need no call into the
+// string's general append.
+void addShort(std::string& out, std::string_view piece) {
+    if (piece.size() == 1)
+        out.push_back(piece[0]);
+    else if (!piece.empty())
+        out.append(piece.data(), piece.size());
+}
+
 // Whether text is the upper-case word, letter case ignored.
 bool sameFolded(std::string_view text, std::string_view upperWord) {
     return text.size() == upperWord.size() && startsWithFold(text, upperWord);
 }
 
 // An integer constant without leading zeros (C++ reads 010 as octal).
-std::string integerConstant(std::string_view digits) {
+std::string_view integerConstant(std::string_view digits) {
     std::size_t first = 0;
     while (first + 1 < digits.size() && digits[first] == '0')
         ++first;
-    return std::string(digits.substr(first));
+    return digits.substr(first);
 }
 
 bool hasLowerCase(std::string_view text) {
@@ -285,7 +294,7 @@ std::string TypedExpressionWriter::written() const {
     out.reserve(text_.size() + text_.size() / 4 + 16);
     out += text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin);
     sequence(0, tokens_.size(), out);
-    out += gap(tokens_.size());
+    addShort(out, gap(tokens_.size()));
     return out;
 }
 
@@ -383,7 +392,7 @@ void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::st
     TypedType assigned = TypedType::Implicit;
     while (at < end) {
         if (at != begin)
-            out += gap(at);
+            addShort(out, gap(at));
         Piece piece;
         std::size_t next = at;
         const bool expression = read(Level::Equivalence, next, end, piece) && next > at;
@@ -399,7 +408,7 @@ void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::st
         before = TypedType::Implicit;
         const Token& token = tokens_[at];
         if (token.kind == TokenKind::Operator)
-            out += cOperator(tokenText(at));
+            addShort(out, cOperator(tokenText(at)));
         else if (token.kind == TokenKind::Logical)
             out += logicalConstant(tokenText(at));
         else if (facts_[at].word == Word::Fortran) {
@@ -407,9 +416,9 @@ void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::st
             if (name)
                 appendSpelling(out, name->spelling, tokenText(at));
             else
-                out += tokenText(at);
+                addShort(out, tokenText(at));
         } else
-            out += tokenText(at);
+            addShort(out, tokenText(at));
         ++at;
     }
 }
@@ -426,7 +435,7 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
         if (!read(Level::Not, next, end, negated))
             return false;
         out.text = "!";
-        out.text += gap(at + 1);
+        addShort(out.text, gap(at + 1));
         out.text += negated.binding < Binding::Unary ? "(" + negated.text + ")" : negated.text;
         out.type = TypedType::Logical;
         out.binding = Binding::Unary;
@@ -525,7 +534,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         return false;
     if (signToken != end) {
         std::string sign(tokenText(signToken));
-        sign += gap(signToken + 1);
+        addShort(sign, gap(signToken + 1));
         out.text.insert(0, sign);
         if (out.binding < Binding::Unary)
             out.binding = Binding::Additive;
@@ -579,9 +588,9 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
         const bool complexDivision = isComplexDivision(spelling, out, right);
         // The left operand that needs no parentheses is joined in place, not copied.
         if (!complexDivision && !needsParentheses(out, binding, false)) {
-            out.text += gap(j);
-            out.text += spelling;
-            out.text += gap(j + 1);
+            addShort(out.text, gap(j));
+            addShort(out.text, spelling);
+            addShort(out.text, gap(j + 1));
             appendOperand(out.text, right, binding, true);
         } else {
             std::string joined;
@@ -590,14 +599,14 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
                 joined += "f77::div(";
                 joined += out.text;
                 joined += ",";
-                joined += gap(j + 1);
+                addShort(joined, gap(j + 1));
                 joined += right.text;
                 joined += ")";
             } else {
                 appendOperand(joined, out, binding, false);
-                joined += gap(j);
-                joined += spelling;
-                joined += gap(j + 1);
+                addShort(joined, gap(j));
+                addShort(joined, spelling);
+                addShort(joined, gap(j + 1));
                 appendOperand(joined, right, binding, true);
             }
             out.text = std::move(joined);
@@ -660,19 +669,19 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     out.binding = Binding::Primary;
     switch (token.kind) {
     case TokenKind::Integer:
-        out.text = integerConstant(text);
+        out.text.assign(integerConstant(text));
         out.type = TypedType::Integer;
         ++at;
         return true;
     case TokenKind::Real: {
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Real;
         ++at;
         // Written already (1.0f): the suffix read as a name stays with its number.
         const std::size_t after = token.begin + token.size;
         if (at < end && tokens_[at].kind == TokenKind::Name && tokens_[at].begin == after &&
             sameFolded(tokenText(at), "F")) {
-            out.text += tokenText(at);
+            addShort(out.text, tokenText(at));
             ++at;
         } else {
             out.text += 'f';
@@ -680,7 +689,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         return true;
     }
     case TokenKind::Double:
-        out.text = std::string(text);
+        out.text.assign(text);
         for (char& c : out.text) {
             const char u = foldAscii(c);
             if (u == 'D' || u == 'Q')
@@ -695,7 +704,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         ++at;
         return true;
     case TokenKind::Constant:
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Character;
         ++at;
         return true;
@@ -722,9 +731,9 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         if (!read(Level::Equivalence, inner, close, group) || inner != close)
             return false;
         out.text = "(";
-        out.text += gap(at + 1);
+        addShort(out.text, gap(at + 1));
         out.text += group.text;
-        out.text += gap(close);
+        addShort(out.text, gap(close));
         out.text += ")";
         out.type = group.type;
         at = close + 1;
@@ -781,11 +790,11 @@ std::size_t TypedExpressionWriter::argumentList(std::size_t open, std::size_t cl
     out += '(';
     const std::size_t count = forEachArgument(open, close, [&](std::size_t n, const Argument& arg) {
         if (arg.begin < arg.end) {
-            out += gap(arg.begin);
+            addShort(out, gap(arg.begin));
             write(n, arg, out);
         }
-        out += gap(arg.separator);
-        out += tokenText(arg.separator);
+        addShort(out, gap(arg.separator));
+        addShort(out, tokenText(arg.separator));
     });
     if (count == 0)
         out.append(gap(open + 1)).append(")");
@@ -804,7 +813,7 @@ void TypedExpressionWriter::argumentText(const Argument& arg, std::string& out,
             return;
         }
         if (kind == TokenKind::Integer) {
-            out += integerConstant(tokenText(arg.begin));
+            addShort(out, integerConstant(tokenText(arg.begin)));
             if (type)
                 *type = TypedType::Integer;
             return;
@@ -880,10 +889,10 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     };
     // C++ the rules wrote (std::min, f77::range): its arguments are still written.
     if (facts.word == Word::Qualified) {
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Implicit;
         if (call) {
-            out.text += gap(at + 1);
+            addShort(out.text, gap(at + 1));
             argumentList(at + 1, close, asWritten, out.text);
             at = close + 1;
         } else {
@@ -891,16 +900,16 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         }
         return true;
     }
-    const TypedName* name = facts.name;
-    const TypedSignature* signature = facts.signature;
-    const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
-    const bool ownName = sameFolded(text, scope_.unit.name);
     if (!call) {
         out.text.clear();
         out.type = appendName(at, out.text);
         ++at;
         return true;
     }
+    const TypedName* name = facts.name;
+    const TypedSignature* signature = facts.signature;
+    const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
+    const bool ownName = sameFolded(text, scope_.unit.name);
     const std::size_t open = at + 1;
     const auto appendOwnSpelling = [&](std::string& to) {
         if (name)
@@ -912,7 +921,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     if (name && !name->bounds.empty()) {
         out.text.clear();
         appendOwnSpelling(out.text);
-        out.text += gap(open);
+        addShort(out.text, gap(open));
         argumentList(open, close, asWritten, out.text);
         out.type = nameType;
         // An element of a CHARACTER array, and its substring.
@@ -933,7 +942,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     } else if (name && name->statementFunction) {
         out.text.clear();
         appendOwnSpelling(out.text);
-        out.text += gap(open);
+        addShort(out.text, gap(open));
         argumentList(open, close, asWritten, out.text);
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
@@ -986,7 +995,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             appendSpelling(out.text, signature->spelling, text);
         else
             appendOwnSpelling(out.text);
-        out.text += gap(open);
+        addShort(out.text, gap(open));
         procedureArguments(at, open, close, out.text);
         out.type = TypedType::Implicit;
         if (name)
