@@ -158,17 +158,26 @@ std::string_view logicalConstant(std::string_view token) {
     return "false";
 }
 
+// Appends a gap, a sign or a token: most are empty or one byte, which need no call into the
+// string's general append.
+void addShort(std::string& out, std::string_view piece) {
+    if (piece.size() == 1)
+        out.push_back(piece[0]);
+    else if (!piece.empty())
+        out.append(piece.data(), piece.size());
+}
+
 // Whether text is the upper-case word, letter case ignored.
 bool sameFolded(std::string_view text, std::string_view upperWord) {
     return text.size() == upperWord.size() && startsWithFold(text, upperWord);
 }
 
 // An integer constant without leading zeros (C++ reads 010 as octal).
-std::string integerConstant(std::string_view digits) {
+std::string_view integerConstant(std::string_view digits) {
     std::size_t first = 0;
     while (first + 1 < digits.size() && digits[first] == '0')
         ++first;
-    return std::string(digits.substr(first));
+    return digits.substr(first);
 }
 
 bool hasLowerCase(std::string_view text) {
@@ -239,11 +248,17 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
         if (tokens_[k].kind != TokenKind::Name)
             continue;
         const std::string_view text = tokenText(k);
-        facts.word = isCxxKeyword(text)                          ? Word::CxxWord
-                     : text.find("::") != std::string_view::npos ? Word::Qualified
-                                                                 : Word::Fortran;
+        // A name holds a colon only where "::" joins its parts.
+        bool lowerCase = false;
+        bool qualified = false;
+        for (const char c : text) {
+            lowerCase = lowerCase || (c >= 'a' && c <= 'z');
+            qualified = qualified || c == ':';
+        }
+        facts.word = lowerCase && isCxxKeyword(text) ? Word::CxxWord
+                     : qualified                     ? Word::Qualified
+                                                     : Word::Fortran;
         // Most names are written in upper case: they are their own key.
-        const bool lowerCase = hasLowerCase(text);
         if (lowerCase) {
             key.assign(text);
             for (char& c : key)
@@ -279,7 +294,7 @@ std::string TypedExpressionWriter::written() const {
     out.reserve(text_.size() + text_.size() / 4 + 16);
     out += text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin);
     sequence(0, tokens_.size(), out);
-    out += gap(tokens_.size());
+    addShort(out, gap(tokens_.size()));
     return out;
 }
 
@@ -377,10 +392,11 @@ void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::st
     TypedType assigned = TypedType::Implicit;
     while (at < end) {
         if (at != begin)
-            out += gap(at);
+            addShort(out, gap(at));
         Piece piece;
         std::size_t next = at;
-        if (read(Level::Equivalence, next, end, piece) && next > at) {
+        const bool expression = read(Level::Equivalence, next, end, piece) && next > at;
+        if (expression) {
             assignComplexTo(assigned, piece);
             out += piece.text;
             at = next;
@@ -392,7 +408,7 @@ void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::st
         before = TypedType::Implicit;
         const Token& token = tokens_[at];
         if (token.kind == TokenKind::Operator)
-            out += cOperator(tokenText(at));
+            addShort(out, cOperator(tokenText(at)));
         else if (token.kind == TokenKind::Logical)
             out += logicalConstant(tokenText(at));
         else if (facts_[at].word == Word::Fortran) {
@@ -400,9 +416,9 @@ void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::st
             if (name)
                 appendSpelling(out, name->spelling, tokenText(at));
             else
-                out += tokenText(at);
+                addShort(out, tokenText(at));
         } else
-            out += tokenText(at);
+            addShort(out, tokenText(at));
         ++at;
     }
 }
@@ -419,7 +435,7 @@ bool TypedExpressionWriter::read(Level level, std::size_t& at, std::size_t end, 
         if (!read(Level::Not, next, end, negated))
             return false;
         out.text = "!";
-        out.text += gap(at + 1);
+        addShort(out.text, gap(at + 1));
         out.text += negated.binding < Binding::Unary ? "(" + negated.text + ")" : negated.text;
         out.type = TypedType::Logical;
         out.binding = Binding::Unary;
@@ -518,7 +534,7 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         return false;
     if (signToken != end) {
         std::string sign(tokenText(signToken));
-        sign += gap(signToken + 1);
+        addShort(sign, gap(signToken + 1));
         out.text.insert(0, sign);
         if (out.binding < Binding::Unary)
             out.binding = Binding::Additive;
@@ -572,9 +588,9 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
         const bool complexDivision = isComplexDivision(spelling, out, right);
         // The left operand that needs no parentheses is joined in place, not copied.
         if (!complexDivision && !needsParentheses(out, binding, false)) {
-            out.text += gap(j);
-            out.text += spelling;
-            out.text += gap(j + 1);
+            addShort(out.text, gap(j));
+            addShort(out.text, spelling);
+            addShort(out.text, gap(j + 1));
             appendOperand(out.text, right, binding, true);
         } else {
             std::string joined;
@@ -583,14 +599,14 @@ void TypedExpressionWriter::joinChain(Level level, std::size_t& j, std::size_t e
                 joined += "f77::div(";
                 joined += out.text;
                 joined += ",";
-                joined += gap(j + 1);
+                addShort(joined, gap(j + 1));
                 joined += right.text;
                 joined += ")";
             } else {
                 appendOperand(joined, out, binding, false);
-                joined += gap(j);
-                joined += spelling;
-                joined += gap(j + 1);
+                addShort(joined, gap(j));
+                addShort(joined, spelling);
+                addShort(joined, gap(j + 1));
                 appendOperand(joined, right, binding, true);
             }
             out.text = std::move(joined);
@@ -653,19 +669,19 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     out.binding = Binding::Primary;
     switch (token.kind) {
     case TokenKind::Integer:
-        out.text = integerConstant(text);
+        out.text.assign(integerConstant(text));
         out.type = TypedType::Integer;
         ++at;
         return true;
     case TokenKind::Real: {
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Real;
         ++at;
         // Written already (1.0f): the suffix read as a name stays with its number.
         const std::size_t after = token.begin + token.size;
         if (at < end && tokens_[at].kind == TokenKind::Name && tokens_[at].begin == after &&
             sameFolded(tokenText(at), "F")) {
-            out.text += tokenText(at);
+            addShort(out.text, tokenText(at));
             ++at;
         } else {
             out.text += 'f';
@@ -673,7 +689,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         return true;
     }
     case TokenKind::Double:
-        out.text = std::string(text);
+        out.text.assign(text);
         for (char& c : out.text) {
             const char u = foldAscii(c);
             if (u == 'D' || u == 'Q')
@@ -688,7 +704,7 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         ++at;
         return true;
     case TokenKind::Constant:
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Character;
         ++at;
         return true;
@@ -715,9 +731,9 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
         if (!read(Level::Equivalence, inner, close, group) || inner != close)
             return false;
         out.text = "(";
-        out.text += gap(at + 1);
+        addShort(out.text, gap(at + 1));
         out.text += group.text;
-        out.text += gap(close);
+        addShort(out.text, gap(close));
         out.text += ")";
         out.type = group.type;
         at = close + 1;
@@ -745,12 +761,12 @@ bool TypedExpressionWriter::readPrimary(std::size_t& at, std::size_t end, Piece&
     }
 }
 
-std::vector<TypedExpressionWriter::Argument>
-TypedExpressionWriter::arguments(std::size_t open, std::size_t close) const {
-    std::vector<Argument> args;
+template <class Visit>
+std::size_t TypedExpressionWriter::forEachArgument(std::size_t open, std::size_t close,
+                                                   Visit visit) const {
     if (close == open + 1)
-        return args;
-    args.reserve(8);
+        return 0;
+    std::size_t count = 0;
     int depth = 0;
     std::size_t begin = open + 1;
     for (std::size_t k = open + 1; k <= close; ++k) {
@@ -761,32 +777,48 @@ TypedExpressionWriter::arguments(std::size_t open, std::size_t close) const {
             --depth;
         } else if (k == close ||
                    (depth == 0 && (kind == TokenKind::Comma || kind == TokenKind::Colon))) {
-            args.push_back({begin, k, k});
+            visit(count++, Argument{begin, k, k});
             begin = k + 1;
         }
     }
-    return args;
+    return count;
 }
 
 template <class Write>
-void TypedExpressionWriter::argumentList(std::size_t open, const std::vector<Argument>& args,
-                                         Write write, std::string& out) const {
+std::size_t TypedExpressionWriter::argumentList(std::size_t open, std::size_t close, Write write,
+                                                std::string& out) const {
     out += '(';
-    for (std::size_t n = 0; n < args.size(); ++n) {
-        const Argument& arg = args[n];
+    const std::size_t count = forEachArgument(open, close, [&](std::size_t n, const Argument& arg) {
         if (arg.begin < arg.end) {
-            out += gap(arg.begin);
-            write(n, out);
+            addShort(out, gap(arg.begin));
+            write(n, arg, out);
         }
-        out += gap(arg.separator);
-        out += tokenText(arg.separator);
-    }
-    if (args.empty())
+        addShort(out, gap(arg.separator));
+        addShort(out, tokenText(arg.separator));
+    });
+    if (count == 0)
         out.append(gap(open + 1)).append(")");
+    return count;
 }
 
 void TypedExpressionWriter::argumentText(const Argument& arg, std::string& out,
                                          TypedType* type) const {
+    // Most arguments are one name or number: written at once, as read() would write them.
+    if (arg.end == arg.begin + 1) {
+        const TokenKind kind = tokens_[arg.begin].kind;
+        if (kind == TokenKind::Name && facts_[arg.begin].word == Word::Fortran) {
+            const TypedType written = appendName(arg.begin, out);
+            if (type)
+                *type = written;
+            return;
+        }
+        if (kind == TokenKind::Integer) {
+            addShort(out, integerConstant(tokenText(arg.begin)));
+            if (type)
+                *type = TypedType::Integer;
+            return;
+        }
+    }
     Piece piece;
     std::size_t at = arg.begin;
     if (read(Level::Equivalence, at, arg.end, piece) && at == arg.end) {
@@ -802,10 +834,15 @@ void TypedExpressionWriter::argumentText(const Argument& arg, std::string& out,
 
 std::string TypedExpressionWriter::substring(const std::string& base, std::size_t open,
                                              std::size_t close) const {
-    const std::vector<Argument> parts = arguments(open, close);
+    // I:J, either part left out.
+    std::array<Argument, 2> parts{};
+    const std::size_t count = forEachArgument(open, close, [&](std::size_t n, const Argument& arg) {
+        if (n < parts.size())
+            parts[n] = arg;
+    });
     const auto part = [&](std::size_t n, std::string_view missing) {
         std::string text;
-        if (n >= parts.size() || parts[n].begin == parts[n].end)
+        if (n >= count || parts[n].begin == parts[n].end)
             text = missing;
         else
             sequence(parts[n].begin, parts[n].end, text);
@@ -822,6 +859,22 @@ const TypedIntrinsic* writtenIntrinsic(const TypedIntrinsic* row) {
 
 } // namespace
 
+TypedType TypedExpressionWriter::appendName(std::size_t at, std::string& out) const {
+    const std::string_view text = tokenText(at);
+    const TypedName* name = facts_[at].name;
+    const TypedSignature* signature = facts_[at].signature;
+    const bool procedure =
+        signature && !sameFolded(text, scope_.unit.name) &&
+        (!name || name->external || name->calledAsFunction || name->calledAsSubroutine);
+    if (procedure)
+        appendSpelling(out, signature->spelling, text);
+    else if (name)
+        appendSpelling(out, name->spelling, text);
+    else
+        out += text;
+    return name ? scope_.unit.typeOf(*name) : signature ? signature->result : TypedType::Implicit;
+}
+
 bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& out) const {
     const std::string_view text = tokenText(at);
     const TokenFacts& facts = facts_[at];
@@ -831,45 +884,34 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         at + 1 < end && tokens_[at + 1].kind == TokenKind::LeftParen && tokenText(at + 1) == "(";
     const std::size_t close = group ? closingToken(tokens_, at + 1) : end;
     const bool call = group && close < end;
+    const auto asWritten = [&](std::size_t, const Argument& arg, std::string& to) {
+        argumentText(arg, to);
+    };
     // C++ the rules wrote (std::min, f77::range): its arguments are still written.
     if (facts.word == Word::Qualified) {
-        out.text = std::string(text);
+        out.text.assign(text);
         out.type = TypedType::Implicit;
         if (call) {
-            out.text += gap(at + 1);
-            const std::vector<Argument> args = arguments(at + 1, close);
-            argumentList(
-                at + 1, args, [&](std::size_t n, std::string& to) { argumentText(args[n], to); },
-                out.text);
+            addShort(out.text, gap(at + 1));
+            argumentList(at + 1, close, asWritten, out.text);
             at = close + 1;
         } else {
             ++at;
         }
         return true;
     }
+    if (!call) {
+        out.text.clear();
+        out.type = appendName(at, out.text);
+        ++at;
+        return true;
+    }
     const TypedName* name = facts.name;
     const TypedSignature* signature = facts.signature;
     const TypedType nameType = name ? scope_.unit.typeOf(*name) : TypedType::Implicit;
     const bool ownName = sameFolded(text, scope_.unit.name);
-    if (!call) {
-        const bool procedure =
-            signature && !ownName &&
-            (!name || name->external || name->calledAsFunction || name->calledAsSubroutine);
-        out.text.clear();
-        if (procedure)
-            appendSpelling(out.text, signature->spelling, text);
-        else if (name)
-            appendSpelling(out.text, name->spelling, text);
-        else
-            out.text += text;
-        out.type = name ? nameType : signature ? signature->result : TypedType::Implicit;
-        ++at;
-        return true;
-    }
     const std::size_t open = at + 1;
-    const std::vector<Argument> args = arguments(open, close);
-    const auto asWritten = [&](std::size_t n, std::string& to) { argumentText(args[n], to); };
-    const auto appendName = [&](std::string& to) {
+    const auto appendOwnSpelling = [&](std::string& to) {
         if (name)
             appendSpelling(to, name->spelling, text);
         else
@@ -878,9 +920,9 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     std::size_t next = close + 1;
     if (name && !name->bounds.empty()) {
         out.text.clear();
-        appendName(out.text);
-        out.text += gap(open);
-        argumentList(open, args, asWritten, out.text);
+        appendOwnSpelling(out.text);
+        addShort(out.text, gap(open));
+        argumentList(open, close, asWritten, out.text);
         out.type = nameType;
         // An element of a CHARACTER array, and its substring.
         if (nameType == TypedType::Character && next + 1 < end &&
@@ -894,23 +936,29 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     } else if (name && nameType == TypedType::Character && !name->statementFunction &&
                hasColon(tokens_, open, close)) {
         std::string spelling;
-        appendName(spelling);
+        appendOwnSpelling(spelling);
         out.text = substring(spelling, open, close);
         out.type = TypedType::Character;
     } else if (name && name->statementFunction) {
         out.text.clear();
-        appendName(out.text);
-        out.text += gap(open);
-        argumentList(open, args, asWritten, out.text);
+        appendOwnSpelling(out.text);
+        addShort(out.text, gap(open));
+        argumentList(open, close, asWritten, out.text);
         out.type = nameType;
     } else if (const TypedIntrinsic* intrinsic =
                    intrinsicHere(name, signature) ? writtenIntrinsic(facts.intrinsic) : nullptr) {
         // The arguments first: their types choose the function.
-        std::vector<TypedType> types(args.size());
+        std::vector<TypedType> types;
         std::string list;
-        argumentList(
-            open, args,
-            [&](std::size_t n, std::string& to) { argumentText(args[n], to, &types[n]); }, list);
+        const std::size_t count = argumentList(
+            open, close,
+            [&](std::size_t n, const Argument& arg, std::string& to) {
+                // An argument left out is of no type.
+                types.resize(n + 1, TypedType::Implicit);
+                argumentText(arg, to, &types[n]);
+            },
+            list);
+        types.resize(count, TypedType::Implicit);
         TypedType common = types.empty() ? TypedType::Implicit : types[0];
         bool oneType = !types.empty() && types[0] != TypedType::Implicit;
         for (TypedType t : types) {
@@ -929,7 +977,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             out.text += complexForm.cxxName;
         } else {
             if (intrinsic->form == TypedIntrinsic::Form::Extremum)
-                out.text += oneType && args.size() == 2 ? "std::" : "f77::";
+                out.text += oneType && count == 2 ? "std::" : "f77::";
             out.text += intrinsic->cxxName;
         }
         out.text += list;
@@ -940,15 +988,15 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
         else if (intrinsic->result != TypedType::Implicit)
             out.type = intrinsic->result;
         else
-            out.type = args.size() == 1 ? types[0] : common;
+            out.type = count == 1 ? types[0] : common;
     } else {
         out.text.clear();
         if (signature && !ownName)
             appendSpelling(out.text, signature->spelling, text);
         else
-            appendName(out.text);
-        out.text += gap(open);
-        procedureArguments(at, open, args, out.text);
+            appendOwnSpelling(out.text);
+        addShort(out.text, gap(open));
+        procedureArguments(at, open, close, out.text);
         out.type = TypedType::Implicit;
         if (name)
             out.type = nameType;
@@ -971,8 +1019,7 @@ std::string TypedExpressionWriter::firstSubscripts(const TypedName& array) const
 }
 
 void TypedExpressionWriter::procedureArguments(std::size_t nameToken, std::size_t open,
-                                               const std::vector<Argument>& args,
-                                               std::string& out) const {
+                                               std::size_t close, std::string& out) const {
     const std::vector<TypedParam>* params = nullptr;
     if (const TypedSignature* signature = facts_[nameToken].signature) {
         params = &signature->params;
@@ -1013,13 +1060,13 @@ void TypedExpressionWriter::procedureArguments(std::size_t nameToken, std::size_
             return Actual::AsItIs;
         return Actual::Value;
     };
-    const auto write = [&](std::size_t n, std::string& to) {
+    const auto write = [&](std::size_t n, const Argument& arg, std::string& to) {
         if (!params || n >= params->size()) {
-            argumentText(args[n], to);
+            argumentText(arg, to);
             return;
         }
         const TypedParam& param = (*params)[n];
-        const Actual actual = actualOf(args[n]);
+        const Actual actual = actualOf(arg);
         std::string_view before;
         std::string_view after;
         bool firstElement = false;
@@ -1044,12 +1091,12 @@ void TypedExpressionWriter::procedureArguments(std::size_t nameToken, std::size_
             break;
         }
         to += before;
-        argumentText(args[n], to);
+        argumentText(arg, to);
         to += after;
         if (firstElement)
-            to += firstSubscripts(*facts_[args[n].begin].name);
+            to += firstSubscripts(*facts_[arg.begin].name);
     };
-    argumentList(open, args, write, out);
+    argumentList(open, close, write, out);
 }
 
 void TypedExpressionWriter::namePlaces(std::vector<std::size_t>& places) const {

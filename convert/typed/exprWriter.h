@@ -74,6 +74,8 @@ class TypedExpressionWriter {
     bool readPower(std::size_t& at, std::size_t end, Piece& out) const;
     bool readPrimary(std::size_t& at, std::size_t end, Piece& out) const;
     bool readNamed(std::size_t& at, std::size_t end, Piece& out) const;
+    // Appends the name tokens_[at], which no bracket follows, as written; gives its type.
+    TypedType appendName(std::size_t at, std::string& out) const;
 
     // Appends the tokens from begin to end written, expressions typed, the rest copied.
     void sequence(std::size_t begin, std::size_t end, std::string& out) const;
@@ -86,20 +88,23 @@ class TypedExpressionWriter {
         std::size_t end;
         std::size_t separator; // the ",", ":" or ")" after it
     };
-    std::vector<Argument> arguments(std::size_t open, std::size_t close) const;
+    // Calls visit(n, argument) for each argument bracketed by tokens_[open] and tokens_[close], in
+    // order; gives their count.
+    template <class Visit>
+    std::size_t forEachArgument(std::size_t open, std::size_t close, Visit visit) const;
     // Appends an argument written; its type when it is one expression.
     void argumentText(const Argument& arg, std::string& out, TypedType* type = nullptr) const;
-    // Appends "(" ARGS ")", argument n appended by write(n, out).
+    // Appends "(" ARGS ")", argument n appended by write(n, argument, out); gives their count.
     template <class Write>
-    void argumentList(std::size_t open, const std::vector<Argument>& args, Write write,
-                      std::string& out) const;
+    std::size_t argumentList(std::size_t open, std::size_t close, Write write,
+                             std::string& out) const;
     std::string substring(const std::string& base, std::size_t open, std::size_t close) const;
     // "(1,1)": the subscripts of an array's first element, from its lower bounds.
     std::string firstSubscripts(const TypedName& array) const;
     // Appends the arguments, bracketed from open, of a call of the procedure named by
     // tokens_[nameToken], each passed as it takes it.
-    void procedureArguments(std::size_t nameToken, std::size_t open,
-                            const std::vector<Argument>& args, std::string& out) const;
+    void procedureArguments(std::size_t nameToken, std::size_t open, std::size_t close,
+                            std::string& out) const;
 
     // What a Name token is here.
     enum class Word {

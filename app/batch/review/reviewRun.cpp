@@ -27,7 +27,7 @@ std::vector<std::pair<std::string, std::string>> reviewSettings(const Conversion
             text += line + '\n';
         return text.empty() ? std::string("none") : text;
     };
-    return {
+    std::vector<std::pair<std::string, std::string>> rows = {
         {"EndOfStatement", quoted(settings.EndOfStatement)},
         {"GotoLabel", quoted(settings.GotoLabel)},
         {"IndentString", quoted(settings.IndentString)},
@@ -35,9 +35,16 @@ std::vector<std::pair<std::string, std::string>> reviewSettings(const Conversion
         {"AutoDecIndex", std::to_string(settings.AutoDecIndex)},
         {"MaxLineLength", std::to_string(settings.MaxLineLength)},
         {"StructuredBlocks", std::to_string(settings.StructuredBlocks)},
-        {"FileHeader", block(settings.FileHeader)},
-        {"ProgramHeader", block(settings.ProgramHeader)},
     };
+    // The modes added later are listed only when they are on: pages made without them stay as
+    // they were.
+    if (settings.CxxForms != 0)
+        rows.push_back({"CxxForms", std::to_string(settings.CxxForms)});
+    if (settings.TypedUnits != 0)
+        rows.push_back({"TypedUnits", std::to_string(settings.TypedUnits)});
+    rows.push_back({"FileHeader", block(settings.FileHeader)});
+    rows.push_back({"ProgramHeader", block(settings.ProgramHeader)});
+    return rows;
 }
 
 std::string reviewDate() {

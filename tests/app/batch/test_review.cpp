@@ -7,6 +7,7 @@
 #include "app/batch/review/reviewFolder.h"
 #include "app/batch/review/reviewIndex.h"
 #include "app/batch/review/reviewPage.h"
+#include "app/batch/review/reviewRun.h"
 #include "app/batch/review/reviewStyle.h"
 #include "emit/conversionPass.h"
 #include "source/sourceLines.h"
@@ -354,6 +355,26 @@ TEST(ReviewIndex, FailedFirstThenMostLeftToFinish) {
     EXPECT_NE(at("<th>Lines kept as //</th><td>35</td>"), std::string::npos);
     EXPECT_NE(at("<th>Repaired blocks</th><td>3</td>"), std::string::npos);
     EXPECT_EQ(occurrences(page, "<script>"), 1u); // the sort script, nothing else
+}
+
+TEST(ReviewIndex, SettingsListTheLaterModesOnlyWhenOn) {
+    const auto names = [](const ConversionOptions& options) {
+        std::vector<std::string> out;
+        for (const auto& row : reviewSettings(options))
+            out.push_back(row.first);
+        return out;
+    };
+    const std::vector<std::string> plain = {"EndOfStatement",   "GotoLabel",    "IndentString",
+                                            "IndentLength",     "AutoDecIndex", "MaxLineLength",
+                                            "StructuredBlocks", "FileHeader",   "ProgramHeader"};
+    EXPECT_EQ(names(ConversionOptions()), plain);
+    ConversionOptions typed;
+    typed.CxxForms = 1;
+    typed.TypedUnits = 2;
+    std::vector<std::string> withModes = plain;
+    withModes.insert(withModes.begin() + 7, {"CxxForms", "TypedUnits"});
+    EXPECT_EQ(names(typed), withModes);
+    EXPECT_EQ(reviewSettings(typed)[8].second, "2");
 }
 
 TEST(OutputSpool, GivesBackTheLinesFromMemoryOrFile) {
