@@ -145,8 +145,9 @@ void UnitScanner::ifStatement(std::string_view text, int depth) {
         return;
     const Token& next = t[close + 1];
     // Block IF, arithmetic IF: nothing after the condition but THEN or labels.
-    if (next.kind == TokenKind::Integer || (next.kind == TokenKind::Name && close + 2 == t.size() &&
-                                            upperCased(next.text(rest)) == "THEN"))
+    if (next.kind == TokenKind::Integer ||
+        (next.kind == TokenKind::Name && close + 2 == t.size() && next.size == 4 &&
+         startsWithFold(next.text(rest), "then")))
         return;
     if (depth + 1 >= int(tokens_.size()) - 1)
         return;

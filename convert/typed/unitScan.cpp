@@ -394,6 +394,9 @@ void UnitScanner::write(std::size_t name) {
 // The masked part written back as FORTRAN: constants in apostrophes, as the source may have
 // written them in either delimiter.
 std::string UnitScanner::fortranText(std::string_view maskedPart) const {
+    // Most statements hold no constant: their text is the FORTRAN text.
+    if (constants_.size() == 0)
+        return std::string(maskedPart);
     std::size_t piece = 0;
     const char* begin = masked_.data();
     if (maskedPart.data() >= begin && maskedPart.data() <= begin + masked_.size())
