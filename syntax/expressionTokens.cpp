@@ -175,8 +175,10 @@ void readTokens(std::string_view text, std::vector<Token>& tokens) {
                 break;
             }
             kind = TokenKind::Name;
+            // true and false as the rules wrote them; the first letter spares most names the
+            // comparison.
             const std::string_view word = text.substr(begin, i - begin);
-            if (word == "true" || word == "false")
+            if ((c == 't' || c == 'f') && (word == "true" || word == "false"))
                 kind = TokenKind::Logical;
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
             i = numberEnd(text, i, kind);
