@@ -87,8 +87,12 @@ std::string_view foldedWord(std::string_view text, WordBuffer& buffer) {
 
 // The row of a folded word, or the last, empty row.
 const DottedWord& rowOf(std::string_view folded) {
+    // A dot, a letter at least, a dot.
+    if (folded.size() < 3)
+        return dottedWords.back();
     for (const DottedWord& row : dottedWords) {
-        if (!row.word.empty() && row.word == folded)
+        // The size and first letter tell most rows apart without comparing the words.
+        if (row.word.size() == folded.size() && row.word[1] == folded[1] && row.word == folded)
             return row;
     }
     return dottedWords.back();
