@@ -994,6 +994,10 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             out.type = count == 1 ? types[0] : common;
     } else {
         out.text.clear();
+        // A call is written at about its own length: given room once rather than grown by steps.
+        const std::size_t span = tokens_[close].begin + 1 - tokens_[at].begin;
+        if (span > out.text.capacity())
+            out.text.reserve(span + span / 4 + 16);
         if (signature && !ownName)
             appendSpelling(out.text, signature->spelling, text);
         else
