@@ -61,7 +61,8 @@ void appendTest(std::string& text, std::string_view condition, std::string_view 
 
 } // namespace
 
-std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpelling& jump) {
+std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpelling& jump,
+                                            ArithmeticIfValue value) {
     std::size_t i = 0;
     if (!takeWord(code, i, "if"))
         return std::nullopt;
@@ -81,7 +82,10 @@ std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpe
 
     const std::string_view negative = labels[0], zero = labels[1], positive = labels[2];
     std::string text;
+    const bool once = value == ArithmeticIfValue::ReadOnce;
     if (labelsEqual(negative, zero) && labelsEqual(zero, positive)) {
+        if (once)
+            text.append("static_cast<void>( ").append(condition).append(" ); ");
         appendJump(text, jump, negative);
     } else if (labelsEqual(zero, positive)) {
         appendTest(text, condition, "<", jump, negative);
@@ -92,6 +96,13 @@ std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpe
     } else if (labelsEqual(negative, positive)) {
         appendTest(text, condition, "==", jump, zero);
         appendJump(text, jump, negative);
+    } else if (once) {
+        std::string kept = "const auto ";
+        kept.append(arithmeticIfValueName).append(" = ").append(condition).append("; ");
+        kept.append(arithmeticIfValueName);
+        appendTest(text, kept, "<", jump, negative);
+        appendTest(text, arithmeticIfValueName, "==", jump, zero);
+        appendJump(text, jump, positive);
     } else {
         appendTest(text, condition, "<", jump, negative);
         appendTest(text, condition, "==", jump, zero);

@@ -23,10 +23,20 @@ inline JumpSpelling jumpSpelling(const ConversionOptions& options) {
 inline constexpr std::string_view plainLabelEnd = ":";
 inline constexpr std::string_view cxxFormsLabelEnd = ": ;";
 
+// How often the form of an arithmetic IF reads its expression: once in each test, or once
+// whatever the labels (an expression that calls a function is called once, as FORTRAN does).
+enum class ArithmeticIfValue { ReadByEachTest, ReadOnce };
+// The name the form that reads the expression once keeps its value in.
+inline constexpr std::string_view arithmeticIfValueName = "f77_value";
+
 // "IF (E) L1, L2, L3" as "if ( E < 0 ) goto L1; else if ( E == 0 ) goto L2; else goto L3;",
 // equal labels merged, E trimmed and its operators converted; nothing when the statement is no
 // arithmetic IF. code is the statement text from its IF on, character constants masked.
-std::optional<std::string> arithmeticIfForm(std::string_view code, const JumpSpelling& jump);
+// ReadOnce: three labels test the value kept once ("if ( const auto f77_value = E; f77_value
+// < 0 ) ..."), and one label still reads E ("static_cast<void>( E ); goto L1;").
+std::optional<std::string>
+arithmeticIfForm(std::string_view code, const JumpSpelling& jump,
+                 ArithmeticIfValue value = ArithmeticIfValue::ReadByEachTest);
 
 // "GO TO (L1, ..., Ln)[,] E" as "switch ( E ) { case 1: goto L1; ... case n: goto Ln; }";
 // nothing when the statement is no computed GO TO.

@@ -118,6 +118,10 @@ LineClass classifyLine(std::string_view line, std::string& expansion, LineDialec
 }
 
 LineShape lineShape(std::string_view line, std::string& expansion, LineDialect dialect) {
+    // A comment mark in column 1 stays there whatever tabs follow: most comment lines are told
+    // by their first byte alone.
+    if (!line.empty() && isCommentMark(line[0]))
+        return LineShape::Comment;
     // Tabs move column 6; such lines take the full path.
     const std::size_t head = std::min(line.size(), statementColumn);
     if (head > 0 && std::memchr(line.data(), '\t', head)) {
@@ -129,8 +133,6 @@ LineShape lineShape(std::string_view line, std::string& expansion, LineDialect d
     if (line.empty())
         return LineShape::Initial;
     const char mark = line[0];
-    if (isCommentMark(mark))
-        return LineShape::Comment;
     if (mark == '#')
         return LineShape::Initial;
     if (dialect.bangComments == BangComments::Recognized &&

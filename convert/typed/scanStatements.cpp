@@ -145,8 +145,9 @@ void UnitScanner::ifStatement(std::string_view text, int depth) {
         return;
     const Token& next = t[close + 1];
     // Block IF, arithmetic IF: nothing after the condition but THEN or labels.
-    if (next.kind == TokenKind::Integer || (next.kind == TokenKind::Name && close + 2 == t.size() &&
-                                            upperCased(next.text(rest)) == "THEN"))
+    if (next.kind == TokenKind::Integer ||
+        (next.kind == TokenKind::Name && close + 2 == t.size() && next.size == 4 &&
+         startsWithFold(next.text(rest), "then")))
         return;
     if (depth + 1 >= int(tokens_.size()) - 1)
         return;
@@ -375,7 +376,8 @@ void UnitScanner::expression(std::string_view text, const std::vector<Token>& t,
 void UnitScanner::recordCall(std::string_view callee, std::string_view text,
                              const std::vector<Token>& t, std::size_t b, std::size_t e,
                              ScanCall kind) {
-    TypedCall call;
+    // Made in place: reading the actuals records no call before this one.
+    TypedCall& call = unit_.calls.emplace_back();
     call.callee = upperCased(callee);
     call.line = line_;
     call.subroutine = kind == ScanCall::Subroutine;
@@ -390,19 +392,17 @@ void UnitScanner::recordCall(std::string_view callee, std::string_view text,
     call.actuals.reserve(count);
     while (b < e) {
         const std::size_t end = pieceEnd(t, b, e);
-        call.actuals.push_back(actual(text, t, b, end));
+        actual(text, t, b, end, call.actuals.emplace_back());
         b = end + 1;
     }
-    unit_.calls.push_back(std::move(call));
 }
 
-TypedActual UnitScanner::actual(std::string_view text, const std::vector<Token>& t, std::size_t b,
-                                std::size_t e) {
-    TypedActual out;
+void UnitScanner::actual(std::string_view text, const std::vector<Token>& t, std::size_t b,
+                         std::size_t e, TypedActual& out) {
     if (e - b == 1 && t[b].kind == TokenKind::Constant) {
         out.form = TypedActual::Form::Constant;
         out.type = TypedType::Character;
-        return out;
+        return;
     }
     if (e > b && t[b].kind == TokenKind::Name) {
         const std::string_view spelling = t[b].text(text);
@@ -410,10 +410,10 @@ TypedActual UnitScanner::actual(std::string_view text, const std::vector<Token>&
         const TypedName* name = found == none ? nullptr : &unit_.names[found];
         if (e - b == 1) {
             out.form = TypedActual::Form::Name;
-            out.name.assign(key());
+            out.name.append(key());
             out.type =
                 name && name->calledAsSubroutine ? TypedType::None : typeHere(name, spelling);
-            return out;
+            return;
         }
         if (t[b + 1].kind == TokenKind::LeftParen && name) {
             const std::size_t close = closingToken(t, b + 1);
@@ -428,15 +428,14 @@ TypedActual UnitScanner::actual(std::string_view text, const std::vector<Token>&
                 out.form = TypedActual::Form::Substring;
             } else {
                 out.type = expressionType(text, t, b, e);
-                return out;
+                return;
             }
             out.name = keys_[found];
             out.type = unit_.typeOf(*name);
-            return out;
+            return;
         }
     }
     out.type = expressionType(text, t, b, e);
-    return out;
 }
 
 // The widest type of an expression's operands; Logical when it compares or joins.

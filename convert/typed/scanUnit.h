@@ -100,8 +100,8 @@ class UnitScanner {
                     std::size_t e);
     void recordCall(std::string_view callee, std::string_view text, const std::vector<Token>& t,
                     std::size_t b, std::size_t e, ScanCall kind);
-    TypedActual actual(std::string_view text, const std::vector<Token>& t, std::size_t b,
-                       std::size_t e);
+    void actual(std::string_view text, const std::vector<Token>& t, std::size_t b, std::size_t e,
+                TypedActual& out);
     TypedType expressionType(std::string_view text, const std::vector<Token>& t, std::size_t b,
                              std::size_t e);
 

@@ -9,6 +9,7 @@
 #include "convert/structuredBlocks.h"
 #include "convert/structuredRules.h"
 #include "convert/typed/treeHeader.h"
+#include "convert/typed/typedDeclarationsParts.h"
 #include "convert/typed/typedExpression.h"
 #include "convert/typed/typedRules.h"
 #include "convert/typed/typedRulesForms.h"
@@ -281,7 +282,12 @@ void typedIfRule(PassState& state) {
                 text += ", ";
             text.append(labels[i]);
         }
-        std::optional<std::string> form = arithmeticIfForm(text, typedJump);
+        // An expression that calls a function (or reads an element) is read once, so that the
+        // function runs once, as in FORTRAN.
+        std::optional<std::string> form =
+            arithmeticIfForm(text, typedJump,
+                             callsFunction(condition) ? ArithmeticIfValue::ReadOnce
+                                                      : ArithmeticIfValue::ReadByEachTest);
         if (!form) {
             keep(state);
             return;

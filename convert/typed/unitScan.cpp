@@ -70,7 +70,9 @@ std::vector<TypedUnit> UnitScanner::run() {
                 ++i;
             continue;
         }
-        masked_.assign(line.text);
+        // Appending to a cleared buffer costs less than assign, which allows for overlap.
+        masked_.clear();
+        masked_.append(line.text);
         // The join reads its lines with a buffer of its own, so that the label stays valid.
         label_ = line.label;
         K kind = line.kind;
@@ -252,7 +254,14 @@ void UnitScanner::finishUnit() {
 }
 
 void UnitScanner::keepStatement(K kind) {
-    unit_.statements.push_back({line_, kind, std::string(label_), masked_});
+    // Made in place: a statement built aside would be moved in and destroyed.
+    TypedSourceStatement& kept = unit_.statements.emplace_back();
+    kept.line = line_;
+    kept.kind = kind;
+    // Most statements have no label, and an empty string needs no assigning.
+    if (!label_.empty())
+        kept.label.append(label_);
+    kept.masked = masked_;
 }
 
 void UnitScanner::untyped(std::string_view reason) {
@@ -309,7 +318,7 @@ std::size_t UnitScanner::nameIndex(std::string_view spelling) {
 std::size_t UnitScanner::addName(std::string_view spelling) {
     const std::size_t index = unit_.names.size();
     TypedName& name = unit_.names.emplace_back();
-    name.spelling.assign(spelling);
+    name.spelling.append(spelling);
     name.firstLine = line_;
     keys_.emplace_back(key());
     hashes_.push_back(hash_);
@@ -385,6 +394,9 @@ void UnitScanner::write(std::size_t name) {
 // The masked part written back as FORTRAN: constants in apostrophes, as the source may have
 // written them in either delimiter.
 std::string UnitScanner::fortranText(std::string_view maskedPart) const {
+    // Most statements hold no constant: their text is the FORTRAN text.
+    if (constants_.size() == 0)
+        return std::string(maskedPart);
     std::size_t piece = 0;
     const char* begin = masked_.data();
     if (maskedPart.data() >= begin && maskedPart.data() <= begin + masked_.size())

@@ -287,6 +287,23 @@ TEST(CxxForms, ArithmeticIf) {
               "if ( X <= 0 ) goto L1 else goto L2");
 }
 
+// Read once, the expression is read by one test whatever the labels (so that a function in it
+// runs once, as in FORTRAN), and still read when all the labels are one.
+TEST(CxxForms, ArithmeticIfReadOnce) {
+    const JumpCase cases[] = {
+        {"IF (F(X)) 10, 20, 30", "if ( const auto f77_value = F(X); f77_value < 0 ) goto cont10; "
+                                 "else if ( f77_value == 0 ) goto cont20; else goto cont30;"},
+        {"IF (F(X)) 10, 10, 10", "static_cast<void>( F(X) ); goto cont10;"},
+        {"IF (F(X)) 10, 20, 20", "if ( F(X) < 0 ) goto cont10; else goto cont20;"},
+        {"IF (F(X)) 10, 20, 10", "if ( F(X) == 0 ) goto cont20; else goto cont10;"},
+    };
+    for (const JumpCase& c : cases) {
+        const std::optional<std::string> form =
+            arithmeticIfForm(c.input, defaultJump, ArithmeticIfValue::ReadOnce);
+        EXPECT_EQ(form.value_or("(none)"), c.expected) << c.input;
+    }
+}
+
 TEST(CxxForms, ComputedGoto) {
     const JumpCase cases[] = {
         {"GO TO (10, 20, 30), K",

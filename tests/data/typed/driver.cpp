@@ -105,6 +105,8 @@ int main() {
     // A DO variable read after its loop; a bound the body changes.
     for (int k = -8; k <= 8; k += 4)
         puti("IFIRST", k, IFIRST(nmax, x, double(k)));
+    // An arithmetic IF whose expression calls a function.
+    puti("ISTEPS", 0, ISTEPS(nmax, x));
     for (int k = 1; k <= 12; k += 11) {
         fill(nmax, y, 2);
         int n = k;

@@ -13,6 +13,8 @@
       REAL               SDAMP
       INTEGER            IFIRST
       EXTERNAL           DCUBE, DSUMSQ, DPOLYV, DQUINT, SDAMP, IFIRST
+      INTEGER            ISTEPS
+      EXTERNAL           ISTEPS
       DATA               NS1 / 0, 1, 7, 40 /
       DATA               IN1 / 1, 1, 1, 1 /
       CALL FILL( NMAX, X, 1 )
@@ -99,6 +101,8 @@
       DO 130 K = -8, 8, 4
          CALL PUTI( 'IFIRST', K, IFIRST( NMAX, X, DBLE( K ) ) )
   130 CONTINUE
+*     An arithmetic IF whose expression calls a function.
+      CALL PUTI( 'ISTEPS', 0, ISTEPS( NMAX, X ) )
       DO 150 K = 1, 12, 11
          CALL FILL( NMAX, Y, 2 )
          N = K
