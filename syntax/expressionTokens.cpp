@@ -87,8 +87,12 @@ std::string_view foldedWord(std::string_view text, WordBuffer& buffer) {
 
 // The row of a folded word, or the last, empty row.
 const DottedWord& rowOf(std::string_view folded) {
+    // A dot, a letter at least, a dot.
+    if (folded.size() < 3)
+        return dottedWords.back();
     for (const DottedWord& row : dottedWords) {
-        if (!row.word.empty() && row.word == folded)
+        // The size and first letter tell most rows apart without comparing the words.
+        if (row.word.size() == folded.size() && row.word[1] == folded[1] && row.word == folded)
             return row;
     }
     return dottedWords.back();
@@ -175,8 +179,10 @@ void readTokens(std::string_view text, std::vector<Token>& tokens) {
                 break;
             }
             kind = TokenKind::Name;
+            // true and false as the rules wrote them; the first letter spares most names the
+            // comparison.
             const std::string_view word = text.substr(begin, i - begin);
-            if (word == "true" || word == "false")
+            if ((c == 't' || c == 'f') && (word == "true" || word == "false"))
                 kind = TokenKind::Logical;
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(text[i + 1]))) {
             i = numberEnd(text, i, kind);

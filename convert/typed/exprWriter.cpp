@@ -240,14 +240,16 @@ bool intrinsicHere(const TypedName* name, const TypedSignature* signature) {
 TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const TypedScope& scope)
     : text_(masked), scope_(scope) {
     readTokens(masked, tokens_);
-    facts_.resize(tokens_.size());
+    const std::size_t count = tokens_.size();
+    facts_.resize(count);
     std::string key;
-    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const Token& token = tokens_[k];
         TokenFacts& facts = facts_[k];
-        facts.op = static_cast<unsigned char>(operatorOf(tokens_[k], text_));
-        if (tokens_[k].kind != TokenKind::Name)
+        facts.op = static_cast<unsigned char>(operatorOf(token, text_));
+        if (token.kind != TokenKind::Name)
             continue;
-        const std::string_view text = tokenText(k);
+        const std::string_view text = token.text(text_);
         // A name holds a colon only where "::" joins its parts.
         bool lowerCase = false;
         bool qualified = false;
@@ -267,7 +269,7 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
         const std::string_view upper = lowerCase ? std::string_view(key) : text;
         const TypedName* name = scope_.unit.find(upper);
         facts.name = name;
-        const bool group = k + 1 < tokens_.size() && tokens_[k + 1].kind == TokenKind::LeftParen;
+        const bool group = k + 1 < count && tokens_[k + 1].kind == TokenKind::LeftParen;
         // A variable or an array of the unit is no procedure, whatever the tree calls so.
         if (!name || name->external || name->calledAsFunction || name->calledAsSubroutine ||
             (group && name->bounds.empty())) {
@@ -377,9 +379,10 @@ bool TypedExpressionWriter::writable() const {
         if (row && row->form == TypedIntrinsic::Form::Unwritten &&
             intrinsicHere(name, facts_[k].signature))
             return false;
+        if (!name || name->bounds.empty())
+            continue;
         const std::size_t close = closingToken(tokens_, k + 1);
-        if (name && !name->bounds.empty() && close < tokens_.size() &&
-            hasColon(tokens_, k + 1, close))
+        if (close < tokens_.size() && hasColon(tokens_, k + 1, close))
             return false;
     }
     return true;
@@ -991,6 +994,10 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
             out.type = count == 1 ? types[0] : common;
     } else {
         out.text.clear();
+        // A call is written at about its own length: given room once rather than grown by steps.
+        const std::size_t span = tokens_[close].begin + 1 - tokens_[at].begin;
+        if (span > out.text.capacity())
+            out.text.reserve(span + span / 4 + 16);
         if (signature && !ownName)
             appendSpelling(out.text, signature->spelling, text);
         else
