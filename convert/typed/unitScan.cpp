@@ -186,8 +186,8 @@ void UnitScanner::openUnit(UnitKind kind, std::size_t firstLine) {
     keys_.clear();
     hashes_.clear();
     slots_.assign(64, 0);
-    // Most units name a few dozen and hold a few hundred statements: the tables grow a few
-    // times without moving far.
+    // Most units name a few dozen and hold about a hundred statements: the tables grow once or
+    // twice without moving far.
     unit_.names.reserve(32);
     unit_.statements.reserve(64);
     for (std::size_t c = 0; c < 26; ++c)
