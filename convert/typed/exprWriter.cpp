@@ -75,8 +75,10 @@ Op operatorOf(const Token& token, std::string_view text) {
     const std::string_view dotted = token.text(text);
     // Only a dotted word needs reading: the others are spelled in C already.
     const bool isDotted = dotted[0] == '.';
-    const bool equivalence = isDotted && isEquivalenceOperator(dotted);
     const std::string_view word = isDotted ? cOperator(dotted) : dotted;
+    // .EQV., .NEQV. and .XOR. are spelled as comparisons.
+    const bool equivalence =
+        isDotted && (word == "==" || word == "!=") && isEquivalenceOperator(dotted);
     const char next = word.size() > 1 ? word[1] : '\0';
     switch (word[0]) {
     case '+':
@@ -280,14 +282,6 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
         if (group || (name && name->intrinsic))
             facts.intrinsic = findTypedIntrinsic(upper);
     }
-}
-
-std::string_view TypedExpressionWriter::gap(std::size_t k) const {
-    if (k == 0 || k > tokens_.size())
-        return {};
-    const std::size_t from = tokens_[k - 1].begin + tokens_[k - 1].size;
-    const std::size_t to = k < tokens_.size() ? tokens_[k].begin : text_.size();
-    return text_.substr(from, to - from);
 }
 
 std::string TypedExpressionWriter::written() const {
@@ -518,7 +512,9 @@ bool TypedExpressionWriter::readChain(Level level, std::size_t& at, std::size_t 
         for (int l = int(Level::Product); l >= int(level); --l) {
             if (j >= end || Op(facts_[j].op) == Op::None)
                 break;
-            joinChain(Level(l), j, end, out);
+            // Only the level of the operator joins: the others are passed without a call.
+            if (joins(Level(l), Op(facts_[j].op)))
+                joinChain(Level(l), j, end, out);
         }
         at = j;
         return true;
@@ -822,6 +818,16 @@ void TypedExpressionWriter::argumentText(const Argument& arg, std::string& out,
             return;
         }
     }
+    // Or an element of an array, A(I,J), written as read() would write it.
+    const TypedName* name = facts_[arg.begin].name;
+    if (arg.end > arg.begin + 2 && facts_[arg.begin].word == Word::Fortran && name &&
+        !name->bounds.empty() && tokens_[arg.begin + 1].kind == TokenKind::LeftParen &&
+        tokenText(arg.begin + 1) == "(" && closingToken(tokens_, arg.begin + 1) == arg.end - 1) {
+        appendElement(arg.begin, arg.end - 1, out);
+        if (type)
+            *type = scope_.unit.typeOf(*name);
+        return;
+    }
     Piece piece;
     std::size_t at = arg.begin;
     if (read(Level::Equivalence, at, arg.end, piece) && at == arg.end) {
@@ -861,6 +867,15 @@ const TypedIntrinsic* writtenIntrinsic(const TypedIntrinsic* row) {
 }
 
 } // namespace
+
+void TypedExpressionWriter::appendElement(std::size_t at, std::size_t close,
+                                          std::string& out) const {
+    appendSpelling(out, facts_[at].name->spelling, tokenText(at));
+    addShort(out, gap(at + 1));
+    argumentList(
+        at + 1, close,
+        [&](std::size_t, const Argument& arg, std::string& to) { argumentText(arg, to); }, out);
+}
 
 TypedType TypedExpressionWriter::appendName(std::size_t at, std::string& out) const {
     const std::string_view text = tokenText(at);
@@ -923,9 +938,7 @@ bool TypedExpressionWriter::readNamed(std::size_t& at, std::size_t end, Piece& o
     std::size_t next = close + 1;
     if (name && !name->bounds.empty()) {
         out.text.clear();
-        appendOwnSpelling(out.text);
-        addShort(out.text, gap(open));
-        argumentList(open, close, asWritten, out.text);
+        appendElement(at, close, out.text);
         out.type = nameType;
         // An element of a CHARACTER array, and its substring.
         if (nameType == TypedType::Character && next + 1 < end &&

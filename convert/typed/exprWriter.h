@@ -74,13 +74,23 @@ class TypedExpressionWriter {
     bool readPower(std::size_t& at, std::size_t end, Piece& out) const;
     bool readPrimary(std::size_t& at, std::size_t end, Piece& out) const;
     bool readNamed(std::size_t& at, std::size_t end, Piece& out) const;
+    // Appends the element of the array named by tokens_[at], its subscripts bracketed up to
+    // tokens_[close].
+    void appendElement(std::size_t at, std::size_t close, std::string& out) const;
     // Appends the name tokens_[at], which no bracket follows, as written; gives its type.
     TypedType appendName(std::size_t at, std::string& out) const;
 
     // Appends the tokens from begin to end written, expressions typed, the rest copied.
     void sequence(std::size_t begin, std::size_t end, std::string& out) const;
     // The blanks before tokens_[k] (none for the first token).
-    std::string_view gap(std::size_t k) const;
+    // Asked for at every token written: inline.
+    std::string_view gap(std::size_t k) const {
+        if (k == 0 || k > tokens_.size())
+            return {};
+        const std::size_t from = tokens_[k - 1].begin + tokens_[k - 1].size;
+        const std::size_t to = k < tokens_.size() ? tokens_[k].begin : text_.size();
+        return text_.substr(from, to - from);
+    }
     std::string_view tokenText(std::size_t k) const { return tokens_[k].text(text_); }
 
     struct Argument {
