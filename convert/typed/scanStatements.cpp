@@ -246,10 +246,8 @@ void UnitScanner::otherStatement(std::string_view text, int depth) {
                     word == "INQUIRE" ? ScanControl::Inquire : ScanControl::Plain);
         return;
     }
-    if (word == "EXIT" || word == "CYCLE") {
-        untyped("it uses EXIT or CYCLE");
+    if (word == "EXIT" || word == "CYCLE")
         return;
-    }
     if (word == "STOP" || word == "PAUSE") {
         const std::vector<Token>& t = tokens(rest, depth);
         expression(rest, t, 0, t.size());

@@ -199,6 +199,14 @@ TEST(FortranStr, AssignmentPadsWithBlanksOrTruncates) {
     f77::chars<6> s = "ABCDEF";
     s(2, 6) = s(1, 5);
     EXPECT_EQ(std::string(s.data(), 6), "AABCDE");
+    // An element of a CHARACTER*1 array (a char) is a value of length 1.
+    const char letters[] = {'x', 'y'};
+    s(2, 3) = letters[1];
+    EXPECT_EQ(std::string(s.data(), 6), "Ay CDE");
+    s = letters[0];
+    EXPECT_EQ(std::string(s.data(), 6), "x     ");
+    dummy = 'Q';
+    EXPECT_EQ(std::string(callers, 8), "Q  45678");
 }
 
 int lengthOf(f77::str<0> s) {

@@ -326,6 +326,11 @@ template <std::size_t N> class str {
         detail::assignText(data_, length_, detail::textOf(from));
         return *this;
     }
+    // An element of a CHARACTER*1 array is one char.
+    str& operator=(char from) {
+        detail::assignText(data_, length_, {&from, 1});
+        return *this;
+    }
 
     // The substring (first:last), 1-based and inclusive; empty when last < first.
     str<0> operator()(index_t first, index_t last) const {
@@ -361,6 +366,10 @@ template <std::size_t N> class chars {
     template <class X, class = std::enable_if_t<detail::isText<X>>>
     chars& operator=(const X& from) {
         detail::assignText(data_, N, detail::textOf(from));
+        return *this;
+    }
+    chars& operator=(char from) {
+        detail::assignText(data_, N, {&from, 1});
         return *this;
     }
 

@@ -15,11 +15,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The scan's reason to leave a unit untyped, or none: a form the rules have before the scan
-// takes it is tried with the reason dropped.
-enum class Reasons { AsScanned, Dropped };
-
-Lines typedOutput(const Lines& source, Reasons reasons = Reasons::AsScanned) {
+Lines typedOutput(const Lines& source) {
     std::string text;
     for (const std::string& line : source)
         text += line + '\n';
@@ -31,10 +27,6 @@ Lines typedOutput(const Lines& source, Reasons reasons = Reasons::AsScanned) {
     std::vector<TypedFile> files(1);
     files[0].path = "unit.f";
     files[0].units = scanTypedUnits(text, scanOptions);
-    if (reasons == Reasons::Dropped) {
-        for (TypedUnit& unit : files[0].units)
-            unit.untypedReason.clear();
-    }
     const TypedTree tree = buildTypedTree(std::move(files));
     const TypedInput input{tree, tree.files[0]};
     ListSink sink;
@@ -590,20 +582,18 @@ const RuleCase keptCases[] = {
 };
 
 TEST(TypedRules, ExitAndCycleAreBreakAndContinue) {
-    const Lines out = typedOutput(
-        {
-            "      SUBROUTINE FIND( N, X, K )",
-            "      INTEGER N, K, I",
-            "      REAL X( N )",
-            "      K = 0",
-            "      DO I = 1, N",
-            "         IF( X( I ) .EQ. 0 ) CYCLE",
-            "         IF( X( I ) .LT. 0 ) EXIT",
-            "         K = I",
-            "      END DO",
-            "      END",
-        },
-        Reasons::Dropped);
+    const Lines out = typedOutput({
+        "      SUBROUTINE FIND( N, X, K )",
+        "      INTEGER N, K, I",
+        "      REAL X( N )",
+        "      K = 0",
+        "      DO I = 1, N",
+        "         IF( X( I ) .EQ. 0 ) CYCLE",
+        "         IF( X( I ) .LT. 0 ) EXIT",
+        "         K = I",
+        "      END DO",
+        "      END",
+    });
     const Lines body(out.end() - 7, out.end() - 1);
     const Lines expected = {
         "  for ( int I = 1; I <= N; I++ )", "  {",        "    if( X( I ) == 0 ) continue;",

@@ -378,7 +378,9 @@ TEST(UnitScanTest, UntypedReasons) {
         {"      INTEGER*2 H", "it declares names of a type the typed mode does not take"},
         {"      LOGICAL*1 B", "it declares names of a type the typed mode does not take"},
         {"      INTEGER*4 I4", ""},
-        {"      IF( X.GT.0 ) EXIT", "it uses EXIT or CYCLE"},
+        // EXIT and CYCLE are typed as break and continue: they once left the unit untyped.
+        {"      IF( X.GT.0 ) EXIT", ""},
+        {"      CYCLE", ""},
         {"      REAL, POINTER :: P", "it holds a declaration the typed mode does not read"},
         {"      REAL X", ""},
         {"      X = 1", ""},

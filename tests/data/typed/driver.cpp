@@ -107,6 +107,8 @@ int main() {
         puti("IFIRST", k, IFIRST(nmax, x, double(k)));
     // An arithmetic IF whose expression calls a function.
     puti("ISTEPS", 0, ISTEPS(nmax, x));
+    // EXIT and CYCLE.
+    puti("ICYCLE", 0, ICYCLE(nmax, x));
     for (int k = 1; k <= 12; k += 11) {
         fill(nmax, y, 2);
         int n = k;

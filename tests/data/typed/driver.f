@@ -13,8 +13,8 @@
       REAL               SDAMP
       INTEGER            IFIRST
       EXTERNAL           DCUBE, DSUMSQ, DPOLYV, DQUINT, SDAMP, IFIRST
-      INTEGER            ISTEPS
-      EXTERNAL           ISTEPS
+      INTEGER            ISTEPS, ICYCLE
+      EXTERNAL           ISTEPS, ICYCLE
       DATA               NS1 / 0, 1, 7, 40 /
       DATA               IN1 / 1, 1, 1, 1 /
       CALL FILL( NMAX, X, 1 )
@@ -103,6 +103,8 @@
   130 CONTINUE
 *     An arithmetic IF whose expression calls a function.
       CALL PUTI( 'ISTEPS', 0, ISTEPS( NMAX, X ) )
+*     EXIT and CYCLE.
+      CALL PUTI( 'ICYCLE', 0, ICYCLE( NMAX, X ) )
       DO 150 K = 1, 12, 11
          CALL FILL( NMAX, Y, 2 )
          N = K
