@@ -237,8 +237,8 @@ TypedUnitPlan planTypedUnit(const TypedTree& tree, const TypedUnit& unit, LineDi
     for (const TypedSourceStatement& statement : unit.statements) {
         const StatementKind kind = statement.kind;
         const std::size_t first = statement.line;
-        label.assign(typedLabel(statement.label));
-        text.assign(statement.masked);
+        label.assign(typedLabel(unit.labelOf(statement)));
+        text.assign(unit.maskedOf(statement));
         convertLogicalConstants(text);
         TypedWrittenText ahead;
         places.places.clear();

@@ -146,12 +146,14 @@ struct LoopFacts {
 
 enum class UnitKind { Program, Subroutine, Function, BlockData };
 
-// A statement of a unit as the scan read it: continuation lines joined, constants masked.
+// A statement of a unit as the scan read it: continuation lines joined, constants masked. Its
+// label field and its text are kept in the unit's statementText, one after the other.
 struct TypedSourceStatement {
     std::size_t line = 0; // 0-based source line where it begins
     StatementKind kind = StatementKind::Other;
-    std::string label; // as the label field holds it
-    std::string masked;
+    std::size_t begin = 0;       // where its label begins in the unit's statementText
+    std::size_t labelLength = 0; // the label field as it holds it
+    std::size_t textLength = 0;  // the masked text, after the label
 };
 
 struct TypedUnit {
@@ -172,8 +174,17 @@ struct TypedUnit {
     // Non-empty: the unit is written untyped, and this line (a sentence) says why.
     std::string untypedReason;
     // The unit's statements, in order, from its header (or first statement) to its END: the
-    // pass plans a typed unit from them rather than read its lines once more.
+    // pass plans a typed unit from them rather than read its lines once more. Their labels and
+    // texts are in one string, so that keeping them costs no allocation each.
     std::vector<TypedSourceStatement> statements;
+    std::string statementText;
+    std::string_view labelOf(const TypedSourceStatement& statement) const {
+        return std::string_view(statementText).substr(statement.begin, statement.labelLength);
+    }
+    std::string_view maskedOf(const TypedSourceStatement& statement) const {
+        return std::string_view(statementText)
+            .substr(statement.begin + statement.labelLength, statement.textLength);
+    }
     std::size_t firstLine = 0; // 0-based source lines of its header (or first statement)
     std::size_t lastLine = 0;  // and of its END
 

@@ -258,10 +258,10 @@ void UnitScanner::keepStatement(K kind) {
     TypedSourceStatement& kept = unit_.statements.emplace_back();
     kept.line = line_;
     kept.kind = kind;
-    // Most statements have no label, and an empty string needs no assigning.
-    if (!label_.empty())
-        kept.label.append(label_);
-    kept.masked = masked_;
+    kept.begin = unit_.statementText.size();
+    kept.labelLength = label_.size();
+    kept.textLength = masked_.size();
+    unit_.statementText.append(label_).append(masked_);
 }
 
 void UnitScanner::untyped(std::string_view reason) {

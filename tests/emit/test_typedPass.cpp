@@ -67,9 +67,11 @@ const Lines scal1 = {
     "      END",
 };
 
-// The statements of the source's unit as the scan keeps them for the pass.
-std::vector<TypedSourceStatement> statementsOf(const Lines& source) {
-    return scanTypedUnits(joined(source), ConversionOptions()).at(0).statements;
+// The statements of the source's unit as the scan keeps them for the pass, given to unit.
+void keepStatementsOf(const Lines& source, TypedUnit& unit) {
+    TypedUnit scanned = scanTypedUnits(joined(source), ConversionOptions()).at(0);
+    unit.statements = std::move(scanned.statements);
+    unit.statementText = std::move(scanned.statementText);
 }
 
 struct Tree {
@@ -96,7 +98,7 @@ Tree scal1Tree() {
     unit.loops.push_back(loop);
     unit.firstLine = 0;
     unit.lastLine = 8;
-    unit.statements = statementsOf(scal1);
+    keepStatementsOf(scal1, unit);
     TypedSignature signature;
     signature.name = signature.spelling = "SCAL1";
     signature.inTree = true;
@@ -177,7 +179,7 @@ TEST(TypedPass, LinesBetweenUnitsBelongToNone) {
     unit.firstLine = 1;
     unit.lastLine = 9;
     unit.loops[0].line = 5;
-    unit.statements = statementsOf(source);
+    keepStatementsOf(source, unit);
     const TypedInput input = t.input();
     ConversionOptions options;
     options.TypedUnits = 1;
