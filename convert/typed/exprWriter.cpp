@@ -286,8 +286,6 @@ TypedExpressionWriter::TypedExpressionWriter(std::string_view masked, const Type
 
 std::string TypedExpressionWriter::written() const {
     std::string out;
-    // Most texts grow a little when written.
-    out.reserve(text_.size() + text_.size() / 4 + 16);
     out += text_.substr(0, tokens_.empty() ? text_.size() : tokens_[0].begin);
     sequence(0, tokens_.size(), out);
     addShort(out, gap(tokens_.size()));
@@ -395,7 +393,11 @@ void TypedExpressionWriter::sequence(std::size_t begin, std::size_t end, std::st
         const bool expression = read(Level::Equivalence, next, end, piece) && next > at;
         if (expression) {
             assignComplexTo(assigned, piece);
-            out += piece.text;
+            // Most texts are one expression: its text becomes the text, not a copy in it.
+            if (out.empty() && piece.text.size() > out.capacity())
+                out.swap(piece.text);
+            else
+                out += piece.text;
             at = next;
             before = piece.type;
             assigned = TypedType::Implicit;
