@@ -9,6 +9,8 @@
 #include "emit/conversionPass.h"
 #include "syntax/maskedText.h"
 
+#include "typedRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -119,21 +121,11 @@ TEST(ComplexTyped, Expressions) {
 // The code lines of a file converted in the typed mode as a run converts it (comments and the
 // "//" lines of specification statements left out).
 Lines typedCodeLines(const std::string& text) {
-    ConversionOptions options;
-    options.TypedUnits = 1;
-    ConversionOptions scanOptions = options;
-    scanOptions.StructuredBlocks = 1;
-    scanOptions.CxxForms = 1;
-    std::vector<TypedFile> files(1);
-    files[0].path = "unit.f";
-    files[0].units = scanTypedUnits(text, scanOptions);
-    const TypedTree tree = buildTypedTree(std::move(files));
-    const TypedInput input{tree, tree.files[0]};
-    ListSink sink;
-    EXPECT_TRUE(convertText(text, options, sink, nullptr, nullptr, nullptr, &input));
+    const TypedRun run = typedRunOf(text);
+    EXPECT_TRUE(run.converted);
     Lines code;
     bool comment = false;
-    for (const std::string& line : sink.lines) {
+    for (const std::string& line : run.lines) {
         const std::size_t first = line.find_first_not_of(' ');
         const std::string_view start =
             first == std::string::npos ? std::string_view() : std::string_view(line).substr(first);
@@ -369,34 +361,24 @@ bool run(const std::string& command) {
 TEST(ComplexTyped, ComputesWhatGfortranComputes) {
     if (!run("gfortran --version >/dev/null 2>&1 && g++ --version >/dev/null 2>&1"))
         GTEST_SKIP() << "gfortran or g++ is not installed";
-    ConversionOptions options;
-    options.TypedUnits = 1;
-    ConversionOptions scanOptions = options;
-    scanOptions.StructuredBlocks = 1;
-    scanOptions.CxxForms = 1;
-    std::vector<TypedFile> files(1);
-    files[0].path = "zops.f";
-    files[0].units = scanTypedUnits(complexRoutines, scanOptions);
-    const TypedTree tree = buildTypedTree(std::move(files));
-    const TypedInput input{tree, tree.files[0]};
-    ListSink sink;
-    ASSERT_TRUE(convertText(complexRoutines, options, sink, nullptr, nullptr, nullptr, &input));
+    const TypedRun typed = typedRunOf(complexRoutines, "zops.f");
+    ASSERT_TRUE(typed.converted);
 
     // A folder of this process: suites of other builds may run at once.
     const std::string base =
         ::testing::TempDir() + "f77cxx_complex_typed_" + std::to_string(::getpid());
     ASSERT_TRUE(run("mkdir -p '" + base + "'"));
     std::ofstream(base + "/zops.f") << complexRoutines;
-    std::ofstream(base + "/zops.cpp") << joined(sink.lines);
-    std::ofstream(base + "/f77cxx.hpp") << typedTreeHeader(tree);
+    std::ofstream(base + "/zops.cpp") << joined(typed.lines);
+    std::ofstream(base + "/f77cxx.hpp") << typedTreeHeader(typed.tree);
     std::ofstream(base + "/driver.cpp") << complexDriver;
     const std::string in = "'" + base + "/";
     ASSERT_TRUE(run("gfortran -O2 -c -o " + in + "zops_f.o' " + in + "zops.f'"));
     ASSERT_TRUE(run("g++ -std=c++17 -O2 -Wall -Wextra -Werror -I '" F77CXX_RUNTIME_INCLUDE "' -I " +
                     in + "' -o " + in + "run' " + in + "driver.cpp' " + in + "zops.cpp' " + in +
                     "zops_f.o' -lgfortran"))
-        << joined(sink.lines);
-    EXPECT_TRUE(run(in + "run'")) << joined(sink.lines);
+        << joined(typed.lines);
+    EXPECT_TRUE(run(in + "run'")) << joined(typed.lines);
     run("rm -rf '" + base + "'");
 }
 

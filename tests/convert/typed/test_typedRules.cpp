@@ -2,9 +2,7 @@
 // The typed rules on small units, each file scanned and made a tree of its own as a typed run
 // makes it, then converted: declarations from the unit's table, the forms of DO loops, labels
 // and jumps, what stays a "//" line, and a unit the scan leaves untyped.
-#include "convert/typed/unitScan.h"
-#include "convert/typed/writeAnalysis.h"
-#include "emit/conversionPass.h"
+#include "typedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +17,9 @@ Lines typedOutput(const Lines& source) {
     std::string text;
     for (const std::string& line : source)
         text += line + '\n';
-    ConversionOptions options;
-    options.TypedUnits = 1;
-    ConversionOptions scanOptions = options;
-    scanOptions.StructuredBlocks = 1;
-    scanOptions.CxxForms = 1;
-    std::vector<TypedFile> files(1);
-    files[0].path = "unit.f";
-    files[0].units = scanTypedUnits(text, scanOptions);
-    const TypedTree tree = buildTypedTree(std::move(files));
-    const TypedInput input{tree, tree.files[0]};
-    ListSink sink;
-    EXPECT_TRUE(convertText(text, options, sink, nullptr, nullptr, nullptr, &input));
-    return std::move(sink.lines);
+    TypedRun run = typedRunOf(text);
+    EXPECT_TRUE(run.converted);
+    return std::move(run.lines);
 }
 
 struct RuleCase {
